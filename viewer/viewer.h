@@ -1,0 +1,15 @@
+// The viewer's spine: start-up, the screens in their order, shut-down.
+#pragma once
+
+namespace viewer {
+// The original's main routine. The host's own main belongs to each executable's frontend, which
+// calls run_viewer.
+int main();
+}  // namespace viewer
+
+void startup();
+void shutdown();
+
+// What the program's start-up code did around main: the set-up steps before it, main, and the
+// exit step after it. Arguments are ignored, as the viewer ignored its command line.
+int run_viewer(int argc, char** argv);
