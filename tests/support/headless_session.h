@@ -1,0 +1,39 @@
+// A fresh headless machine put in place as the current PC for one test, with helpers to read the
+// screen as a person would see it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "machine/codepage.h"
+#include "machine/frontends/headless/headless.h"
+#include "machine/machine.h"
+#include "machine/pc.h"
+
+namespace test {
+
+class HeadlessSession {
+ public:
+  explicit HeadlessSession(std::string_view script = "", std::uint64_t max_ms = 600000)
+      : frontend(machine::headless::parse_script(script), max_ms), machine(frontend), session(machine) {}
+
+  // Row r of the screen as text (UTF-8, each byte as code page 852 shows it).
+  std::string row(int r) const { return row(r, 0, 80); }
+  // Columns first .. first+count-1 of row r.
+  std::string row(int r, int first, int count) const {
+    const std::uint8_t* mem = machine.video().text_memory();
+    std::string out;
+    for (int c = first; c < first + count; ++c) codepage::append_utf8(out, codepage::cp852[mem[r * 160 + c * 2]]);
+    return out;
+  }
+  std::uint8_t ch(int c, int r) const { return machine.video().text_memory()[r * 160 + c * 2]; }
+  std::uint8_t attr(int c, int r) const { return machine.video().text_memory()[r * 160 + c * 2 + 1]; }
+  std::uint64_t now_ms() const { return machine.now_us() / 1000; }
+
+  machine::headless::Headless frontend;
+  machine::Machine machine;
+  pc::Session session;
+};
+
+}  // namespace test
