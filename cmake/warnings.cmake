@@ -6,3 +6,9 @@ function(brolik_warnings target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
+
+# Tests build with the same warnings, less the narrowing ones that literal tables trip over.
+function(brolik_test_warnings target)
+  brolik_warnings(${target})
+  target_compile_options(${target} PRIVATE -Wno-conversion)
+endfunction()
