@@ -3,6 +3,8 @@
 #include "kit/cells.h"
 #include "kit/keys.h"
 #include "viewer/issue_files.h"
+#include "viewer/menu.h"
+#include "viewer/screens.h"
 #include "viewer/viewer.h"
 
 void startup() {
@@ -21,6 +23,8 @@ void shutdown() {
 
 int viewer::main() {
   startup();
+  title_screen();
+  main_menu();
   shutdown();
   return 0;
 }
