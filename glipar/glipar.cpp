@@ -12,8 +12,7 @@ static void put_line(const char* text) {
 }
 
 void install_code_page(std::uint8_t row) {
-  // The original indexed the table with the row unchecked; outside 1-4 nothing is loaded here
-  // rather than reading glyph codes from past the table.
+  // The original indexed code_rows unchecked; a row outside 1-4 loads nothing instead of reading past it.
   if (row < 1 || row > 4) return;
   const std::uint8_t* codes = code_rows[row - 1];
   // INT 10h AX=1100h, BH=16, BL=0, CX=1, DX=code, ES:BP=glyph: one BIOS call a letter, in glyph
