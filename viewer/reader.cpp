@@ -14,7 +14,7 @@
 namespace {
 
 // Thumb, track, top end, bottom end; a vertical bar has no left and right ends.
-const char reader_bar_chars[6] = {'\xAD', '\xAE', '\xAC', '\xAA', ' ', ' '};
+const std::uint8_t reader_bar_chars[6] = {0xAD, 0xAE, 0xAC, 0xAA, 0x20, 0x20};
 
 const char* line(std::uint16_t i) { return line_text + line_offsets[i]; }
 

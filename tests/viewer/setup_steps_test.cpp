@@ -74,7 +74,7 @@ TEST(SetupSteps, WithoutAFontFileThePolishGlyphsStay) {
 TEST(SetupSteps, TheViewerEndsInTextModeWithTheRomFont) {
   test::TempDir dir(true);
   dir.write("brolik.fnt", numbered_font());
-  test::HeadlessSession s;
+  test::HeadlessSession s("\"x\" Esc Enter");  // past the title, out of the menu, yes
   char arg0[] = "viewer", arg1[] = "--ignored";
   char* argv[] = {arg0, arg1, nullptr};
   EXPECT_EQ(run_viewer(2, argv), 0);

@@ -1,0 +1,151 @@
+#include "kit/keys.h"
+#include "tests/viewer/screen_fixture.h"
+#include "viewer/menu.h"
+#include "viewer/screens.h"
+
+namespace {
+
+using test::ViewerScreens;
+
+struct Selection {
+  int section;
+  int position;
+};
+
+// The selection a rest snapshot shows: the rows whose bars are on.
+Selection selection(const machine::headless::Snapshot& s) {
+  Selection sel{-1, -1};
+  for (int r = 2; r <= 9; ++r)
+    if (test::snap_attr(s, 5, r) == 0x2F) sel.section = r - 2;
+  for (int r = 2; r <= 15; ++r)
+    if (test::snap_attr(s, 30, r) == 0x4E) sel.position = r - 2;
+  return sel;
+}
+
+// The confirm window is up.
+bool asks(const machine::headless::Snapshot& s) {
+  for (const std::string& row : s.text)
+    if (row.find("Na pewno?") != std::string::npos) return true;
+  return false;
+}
+
+class MainMenu : public ViewerScreens {
+ protected:
+  // The menu on the title's background, ended with Esc and TAK.
+  void run(const std::string& keys) {
+    start(keys + " Esc Enter");
+    fill_background(0x0C);
+    main_menu();
+  }
+  std::vector<Selection> selections() {
+    std::vector<Selection> out;
+    for (const auto& s : session->frontend.snapshots())
+      if (s.why == "rest" && !asks(s)) out.push_back(selection(s));
+    return out;
+  }
+};
+
+TEST_F(MainMenu, NavigationStopsAtTheEndsWithoutWrapping) {
+  run("Up Down Down Down Down End Home PgUp PgDn PgDn PgDn PgDn PgDn PgDn PgDn PgDn End Down PgDn");
+  auto sel = selections();
+  const Selection want[] = {{0, 0}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 3}, {0, 3}, {0, 0}, {0, 0},
+                            {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {7, 0}, {7, 6}, {7, 6}, {7, 6}};
+  ASSERT_EQ(sel.size(), std::size(want));
+  for (std::size_t i = 0; i < sel.size(); ++i) {
+    EXPECT_EQ(sel[i].section, want[i].section) << i;
+    EXPECT_EQ(sel[i].position, want[i].position) << i;
+  }
+}
+
+TEST_F(MainMenu, LettersActLikeTheKeysWithTheirCodes) {
+  // P is 80 (Down), H 72 (Up), O 79 (End), G 71 (Home), Q 81 (PgDn), I 73 (PgUp).
+  run("\"P\" \"P\" \"H\" \"O\" \"G\" \"Q\" \"I\"");
+  auto sel = selections();
+  const Selection want[] = {{0, 0}, {0, 1}, {0, 2}, {0, 1}, {0, 3}, {0, 0}, {1, 0}, {0, 0}};
+  ASSERT_EQ(sel.size(), std::size(want));
+  for (std::size_t i = 0; i < sel.size(); ++i) {
+    EXPECT_EQ(sel[i].section, want[i].section) << i;
+    EXPECT_EQ(sel[i].position, want[i].position) << i;
+  }
+}
+
+TEST_F(MainMenu, ScreenLayoutAndBarColours) {
+  run("");
+  const auto& s = snap(0);
+  EXPECT_EQ(text(s, 2, 5, 11), "WSTĘPNIAKI:");
+  EXPECT_EQ(attr(s, 5, 2), 0x2F);   // selected section: white on green
+  EXPECT_EQ(attr(s, 20, 2), 0x2C);  // its blanks: light red on green
+  EXPECT_EQ(attr(s, 5, 3), 0x0D);
+  EXPECT_EQ(attr(s, 30, 2), 0x4E);  // selected article: yellow on red
+  EXPECT_EQ(attr(s, 70, 2), 0x4E);
+  EXPECT_EQ(attr(s, 29, 2), 0x4B);  // its blanks: light cyan on red
+  EXPECT_EQ(attr(s, 76, 2), 0x4B);
+  EXPECT_EQ(attr(s, 30, 3), 0x0B);
+  EXPECT_EQ(text(s, 6, 28, 1), "╚");  // four articles: box rows 1-6
+  EXPECT_EQ(text(s, 20, 5, 8), "desc 0.0");
+  EXPECT_EQ(text(s, 22, 5, 8), "desc 0.2");
+  EXPECT_EQ(attr(s, 5, 20), 0x0A);
+  EXPECT_EQ(text(s, 24, 2, 2), "F1");
+  EXPECT_EQ(attr(s, 2, 24), 0x7F);
+  EXPECT_EQ(attr(s, 6, 24), 0x71);
+}
+
+TEST_F(MainMenu, PgDnRestoresTheListAreaForAShorterList) {
+  run("PgDn Down Down Down Down Down Down Down Down Down PgDn");
+  const auto& s = session->frontend.snapshots().at(11);
+  EXPECT_EQ(selection(s).section, 2);
+  EXPECT_EQ(selection(s).position, 0);
+  EXPECT_EQ(text(s, 13, 28, 1), "╚");  // 11 articles: rows 1-13
+  // Row 14, the bottom of the 12-article box, shows the background again.
+  const auto& before = snap(0);
+  EXPECT_EQ(text(s, 14, 28, 50), text(before, 14, 28, 50));
+  EXPECT_EQ(attr(s, 40, 14), 0x0C);
+  EXPECT_EQ(text(s, 20, 5, 9), "desc 16.0");
+}
+
+TEST_F(MainMenu, EscAnsweredNoKeepsTheSelectionAndYesClosesToACleanScreen) {
+  auto& s = start("Down Esc \"n\" Esc Esc Esc Enter");
+  fill_background(0x0C);
+  main_menu();
+  auto sel = selections();
+  ASSERT_EQ(sel.size(), 4u);
+  for (std::size_t i = 1; i < sel.size(); ++i) EXPECT_EQ(sel[i].position, 1) << i;
+  for (int r = 0; r < 25; ++r) {
+    EXPECT_EQ(s.row(r), std::string(80, ' '));
+    for (int c = 0; c < 80; ++c) ASSERT_EQ(s.attr(c, r), 0x07);
+  }
+}
+
+TEST_F(MainMenu, ClosingAnimationTakesEightyEightStepsAndAPause) {
+  auto& s = start("Esc Enter");
+  fill_background(0x0C);
+  main_menu();
+  // From the answer: 88 steps of 8 waits of 2 ms, then 300 ms.
+  std::uint64_t answered = snaps() ? session->frontend.snapshots().back().t_us : 0;
+  EXPECT_EQ(s.machine.now_us() - answered, (88 * 8 * 2 + 300) * 1000u);
+}
+
+TEST_F(MainMenu, SelectionSurvivesEverySubScreen) {
+  // F1 and its key, Space and Esc, Enter and Esc, F5 (the game), each back through the wipe.
+  run("Down Down F1 \"x\" Space Esc Enter Esc F5 \";\" Esc");
+  auto sel = selections();
+  ASSERT_FALSE(sel.empty());
+  const auto& last = session->frontend.snapshots().back();
+  (void)last;
+  // Every rest of the menu after the two Downs shows section 0, article 2, with its description.
+  int menu_rests = 0;
+  for (const auto& snapshot : session->frontend.snapshots()) {
+    if (snapshot.why != "rest") continue;
+    Selection now = selection(snapshot);
+    if (now.section < 0) continue;  // a sub-screen
+    ++menu_rests;
+    if (menu_rests >= 3) {
+      EXPECT_EQ(now.section, 0);
+      EXPECT_EQ(now.position, 2);
+      EXPECT_EQ(text(snapshot, 20, 5, 8), "desc 2.0");
+    }
+  }
+  EXPECT_GE(menu_rests, 6);
+}
+
+}  // namespace
