@@ -149,8 +149,8 @@ int dump_issue_command(const std::vector<std::string>& args, std::ostream& out, 
     if (*wanted < file.chunks.size()) {
       print_lines(out, file.chunks[*wanted].lines);
     } else {
-      err << args[0] << ": no chunk " << *wanted << " (the file holds " << file.chunks.size()
-          << (file.chunks.size() == 1 ? " chunk" : " chunks") << ")\n";
+      err << args[0] << ": no chunk " << *wanted << " (the file holds "
+          << counted(file.chunks.size(), "chunk", "chunks") << ")\n";
       bad = true;
     }
   } else {

@@ -56,7 +56,7 @@ IssueFile parse_issue_file(std::string_view bytes) {
     if (c.lines.size() < c.line_count)
       file.damage.push_back(name + ": line_count is " + std::to_string(c.line_count) + " but " +
                             (c.text_read < c.text_size ? "what is left of " : "") + "its text holds " +
-                            std::to_string(c.lines.size()) + " NUL-terminated lines");
+                            counted(c.lines.size(), "NUL-terminated line", "NUL-terminated lines"));
     file.chunks.push_back(std::move(c));
   }
   return file;
@@ -76,6 +76,10 @@ std::string chunk_bytes(const Lines& lines) {
     out += '\0';
   }
   return out;
+}
+
+std::string counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 std::string line_to_utf8(std::string_view cp852) { return codepage::cp852_to_utf8(cp852); }

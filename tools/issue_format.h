@@ -49,4 +49,7 @@ std::string line_to_utf8(std::string_view cp852);
 // the code page's own (0x15 shows the same sign, and is never written).
 std::optional<std::uint8_t> line_byte(char32_t c);
 
+// "1 line", "2 lines": a count with its noun.
+std::string counted(std::size_t n, const char* one, const char* many);
+
 }  // namespace issue

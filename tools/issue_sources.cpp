@@ -132,7 +132,9 @@ class SourceFile {
 
   void tell_repeated(std::size_t first, std::size_t count, const std::string& what) {
     if (count == 0) return;
-    std::string more = count > 1 ? "; so do " + std::to_string(count - 1) + " more lines" : "";
+    std::string more = count == 2   ? "; so does 1 more line"
+                       : count > 2 ? "; so do " + std::to_string(count - 1) + " more lines"
+                                   : "";
     problem(first, what + more);
   }
 
@@ -170,6 +172,7 @@ Article read_article(const fs::path& path, std::vector<Problem>& problems) {
   }
   for (std::size_t i = 0; i < description_lines; ++i)
     article.description[i] = src.convert(i + 1, raw[i], description_width, "description lines");
+  src.convert(description_lines + 1, raw[description_lines], 3, "separator lines");  // tells a CR
   for (std::size_t i = description_lines + 1; i < raw.size(); ++i)
     article.text.push_back(src.convert(i + 1, raw[i], article_width, "article lines"));
   src.check_chunk(article.text, description_lines + 2);
@@ -242,7 +245,7 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
       issue.sections[static_cast<std::size_t>(s)].push_back(read_article(files[k], problems));
     }
     if (files.size() < want)
-      problems.push_back({folder.generic_string(), 0, std::to_string(files.size()) + " article files (" + table});
+      problems.push_back({folder.generic_string(), 0, counted(files.size(), "article file", "article files") + " (" + table});
   }
 
   const fs::path authors = dir / "authors.txt";
@@ -294,7 +297,7 @@ Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std:
     const auto articles = static_cast<std::size_t>(section_size(s));
     const std::size_t read = articles + (s == 0 ? 3 : 0);
     if (chunks.size() < read)
-      notes.push_back(issue_file_name(s) + ": " + std::to_string(chunks.size()) + " chunks, the viewer reads " +
+      notes.push_back(issue_file_name(s) + ": " + counted(chunks.size(), "chunk", "chunks") + ", the viewer reads " +
                       std::to_string(read) + "; the missing ones are taken as empty");
     if (chunks.size() > read)
       notes.push_back(issue_file_name(s) + ": chunks " + std::to_string(read) + " and on are read by no screen and are left out");
@@ -315,8 +318,8 @@ Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std:
   Lines descriptions = lines_of(0, shared);
   const std::size_t wanted = description_lines * static_cast<std::size_t>(article_total());
   if (descriptions.size() != wanted)
-    notes.push_back(chunk_name(0, shared) + ": " + std::to_string(descriptions.size()) +
-                    " description lines, the articles have " + std::to_string(wanted) +
+    notes.push_back(chunk_name(0, shared) + ": " + counted(descriptions.size(), "description line", "description lines") +
+                    ", the articles have " + std::to_string(wanted) +
                     (descriptions.size() < wanted ? "; the missing ones are taken as empty" : "; the rest are left out"));
   std::size_t d = 0;
   for (std::vector<Article>& section : issue.sections)
