@@ -69,7 +69,8 @@ int dump_tree(const fs::path& file_dir, const fs::path& out_dir, std::ostream& e
     for (std::size_t i = 0; i < packed.size(); ++i) {
       if (packed[i] == bytes[i]) continue;
       auto at = std::mismatch(packed[i].begin(), packed[i].end(), bytes[i].begin(), bytes[i].end());
-      differences.push_back(issue_file_name(static_cast<int>(i)) + ": packing the tree gives a different file (first difference at byte " +
+      differences.push_back(issue_file_name(static_cast<int>(i)) +
+                            ": packing the tree gives a different file (first difference at byte " +
                             std::to_string(at.first - packed[i].begin()) + ")");
     }
   }

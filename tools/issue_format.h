@@ -23,9 +23,9 @@ struct Chunk {
   std::size_t offset = 0;       // of the header in the file
   std::uint16_t text_size = 0;  // as the header says
   std::uint16_t line_count = 0;
-  Lines lines;                  // the NUL-ended lines found, at most line_count
-  std::size_t text_read = 0;    // bytes of text the file holds, less than text_size if it is cut
-  std::size_t unused = 0;       // bytes of text after the last counted line, never looked at
+  Lines lines;                // the NUL-ended lines found, at most line_count
+  std::size_t text_read = 0;  // bytes of text the file holds, less than text_size if it is cut
+  std::size_t unused = 0;     // bytes of text after the last counted line, never looked at
 };
 
 struct IssueFile {

@@ -68,7 +68,8 @@ std::vector<std::string_view> split_lines(std::string_view bytes) {
 // repeats on every line (a wrong encoding, CR LF line ends) are told once, at their first line.
 class SourceFile {
  public:
-  SourceFile(std::string name, std::vector<Problem>& problems) : name_(std::move(name)), problems_(problems) {}
+  SourceFile(std::string name, std::vector<Problem>& problems)
+      : name_(std::move(name)), problems_(problems) {}
   ~SourceFile() {
     tell_repeated(first_bad_utf8_, bad_utf8_, "not UTF-8 (the sources are UTF-8 text)");
     tell_repeated(first_cr_, cr_, "ends in a carriage return (the sources have LF line ends)");
@@ -123,8 +124,8 @@ class SourceFile {
       }
     }
     if (lines.size() > chunk_limit)
-      problem(first_number + chunk_limit, "line " + std::to_string(chunk_limit + 1) +
-                                              " of the text (a chunk holds at most 65535 lines)");
+      problem(first_number + chunk_limit,
+              "line " + std::to_string(chunk_limit + 1) + " of the text (a chunk holds at most 65535 lines)");
   }
 
  private:
@@ -132,7 +133,7 @@ class SourceFile {
 
   void tell_repeated(std::size_t first, std::size_t count, const std::string& what) {
     if (count == 0) return;
-    std::string more = count == 2   ? "; so does 1 more line"
+    std::string more = count == 2  ? "; so does 1 more line"
                        : count > 2 ? "; so do " + std::to_string(count - 1) + " more lines"
                                    : "";
     problem(first, what + more);
@@ -158,7 +159,8 @@ Article read_article(const fs::path& path, std::vector<Problem>& problems) {
     return l == "---";
   };
   if (raw.size() <= description_lines || !is_separator(raw[description_lines])) {
-    auto early = std::find_if(raw.begin(), raw.begin() + std::min(raw.size(), description_lines), is_separator);
+    auto early =
+        std::find_if(raw.begin(), raw.begin() + std::min(raw.size(), description_lines), is_separator);
     if (early != raw.begin() + std::min(raw.size(), description_lines)) {
       auto n = static_cast<std::size_t>(early - raw.begin());
       src.problem(n + 1, "--- after " + std::to_string(n) +
@@ -245,7 +247,8 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
       issue.sections[static_cast<std::size_t>(s)].push_back(read_article(files[k], problems));
     }
     if (files.size() < want)
-      problems.push_back({folder.generic_string(), 0, counted(files.size(), "article file", "article files") + " (" + table});
+      problems.push_back({folder.generic_string(), 0,
+                          counted(files.size(), "article file", "article files") + " (" + table});
   }
 
   const fs::path authors = dir / "authors.txt";
@@ -286,7 +289,9 @@ std::array<std::string, section_count> pack(const Issue& issue) {
 
 Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std::string>& notes) {
   Issue issue;
-  const auto chunk_name = [](int s, std::size_t k) { return issue_file_name(s) + " chunk " + std::to_string(k); };
+  const auto chunk_name = [](int s, std::size_t k) {
+    return issue_file_name(s) + " chunk " + std::to_string(k);
+  };
   const auto lines_of = [&](int s, std::size_t k) -> Lines {
     const std::vector<Chunk>& chunks = files[static_cast<std::size_t>(s)].chunks;
     return k < chunks.size() ? chunks[k].lines : Lines{};
@@ -297,10 +302,11 @@ Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std:
     const auto articles = static_cast<std::size_t>(section_size(s));
     const std::size_t read = articles + (s == 0 ? 3 : 0);
     if (chunks.size() < read)
-      notes.push_back(issue_file_name(s) + ": " + counted(chunks.size(), "chunk", "chunks") + ", the viewer reads " +
-                      std::to_string(read) + "; the missing ones are taken as empty");
+      notes.push_back(issue_file_name(s) + ": " + counted(chunks.size(), "chunk", "chunks") +
+                      ", the viewer reads " + std::to_string(read) + "; the missing ones are taken as empty");
     if (chunks.size() > read)
-      notes.push_back(issue_file_name(s) + ": chunks " + std::to_string(read) + " and on are read by no screen and are left out");
+      notes.push_back(issue_file_name(s) + ": chunks " + std::to_string(read) +
+                      " and on are read by no screen and are left out");
     for (std::size_t k = 0; k < chunks.size() && k < read; ++k) {
       const Chunk& c = chunks[k];
       if (c.unused)
@@ -311,16 +317,18 @@ Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std:
           notes.push_back(chunk_name(s, k) + " line " + std::to_string(i) +
                           ": byte 0x15 comes back as 0xF5 (both show the section sign)");
     }
-    for (std::size_t k = 0; k < articles; ++k) issue.sections[static_cast<std::size_t>(s)].push_back({{}, lines_of(s, k)});
+    for (std::size_t k = 0; k < articles; ++k)
+      issue.sections[static_cast<std::size_t>(s)].push_back({{}, lines_of(s, k)});
   }
 
   const auto shared = static_cast<std::size_t>(section_size(0));
   Lines descriptions = lines_of(0, shared);
   const std::size_t wanted = description_lines * static_cast<std::size_t>(article_total());
   if (descriptions.size() != wanted)
-    notes.push_back(chunk_name(0, shared) + ": " + counted(descriptions.size(), "description line", "description lines") +
-                    ", the articles have " + std::to_string(wanted) +
-                    (descriptions.size() < wanted ? "; the missing ones are taken as empty" : "; the rest are left out"));
+    notes.push_back(
+        chunk_name(0, shared) + ": " + counted(descriptions.size(), "description line", "description lines") +
+        ", the articles have " + std::to_string(wanted) +
+        (descriptions.size() < wanted ? "; the missing ones are taken as empty" : "; the rest are left out"));
   std::size_t d = 0;
   for (std::vector<Article>& section : issue.sections)
     for (Article& a : section)

@@ -72,10 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedDump{"TextShorterThanTextSize", "\x09\x00\x02\x00" "ab\0c"s, "",
                     "== chunk 0: text_size 9, line_count 2 ==\nab\n",
                     {"damaged: chunk 0: text_size is 9 but the file ends after 4 bytes of its text",
-                     "damaged: chunk 0: line_count is 2 but what is left of its text holds 1 NUL-terminated line"}},
+                     "damaged: chunk 0: line_count is 2 but what is left of its text holds 1 "
+                     "NUL-terminated line"}},
         DamagedDump{"FewerLinesThanLineCount", "\x03\x00\x04\x00" "a\0b"s, "0", "a\n",
                     {"damaged: chunk 0: line_count is 4 but its text holds 1 NUL-terminated line"}},
-        DamagedDump{"NoSuchChunk", issue::chunk_bytes({"a"}), "3", "", {"no chunk 3 (the file holds 1 chunk)"}}),
+        DamagedDump{"NoSuchChunk", issue::chunk_bytes({"a"}), "3", "",
+                    {"no chunk 3 (the file holds 1 chunk)"}}),
     [](const ::testing::TestParamInfo<DamagedDump>& p) { return std::string(p.param.name); });
 
 TEST(DumpIssue, FailsForAMissingFileOrAWrongCommandLine) {
@@ -190,9 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string after = f[0].substr(brl1.chunks[5].offset);
                 f[0] = before + issue::chunk_bytes({"jeden opis"}) + after;
               },
-              "files/brl1.dat chunk 4: 1 description line, the articles have 192; the missing ones are taken as empty"},
+              "files/brl1.dat chunk 4: 1 description line, the articles have 192; the missing ones are taken "
+              "as empty"},
         Lossy{"ArticleTooWideForThePacker",
-              [](auto& f) { f[4] = issue::chunk_bytes({std::string(80, 'x')}) + f[4].substr(f[4].find("Tekst 31") - 4); },
+              [](auto& f) {
+                f[4] = issue::chunk_bytes({std::string(80, 'x')}) + f[4].substr(f[4].find("Tekst 31") - 4);
+              },
               "tree/s5/01.txt:5: 80 characters (article lines hold at most 76)"}),
     [](const ::testing::TestParamInfo<Lossy>& p) { return std::string(p.param.name); });
 

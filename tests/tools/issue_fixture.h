@@ -74,7 +74,9 @@ struct Tree {
   }
 
   // The file of article k (from 0) of section s (from 0).
-  static std::string article(int s, int k) { return "s" + std::to_string(s + 1) + "/" + two_digits(k + 1) + "-a.txt"; }
+  static std::string article(int s, int k) {
+    return "s" + std::to_string(s + 1) + "/" + two_digits(k + 1) + "-a.txt";
+  }
 
   void write(const fs::path& dir) const {
     for (const auto& [name, bytes] : files) write_file(dir / name, bytes);

@@ -18,7 +18,8 @@ TEST(IssueFormat, WritesAChunkAsHeaderAndNulEndedLines) {
 }
 
 TEST(IssueFormat, ReadsChunksBackInFileOrder) {
-  std::string bytes = issue::chunk_bytes({"jeden", "dwa"}) + issue::chunk_bytes({}) + issue::chunk_bytes({"\xA5"});
+  std::string bytes =
+      issue::chunk_bytes({"jeden", "dwa"}) + issue::chunk_bytes({}) + issue::chunk_bytes({"\xA5"});
   issue::IssueFile f = issue::parse_issue_file(bytes);
   EXPECT_TRUE(f.damage.empty());
   ASSERT_EQ(f.chunks.size(), 3u);
@@ -46,7 +47,9 @@ void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 class IssueFileDamage : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(IssueFileDamage, IsToldInWords) { EXPECT_EQ(issue::parse_issue_file(GetParam().bytes).damage, GetParam().damage); }
+TEST_P(IssueFileDamage, IsToldInWords) {
+  EXPECT_EQ(issue::parse_issue_file(GetParam().bytes).damage, GetParam().damage);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, IssueFileDamage,
@@ -62,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                {"chunk 0: text_size is 10 but the file ends after 3 bytes of its text"}},
         Damage{"FewerLinesThanCounted", "\x04\x00\x03\x00" "ab\0c"s + issue::chunk_bytes({"x"}),
                {"chunk 0: line_count is 3 but its text holds 1 NUL-terminated line"}},
-        Damage{"DamageInTwoChunks", "\x00\x00\x01\x00"s + issue::chunk_bytes({"ok"}) + "\x02\x00\x02\x00" "z\0"s,
+        Damage{"DamageInTwoChunks",
+               "\x00\x00\x01\x00"s + issue::chunk_bytes({"ok"}) + "\x02\x00\x02\x00" "z\0"s,
                {"chunk 0: line_count is 1 but its text holds 0 NUL-terminated lines",
                 "chunk 2: line_count is 2 but its text holds 1 NUL-terminated line"}}),
     [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
