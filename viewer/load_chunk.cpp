@@ -41,8 +41,7 @@ std::uint16_t load_chunk(std::uint8_t file, std::uint8_t chunk) {
     line_count = 0;
   }
 
-  // One byte more than the text, always NUL: a line the file left unterminated ends there, and
-  // every line the file does not have points at it. The original allocated text_size bytes.
+  // One byte more, kept NUL, ends unended lines and stands for missing ones (the original: text_size).
   line_text = static_cast<char*>(std::malloc(text_size + 1u));
   if (f) {
     if (text_size != 0) got = std::fread(line_text, 1, text_size, f);
@@ -51,16 +50,14 @@ std::uint16_t load_chunk(std::uint8_t file, std::uint8_t chunk) {
   // A file that ends inside the text reads as NULs from there: its missing lines come out empty.
   std::memset(line_text + got, 0, text_size + 1u - got);
 
-  // At least lines_always_indexed entries, for callers that read lines past the count; the
-  // original's table held line_count entries and those callers read beyond it.
+  // At least lines_always_indexed entries: the original held line_count, and callers read past it.
   std::uint16_t entries = line_count > lines_always_indexed ? line_count : lines_always_indexed;
   line_offsets = static_cast<std::uint16_t*>(std::malloc(entries * sizeof(std::uint16_t)));
   std::size_t offset = 0;
   std::uint16_t i = 0;
   for (; i < line_count; ++i) {
     line_offsets[i] = static_cast<std::uint16_t>(offset);
-    // The original scanned on past the text when it held too few lines; here the scan stops at
-    // the closing NUL and the remaining lines share it.
+    // The original scanned past the text when it held too few lines; this stops at the closing NUL.
     if (offset < text_size) offset += std::strlen(line_text + offset) + 1;
     if (offset > text_size) offset = text_size;
   }
