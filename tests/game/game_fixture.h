@@ -61,7 +61,7 @@ inline Rows bottom_rows(std::size_t n) {
 }
 
 // Empties the well, then draws the picture with its last row at the bottom of the well. 'o' is
-// drawn in piece_attr, '#' in attribute 0x0C.
+// drawn in piece_attr, '#' in attribute 0x09, which no piece has.
 inline void set_well(const Rows& picture) {
   text_attr = 0x07;
   fill_chars(well_left, well_top, well_left + 2 * well_width - 1, well_top + well_depth - 1, ' ');
@@ -77,7 +77,7 @@ inline void set_well(const Rows& picture) {
         text_attr = static_cast<std::uint8_t>(0x0A + x - 'A');
         put_cell(c, r, settled_block);
       } else if (x == '#') {
-        text_attr = 0x0C;
+        text_attr = 0x09;
         put_cell(c, r, settled_block);
       } else {
         text_attr = 0x07;

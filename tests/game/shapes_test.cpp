@@ -1,3 +1,5 @@
+#include "data/shapes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <set>
 #include <utility>
 
-#include "data/shapes.h"
 #include "tests/game/game_fixture.h"
 
 namespace game_test {

@@ -20,6 +20,9 @@ void drop_rows_onto(std::uint8_t j) {
   for (std::uint8_t n = j; n > 0; --n) copy_row(static_cast<std::uint8_t>(n - 1), n);
 }
 
+// Points for the rows of one scan, by their number.
+const std::uint16_t row_points[5] = {0, 10, 50, 100, 200};
+
 std::uint8_t row_full(std::uint8_t r) {
   // Anything but a blank counts as filled.
   for (std::uint8_t c = 0; c < well_width; ++c)
@@ -48,11 +51,6 @@ void clear_full_rows() {
     drop_rows_onto(j);
   }
   if (count > 0) play_tune(tune_rows);
-  switch (count) {
-    case 1: score = static_cast<std::uint16_t>(score + 10); break;
-    case 2: score = static_cast<std::uint16_t>(score + 50); break;
-    case 3: score = static_cast<std::uint16_t>(score + 100); break;
-    case 4: score = static_cast<std::uint16_t>(score + 200); break;
-    default: break;  // none, or more than four after a bonus: no row points
-  }
+  // A scan can count more than four rows after a bonus: those add no row points.
+  if (count <= 4) score = static_cast<std::uint16_t>(score + row_points[count]);
 }

@@ -19,4 +19,6 @@ inline std::uint8_t cell_row(std::uint8_t r) { return static_cast<std::uint8_t>(
 inline std::uint8_t cell_mark(std::uint8_t c, std::uint8_t r) { return get_char(cell_column(c), cell_row(r)); }
 inline std::uint8_t cell_attr(std::uint8_t c, std::uint8_t r) { return get_attr(cell_column(c), cell_row(r)); }
 // Writes one of the three two-character blocks in text_attr.
-inline void put_cell(std::uint8_t c, std::uint8_t r, const char* block) { put_string(cell_column(c), cell_row(r), block); }
+inline void put_cell(std::uint8_t c, std::uint8_t r, const char* block) {
+  put_string(cell_column(c), cell_row(r), block);
+}
