@@ -17,6 +17,7 @@ struct Poll {
   std::uint64_t t_ms;
   int piece_top;  // the topmost well row holding a falling cell, -1 for none
   Rows well;
+  std::uint16_t pieces;  // the counter as it stood
 };
 
 inline int piece_top(const Rows& well) {
@@ -44,7 +45,7 @@ class RecordingFrontend : public machine::headless::Headless {
 
   void key_check(machine::Machine& m) override {
     Rows well = well_rows();
-    polls.push_back(Poll{m.now_us() / 1000, piece_top(well), well});
+    polls.push_back(Poll{m.now_us() / 1000, piece_top(well), well, pieces});
     if (on_poll) on_poll(m);
     Headless::key_check(m);
   }
