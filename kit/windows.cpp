@@ -58,8 +58,7 @@ Window::Window(std::uint8_t c, std::uint8_t r, std::uint8_t w, std::uint8_t h, s
   width = w;
   height = h;
   saved = new_image(w, h);
-  // The original went on drawing without its image; a window that cannot save what it covers
-  // draws nothing instead, so nothing is left on the screen that its destruction cannot undo.
+  // A window that cannot save what it covers draws nothing: its destruction could not undo it.
   if (!saved) return;
   save_cells(c, r, w, h, saved);
   std::uint8_t right = static_cast<std::uint8_t>(c + w - 1), bottom = static_cast<std::uint8_t>(r + h - 1);
@@ -82,8 +81,7 @@ namespace {
 void move_window(Window& w, std::uint8_t c, std::uint8_t r) {
   if (!w.saved) return;
   std::uint8_t* look = new_image(w.width, w.height);
-  // The original went on without the temporary image; here a move that cannot have it leaves the
-  // window where it was.
+  // Without the temporary image the look cannot be carried over: the window stays where it was.
   if (!look) return;
   save_cells(w.col, w.row, w.width, w.height, look);
   restore_cells(w.col, w.row, w.saved);

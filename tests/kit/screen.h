@@ -79,6 +79,24 @@ inline std::string attr_columns(const std::string& row, int first, int count) {
   return row.substr(static_cast<std::size_t>(first) * 2, static_cast<std::size_t>(count) * 2);
 }
 
+// Columns first .. first+count-1 of row r of `cells`, as a snapshot holds them: the text, and
+// the attributes as lower-case hex pairs.
+inline std::string row_text(const Cells& cells, int r, int first, int count) {
+  std::string out;
+  for (int c = first; c < first + count; ++c) codepage::append_utf8(out, codepage::cp852[cells[r * 160 + c * 2]]);
+  return out;
+}
+
+inline std::string row_attrs(const Cells& cells, int r, int first, int count) {
+  std::string out;
+  for (int c = first; c < first + count; ++c) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", cells[r * 160 + c * 2 + 1]);
+    out += hex;
+  }
+  return out;
+}
+
 // n copies of a one-character UTF-8 string.
 inline std::string repeat(const std::string& s, int n) {
   std::string out;

@@ -1,0 +1,15 @@
+// The glipar command on the host: the installer on an emulated PC whose console is the host's
+// standard output.
+#include <iostream>
+
+#include "glipar/glipar.h"
+#include "machine/frontends/console/console.h"
+#include "machine/machine.h"
+#include "machine/pc.h"
+
+int main(int argc, char** argv) {
+  machine::console::Console frontend(std::cout);
+  machine::Machine machine(frontend);
+  pc::Session session(machine);
+  return glipar_main(argc, argv);
+}

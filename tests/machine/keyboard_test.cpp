@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "machine/bios_keyboard.h"
+#include "tests/support/headless_session.h"
+
+namespace {
+
+std::vector<std::uint8_t> drain(machine::Keyboard& kb) {
+  std::vector<std::uint8_t> out;
+  while (kb.has_byte()) out.push_back(kb.pop());
+  return out;
+}
+
+TEST(DosKeys, ExtendedKeyIsZeroThenScanCode) {
+  test::HeadlessSession s("Up \"a\"");
+  EXPECT_EQ(pc::dos_read_key(), 0);
+  EXPECT_EQ(pc::dos_read_key(), 0x48);
+  EXPECT_EQ(pc::dos_read_key(), 'a');
+}
+
+TEST(DosKeys, CtrlCEndsTheProgramAtAKeyRead) {
+  test::HeadlessSession s("Ctrl+C");
+  EXPECT_THROW(pc::dos_read_key(), machine::ProgramBreak);
+}
+
+TEST(DosKeys, CtrlCPassesFunctionSevenAndIsTakenByTheStatusCall) {
+  {
+    test::HeadlessSession s("Ctrl+C");
+    EXPECT_EQ(pc::dos_read_key_nobrk(), 3);
+  }
+  {
+    test::HeadlessSession s;
+    s.machine.keyboard().push(3);
+    EXPECT_THROW(pc::dos_key_status(), machine::ProgramBreak);
+    EXPECT_FALSE(s.machine.keyboard().has_byte());
+  }
+}
+
+TEST(DosKeys, CtrlBreakEndsTheProgramAtTheNextDosCall) {
+  test::HeadlessSession s;
+  s.machine.keyboard_scan(0x1D);  // Ctrl down
+  s.machine.keyboard_scan(0x46);  // Scroll Lock with Ctrl: Break
+  EXPECT_THROW(pc::dos_key_status(), machine::ProgramBreak);
+}
+
+TEST(BiosKeyboard, TranslatesScanCodesLikeTheBios) {
+  struct Case {
+    std::vector<std::uint8_t> scans;
+    std::vector<std::uint8_t> dos;
+  };
+  const Case cases[] = {
+      {{0x1E, 0x9E}, {'a'}},
+      {{0x2A, 0x1E, 0x9E, 0xAA}, {'A'}},
+      {{0x1D, 0x2E, 0xAE, 0x9D}, {3}},            // Ctrl+C
+      {{0x38, 0x1E, 0x9E, 0xB8}, {0, 0x1E}},      // Alt+A
+      {{0xE0, 0x48, 0xE0, 0xC8}, {0, 0x48}},      // grey Up
+      {{0x48, 0xC8}, {0, 0x48}},                  // keypad 8 without Num Lock
+      {{0x3B}, {0, 0x3B}},                        // F1
+      {{0x2A, 0x3B, 0xAA}, {0, 0x54}},            // Shift+F1
+      {{0x1C}, {13}},
+      {{0x01}, {27}},
+      {{0x2A, 0x0F, 0xAA}, {0, 0x0F}},            // Shift+Tab
+      {{0x3A, 0xBA, 0x1E}, {'A'}},                // Caps Lock
+      {{0x38, 0x02, 0xB8}, {0, 0x78}},            // Alt+1
+  };
+  for (const Case& c : cases) {
+    test::HeadlessSession s;
+    for (std::uint8_t b : c.scans) s.machine.keyboard_scan(b);
+    EXPECT_EQ(drain(s.machine.keyboard()), c.dos) << "first scan " << int(c.scans[0]);
+  }
+}
+
+TEST(BiosKeyboard, KeepsTheFlagBytes) {
+  test::HeadlessSession s;
+  auto flags = [&](std::uint16_t off) { return pc::bios_data(off); };
+  s.machine.keyboard_scan(0x2A);
+  s.machine.keyboard_scan(0x36);
+  EXPECT_EQ(flags(0x17) & 0x03, 0x03);
+  s.machine.keyboard_scan(0xAA);
+  EXPECT_EQ(flags(0x17) & 0x03, 0x01);
+  s.machine.keyboard_scan(0xE0);
+  s.machine.keyboard_scan(0x38);  // right Alt
+  EXPECT_TRUE(flags(0x17) & 0x08);
+  EXPECT_TRUE(flags(0x96) & 0x08);
+  EXPECT_FALSE(flags(0x18) & 0x02);
+  s.machine.keyboard_scan(0xE0);
+  s.machine.keyboard_scan(0xB8);
+  EXPECT_FALSE(flags(0x17) & 0x08);
+  s.machine.keyboard_scan(0x1D);  // left Ctrl
+  EXPECT_TRUE(flags(0x17) & 0x04);
+  EXPECT_TRUE(flags(0x18) & 0x01);
+}
+
+TEST(BiosKeyboard, HookedVectorGetsTheRawBytesAndDosNothing) {
+  test::HeadlessSession s;
+  static std::vector<std::uint8_t> seen;
+  seen.clear();
+  pc::InterruptHandler old = pc::get_vector(9);
+  pc::set_vector(9, [] { seen.push_back(pc::inp(0x60)); });
+  s.machine.keyboard_scan(0x1E);
+  s.machine.keyboard_scan(0x9E);
+  EXPECT_EQ(seen, (std::vector<std::uint8_t>{0x1E, 0x9E}));
+  EXPECT_FALSE(s.machine.keyboard().has_byte());
+  pc::set_vector(9, old);
+  s.machine.keyboard_scan(0x1E);
+  EXPECT_EQ(drain(s.machine.keyboard()), (std::vector<std::uint8_t>{'a'}));
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/tools/issue_fixture.h"
+#include "tools/issue_format.h"
+
+namespace {
+
+using namespace std::string_literals;
+using test::Tree;
+namespace fs = std::filesystem;
+
+TEST(PackIssue, PutsEachTextInItsChunk) {
+  test::TempDir dir;
+  Tree t = Tree::valid();
+  t.files[Tree::article(0, 1)] = "Zażółć\n\nostatni\n---\nGęślą jaźń\n\n  dwie spacje  \n";
+  t.files["help.txt"] = "";
+  t.write(dir / "src");
+  test::Run run = test::pack(dir / "src", dir / "out");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  issue::IssueFile brl1 = issue::parse_issue_file(test::read_file(dir / "out/brl1.dat"));
+  EXPECT_TRUE(brl1.damage.empty());
+  ASSERT_EQ(brl1.chunks.size(), 7u);
+  // The article's lines in code page 852, each ended by a NUL, after the header.
+  EXPECT_EQ(test::read_file(dir / "out/brl1.dat").substr(brl1.chunks[1].offset, 4 + 28),
+            "\x1C\x00\x03\x00G\xA9\x98l\xA5 ja\xAB\xE4\0\0  dwie spacje  \0"s);
+  // Chunk 4: three description lines per article, in global order.
+  const issue::Lines& descriptions = brl1.chunks[4].lines;
+  ASSERT_EQ(descriptions.size(), 192u);
+  EXPECT_EQ(descriptions[3], "Za\xBE\xA2\x88\x86");
+  EXPECT_EQ(descriptions[4], "");
+  EXPECT_EQ(descriptions[5], "ostatni");
+  EXPECT_EQ(descriptions[3 * 63], "Opis 63");
+  EXPECT_EQ(descriptions[3 * 63 + 1], "drugi wiersz");
+  EXPECT_EQ(brl1.chunks[5].lines.size(), 300u);
+  EXPECT_EQ(brl1.chunks[5].lines[299], "autor 299");
+  EXPECT_EQ(brl1.chunks[6].line_count, 0);
+  EXPECT_EQ(brl1.chunks[6].text_size, 0);
+
+  // Section 6 (brl7.dat) holds articles 43-56, one chunk each.
+  issue::IssueFile brl7 = issue::parse_issue_file(test::read_file(dir / "out/brl7.dat"));
+  ASSERT_EQ(brl7.chunks.size(), 14u);
+  EXPECT_EQ(brl7.chunks[0].lines, issue::Lines{"Tekst 43"});
+  EXPECT_EQ(brl7.chunks[13].lines, issue::Lines{"Tekst 56"});
+}
+
+TEST(PackIssue, TakesArticlesInTheOrderOfTheirNames) {
+  test::TempDir dir;
+  Tree t = Tree::valid();
+  // Names, not slugs, decide: "02-b" comes before "02-c" and after "01-z"; other files are no article.
+  for (int k = 0; k < 4; ++k) t.files.erase(Tree::article(0, k));
+  t.files["s1/02-c.txt"] = "\n\n\n---\ntrzeci\n";
+  t.files["s1/01-z.txt"] = "\n\n\n---\npierwszy\n";
+  t.files["s1/02-b.txt"] = "\n\n\n---\ndrugi\n";
+  t.files["s1/10.txt"] = "\n\n\n---\nczwarty\n";
+  t.files["s1/notatki.md"] = "nie artykuł";
+  t.write(dir / "src");
+  ASSERT_EQ(test::pack(dir / "src", dir / "out").status, 0);
+  issue::IssueFile brl1 = issue::parse_issue_file(test::read_file(dir / "out/brl1.dat"));
+  ASSERT_EQ(brl1.chunks.size(), 7u);
+  EXPECT_EQ(brl1.chunks[0].lines[0], "pierwszy");
+  EXPECT_EQ(brl1.chunks[1].lines[0], "drugi");
+  EXPECT_EQ(brl1.chunks[2].lines[0], "trzeci");
+  EXPECT_EQ(brl1.chunks[3].lines[0], "czwarty");
+}
+
+TEST(PackIssue, AcceptsEveryLimitExactly) {
+  test::TempDir dir;
+  Tree t = Tree::valid();
+  std::string d56(56, 'd'), a76(76, 'a');
+  t.files[Tree::article(1, 0)] = d56 + "\n" + d56 + "\n" + d56 + "\n---\n" + a76 + "\n";
+  // 851 lines of 76 characters and one of 7: exactly 65535 bytes of text with the NULs.
+  t.files[Tree::article(6, 0)] = "\n\n\n---\n" + test::lines(851, a76) + std::string(7, 'b') + "\n";
+  t.files["help.txt"] = test::lines(20, std::string(72, 'h'));
+  t.files["authors.txt"] = test::lines(300, std::string(79, 'w'));
+  // Every character of the code page, the graphic symbols included, with room to spare.
+  t.files[Tree::article(7, 0)] = "\n\n\n---\n☺☻♥ ◙♪ ⌂ ą§ \u00A0\n";
+  t.write(dir / "src");
+  test::Run run = test::pack(dir / "src", dir / "out");
+  EXPECT_EQ(run.status, 0) << run.err;
+  issue::IssueFile brl7 = issue::parse_issue_file(test::read_file(dir / "out/brl7.dat"));
+  EXPECT_EQ(brl7.chunks[0].text_size, 65535);
+  issue::IssueFile brl8 = issue::parse_issue_file(test::read_file(dir / "out/brl8.dat"));
+  EXPECT_EQ(brl8.chunks[0].lines[0], "\x01\x02\x03 \x0A\x0D \x7F \xA5\xF5 \xFF");
+}
+
+TEST(PackIssue, FailsWithAMessageForAWrongCommandLine) {
+  std::ostringstream err;
+  EXPECT_EQ(issue::pack_issue_command({"only-one"}, err), 2);
+  EXPECT_NE(err.str().find("usage: pack_issue"), std::string::npos);
+}
+
+struct Broken {
+  const char* name;
+  std::function<void(Tree&)> change;
+  std::vector<std::string> messages;  // each a whole line of what pack_issue tells, the folder left out
+};
+
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
+
+class PackIssueRejects : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(PackIssueRejects, NamingFileLineAndLimit) {
+  const Broken& b = GetParam();
+  test::TempDir dir;
+  Tree t = Tree::valid();
+  b.change(t);
+  t.write(dir / "src");
+  test::Run run = test::pack(dir / "src", dir / "out");
+  EXPECT_EQ(run.status, 1);
+  const std::string prefix = (dir / "src").generic_string() + "/";
+  for (const std::string& m : b.messages)
+    EXPECT_NE(run.err.find(prefix + m + "\n"), std::string::npos) << "wanted: " << m << "\ngot:\n" << run.err;
+  std::size_t told = 0;
+  for (std::size_t at = run.err.find(prefix); at != std::string::npos; at = run.err.find(prefix, at + 1))
+    ++told;
+  EXPECT_EQ(told, b.messages.size()) << run.err;
+  // Nothing is written when anything is wrong.
+  EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+const std::string a77(77, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, PackIssueRejects,
+    ::testing::Values(
+        Broken{"ArticleLineTooWide",
+               [](Tree& tree) { tree.files[Tree::article(2, 1)] = "\n\n\n---\nkrótki\n" + a77 + "\n"; },
+               {"s3/02-a.txt:6: 77 characters (article lines hold at most 76)"}},
+        Broken{"DescriptionLineTooWide",
+               [](Tree& tree) { tree.files[Tree::article(0, 0)] = "\n" + std::string(57, 'd') + "\n\n---\n"; },
+               {"s1/01-a.txt:2: 57 characters (description lines hold at most 56)"}},
+        Broken{"HelpLineTooWide",
+               [](Tree& tree) { tree.files["help.txt"] = "Pomoc\n" + std::string(73, 'h') + "\n"; },
+               {"help.txt:2: 73 characters (help lines hold at most 72)"}},
+        Broken{"AuthorsLineTooWide",
+               [](Tree& tree) { tree.files["authors.txt"] = test::lines(299, "a") + std::string(80, 'w') + "\n"; },
+               {"authors.txt:300: 80 characters (authors' lines hold at most 79)"}},
+        Broken{"WideLettersCountAsOne",
+               [](Tree& tree) { tree.files[Tree::article(3, 2)] = "\n\n\n---\nż" + std::string(76, 'z') + "\n"; },
+               {"s4/03-a.txt:5: 77 characters (article lines hold at most 76)"}},
+        Broken{"HelpTooLong",
+               [](Tree& tree) { tree.files["help.txt"] = test::lines(21, "h"); },
+               {"help.txt:21: 21 lines (the help page holds at most 20)"}},
+        Broken{"AuthorsTooShort",
+               [](Tree& tree) { tree.files["authors.txt"] = test::lines(299, "a"); },
+               {"authors.txt:300: the file ends after 299 lines (the authors' pages show lines 1-300, so at "
+                "least 300)"}},
+        Broken{"TooFewArticles",
+               [](Tree& tree) { tree.files.erase(Tree::article(1, 11)); },
+               {"s2: 11 article files (the table of contents has 12 articles in s2)"}},
+        Broken{"TooManyArticles",
+               [](Tree& tree) { tree.files["s8/99-nadmiar.txt"] = "\n\n\n---\n"; },
+               {"s8/99-nadmiar.txt: one article too many (the table of contents has 7 articles in s8)"}},
+        Broken{"MissingSection",
+               [](Tree& tree) {
+                 for (int k = 0; k < 3; ++k) tree.files.erase(Tree::article(3, k));
+               },
+               {"s4: missing (the table of contents has 3 articles in s4)"}},
+        Broken{"MissingAuthors",
+               [](Tree& tree) { tree.files.erase("authors.txt"); },
+               {"authors.txt: missing (the authors' pages need at least 300 lines)"}},
+        Broken{"MissingHelp",
+               [](Tree& tree) { tree.files.erase("help.txt"); },
+               {"help.txt: missing (the help page, at most 20 lines)"}},
+        Broken{"NotInCodePage",
+               [](Tree& tree) { tree.files[Tree::article(0, 2)] = "\n\n\n---\nok\ncena 5 €\n"; },
+               {"s1/03-a.txt:6: '€' (U+20AC) at column 8 is not in code page 852"}},
+        Broken{"TypographicQuotes",
+               [](Tree& tree) { tree.files["help.txt"] = "„Pomoc”\n"; },
+               {"help.txt:1: '„' (U+201E) at column 1 is not in code page 852",
+                "help.txt:1: '”' (U+201D) at column 7 is not in code page 852"}},
+        Broken{"Tab",
+               [](Tree& tree) { tree.files[Tree::article(4, 0)] = "a\tb\n\n\n---\n"; },
+               {"s5/01-a.txt:1: control character U+0009 at column 2 (a line is shown byte by byte, so it "
+                "holds printable characters only)"}},
+        Broken{"CarriageReturns",
+               [](Tree& tree) { tree.files[Tree::article(5, 4)] = "a\r\nb\r\nc\r\n---\r\ntekst\r\n"; },
+               {"s6/05-a.txt:1: ends in a carriage return (the sources have LF line ends); so do 4 more "
+                "lines"}},
+        Broken{"NotUtf8",
+               [](Tree& tree) { tree.files[Tree::article(4, 2)] = "\n\n\n---\nok\nLatin 2: \xB1\xE6\n\xB6wiat\n"; },
+               {"s5/03-a.txt:6: not UTF-8 (the sources are UTF-8 text); so does 1 more line"}},
+        Broken{"OverlongUtf8",
+               [](Tree& tree) { tree.files["help.txt"] = "\xC0\xAF\n"; },
+               {"help.txt:1: not UTF-8 (the sources are UTF-8 text)"}},
+        Broken{"CutUtf8",
+               [](Tree& tree) { tree.files["help.txt"] = "ok\nkoniec \xC5"; },
+               {"help.txt:2: not UTF-8 (the sources are UTF-8 text)"}},
+        Broken{"NoSeparator",
+               [](Tree& tree) { tree.files[Tree::article(6, 3)] = "a\nb\nc\ntekst\n"; },
+               {"s7/04-a.txt:4: no --- after the 3 description lines (an article file starts with 3 "
+                "description lines, then ---, then the article)"}},
+        Broken{"EmptyArticleFile",
+               [](Tree& tree) { tree.files[Tree::article(6, 4)] = ""; },
+               {"s7/05-a.txt:1: no --- after the 3 description lines (an article file starts with 3 "
+                "description lines, then ---, then the article)"}},
+        Broken{"TwoDescriptionLines",
+               [](Tree& tree) { tree.files[Tree::article(7, 6)] = "a\nb\n---\ntekst\n"; },
+               {"s8/07-a.txt:3: --- after 2 description lines (an article file starts with exactly 3, "
+                "then ---)"}},
+        Broken{"ArticleTooBig",
+               [](Tree& tree) {
+                 tree.files[Tree::article(6, 0)] = "\n\n\n---\n" + test::lines(900, std::string(76, 'a'));
+               },
+               {"s7/01-a.txt:856: the text reaches 65604 bytes with this line (a chunk holds at most 65535)"}},
+        Broken{"AuthorsTooManyLines",
+               [](Tree& tree) { tree.files["authors.txt"] = test::lines(65536, ""); },
+               {"authors.txt:65536: the text reaches 65536 bytes with this line (a chunk holds at most 65535)",
+                "authors.txt:65536: line 65536 of the text (a chunk holds at most 65535 lines)"}},
+        Broken{"EveryProblemIsTold",
+               [](Tree& tree) {
+                 tree.files[Tree::article(0, 0)] = "\n\n\n---\n" + a77 + "\n" + a77 + "\n";
+                 tree.files["help.txt"] = "µ\n";
+               },
+               {"s1/01-a.txt:5: 77 characters (article lines hold at most 76)",
+                "s1/01-a.txt:6: 77 characters (article lines hold at most 76)",
+                "help.txt:1: 'µ' (U+00B5) at column 1 is not in code page 852"}}),
+    [](const ::testing::TestParamInfo<Broken>& p) { return std::string(p.param.name); });
+
+TEST(PackIssue, RejectsAMissingSourceFolder) {
+  test::TempDir dir;
+  test::Run run = test::pack(dir / "nothing", dir / "out");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("nothing: not a folder"), std::string::npos) << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "tools/issue_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "tools/issue_format.h"
+#include "tools/issue_sources.h"
+
+namespace issue {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void print_lines(std::ostream& out, const Lines& lines) {
+  for (const std::string& line : lines) out << line_to_utf8(line) << '\n';
+}
+
+int dump_tree(const fs::path& file_dir, const fs::path& out_dir, std::ostream& err) {
+  std::array<std::string, section_count> bytes;
+  std::array<IssueFile, section_count> files;
+  bool sound = true;
+  for (int s = 0; s < section_count; ++s) {
+    const auto i = static_cast<std::size_t>(s);
+    const fs::path path = file_dir / issue_file_name(s);
+    std::optional<std::string> b = read_bytes(path);
+    if (!b) {
+      err << path.generic_string() << ": cannot be read\n";
+      sound = false;
+      continue;
+    }
+    bytes[i] = std::move(*b);
+    files[i] = parse_issue_file(bytes[i]);
+    for (const std::string& d : files[i].damage) err << path.generic_string() << ": damaged: " << d << '\n';
+    sound = sound && files[i].damage.empty();
+  }
+  if (!sound) {
+    err << "dump_issue: no tree written\n";
+    return 1;
+  }
+
+  std::vector<std::string> notes;
+  Issue issue = unpack(files, notes);
+  try {
+    write_sources(issue, out_dir);
+  } catch (const std::exception& e) {
+    err << e.what() << '\n';
+    return 1;
+  }
+
+  // Pack the tree as written, as the build would, and compare.
+  std::vector<Problem> problems;
+  Issue again = read_sources(out_dir, problems);
+  std::vector<std::string> differences;
+  if (problems.empty()) {
+    std::array<std::string, section_count> packed = pack(again);
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+      if (packed[i] == bytes[i]) continue;
+      auto at = std::mismatch(packed[i].begin(), packed[i].end(), bytes[i].begin(), bytes[i].end());
+      differences.push_back(issue_file_name(static_cast<int>(i)) +
+                            ": packing the tree gives a different file (first difference at byte " +
+                            std::to_string(at.first - packed[i].begin()) + ")");
+    }
+  }
+  if (notes.empty() && problems.empty() && differences.empty()) return 0;
+  const std::string where = file_dir.generic_string() + '/';
+  for (const std::string& n : notes) err << where << n << '\n';
+  for (const Problem& p : problems) err << describe(p) << '\n';
+  for (const std::string& d : differences) err << where << d << '\n';
+  err << "dump_issue: the tree is written, but packing it would not give back the same files\n";
+  return 1;
+}
+
+}  // namespace
+
+int pack_issue_command(const std::vector<std::string>& args, std::ostream& err) {
+  if (args.size() != 2) {
+    err << "usage: pack_issue ISSUE_SOURCE_DIR OUT_DIR\n";
+    return 2;
+  }
+  std::vector<Problem> problems;
+  Issue issue = read_sources(args[0], problems);
+  if (!problems.empty()) {
+    for (const Problem& p : problems) err << describe(p) << '\n';
+    err << "pack_issue: " << problems.size() << (problems.size() == 1 ? " problem" : " problems")
+        << ", no issue file written\n";
+    return 1;
+  }
+  std::array<std::string, section_count> files = pack(issue);
+  std::error_code ec;
+  fs::create_directories(args[1], ec);
+  for (int s = 0; s < section_count; ++s) {
+    const fs::path path = fs::path(args[1]) / issue_file_name(s);
+    std::ofstream out(path, std::ios::binary);
+    out << files[static_cast<std::size_t>(s)];
+    out.close();
+    if (!out) {
+      err << path.generic_string() << ": cannot write\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int dump_issue_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const char* usage = "usage: dump_issue FILE [CHUNK]\n       dump_issue --tree FILE_DIR OUT_DIR\n";
+  if (!args.empty() && args[0] == "--tree") {
+    if (args.size() != 3) {
+      err << usage;
+      return 2;
+    }
+    return dump_tree(args[1], args[2], err);
+  }
+  if (args.empty() || args.size() > 2) {
+    err << usage;
+    return 2;
+  }
+  std::optional<std::size_t> wanted;
+  if (args.size() == 2) {
+    std::size_t k = 0;
+    const std::string& a = args[1];
+    auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), k);
+    if (ec != std::errc() || end != a.data() + a.size()) {
+      err << "dump_issue: '" << a << "' is not a chunk number\n" << usage;
+      return 2;
+    }
+    wanted = k;
+  }
+
+  std::optional<std::string> bytes = read_bytes(args[0]);
+  if (!bytes) {
+    err << args[0] << ": cannot be read\n";
+    return 1;
+  }
+  IssueFile file = parse_issue_file(*bytes);
+  bool bad = !file.damage.empty();
+  if (wanted) {
+    if (*wanted < file.chunks.size()) {
+      print_lines(out, file.chunks[*wanted].lines);
+    } else {
+      err << args[0] << ": no chunk " << *wanted << " (the file holds "
+          << counted(file.chunks.size(), "chunk", "chunks") << ")\n";
+      bad = true;
+    }
+  } else {
+    for (std::size_t k = 0; k < file.chunks.size(); ++k) {
+      const Chunk& c = file.chunks[k];
+      out << "== chunk " << k << ": text_size " << c.text_size << ", line_count " << c.line_count << " ==\n";
+      print_lines(out, c.lines);
+    }
+  }
+  for (const std::string& d : file.damage) err << args[0] << ": damaged: " << d << '\n';
+  return bad ? 1 : 0;
+}
+
+}  // namespace issue

@@ -1,0 +1,23 @@
+// The issue packer and dumper as functions, so that the tests run them as the build does.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace issue {
+
+// pack_issue ISSUE_SOURCE_DIR OUT_DIR: checks the sources and writes brl1.dat ... brl8.dat into
+// OUT_DIR; with any problem it writes nothing, tells each as "file:line: what (the limit)" and
+// returns 1. 2 for a wrong command line.
+int pack_issue_command(const std::vector<std::string>& args, std::ostream& err);
+
+// dump_issue FILE [CHUNK]: the file's chunks (each under a line with its number, text_size and
+// line_count) or one chunk's lines, as UTF-8.
+// dump_issue --tree FILE_DIR OUT_DIR: the source tree of brl1.dat ... brl8.dat, which packs back
+// into the same files (checked: what would not come back is told).
+// Returns 1 for a damaged file or a tree that would not pack back the same, 2 for a wrong command
+// line.
+int dump_issue_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace issue

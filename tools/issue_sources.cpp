@@ -1,0 +1,367 @@
+#include "tools/issue_sources.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+namespace issue {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+std::optional<char32_t> next_char(std::string_view s, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char b0 = byte(i);
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  int extra = b0 >= 0xC2 && b0 <= 0xDF ? 1 : b0 >= 0xE0 && b0 <= 0xEF ? 2 : b0 >= 0xF0 && b0 <= 0xF4 ? 3 : 0;
+  if (extra == 0 || i + static_cast<std::size_t>(extra) >= s.size()) return std::nullopt;
+  char32_t c = b0 & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char b = byte(i + static_cast<std::size_t>(k));
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (b & 0x3F);
+  }
+  constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+  if (c < least[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
+  i += static_cast<std::size_t>(extra) + 1;
+  return c;
+}
+
+std::string hex_code(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
+
+// The lines of a source file, without their newlines; the last line's newline adds none.
+std::vector<std::string_view> split_lines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t nl = bytes.find('\n', at);
+    if (nl == std::string_view::npos) nl = bytes.size();
+    lines.push_back(bytes.substr(at, nl - at));
+    at = nl + 1;
+  }
+  return lines;
+}
+
+// Checks the lines of one source file and converts them to code page 852. Problems that a file
+// repeats on every line (a wrong encoding, CR LF line ends) are told once, at their first line.
+class SourceFile {
+ public:
+  SourceFile(std::string name, std::vector<Problem>& problems)
+      : name_(std::move(name)), problems_(problems) {}
+  ~SourceFile() {
+    tell_repeated(first_bad_utf8_, bad_utf8_, "not UTF-8 (the sources are UTF-8 text)");
+    tell_repeated(first_cr_, cr_, "ends in a carriage return (the sources have LF line ends)");
+  }
+  SourceFile(const SourceFile&) = delete;
+  SourceFile& operator=(const SourceFile&) = delete;
+
+  void problem(std::size_t line, std::string what) { problems_.push_back({name_, line, std::move(what)}); }
+
+  // Line `number` (from 1) as code page 852, at most `width` characters of `kind`.
+  std::string convert(std::size_t number, std::string_view utf8, std::size_t width, const char* kind) {
+    if (!utf8.empty() && utf8.back() == '\r') {
+      if (cr_++ == 0) first_cr_ = number;
+      utf8.remove_suffix(1);
+    }
+    std::string out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+      std::optional<char32_t> c = next_char(utf8, i);
+      if (!c) {
+        if (bad_utf8_++ == 0) first_bad_utf8_ = number;
+        return {};
+      }
+      std::optional<std::uint8_t> b = line_byte(*c);
+      if (!b) {
+        std::string column = std::to_string(out.size() + 1);
+        if (*c < 0x20 || *c == 0x7F)
+          problem(number, "control character " + hex_code(*c) + " at column " + column +
+                              " (a line is shown byte by byte, so it holds printable characters only)");
+        else
+          problem(number, "'" + std::string(utf8.substr(i - utf8_length(*c), utf8_length(*c))) + "' (" +
+                              hex_code(*c) + ") at column " + column + " is not in code page 852");
+        b = static_cast<std::uint8_t>('?');
+      }
+      out += static_cast<char>(*b);
+    }
+    if (out.size() > width)
+      problem(number, std::to_string(out.size()) + " characters (" + kind + " hold at most " +
+                          std::to_string(width) + ")");
+    return out;
+  }
+
+  // Tells where lines stop fitting one chunk; `first_number` is the source line of lines[0].
+  void check_chunk(const Lines& lines, std::size_t first_number) {
+    std::size_t size = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      size += lines[k].size() + 1;
+      if (size > chunk_limit) {
+        problem(first_number + k, "the text reaches " + std::to_string(size) +
+                                      " bytes with this line (a chunk holds at most 65535)");
+        break;
+      }
+    }
+    if (lines.size() > chunk_limit)
+      problem(first_number + chunk_limit,
+              "line " + std::to_string(chunk_limit + 1) + " of the text (a chunk holds at most 65535 lines)");
+  }
+
+ private:
+  static std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+  void tell_repeated(std::size_t first, std::size_t count, const std::string& what) {
+    if (count == 0) return;
+    std::string more = count == 2  ? "; so does 1 more line"
+                       : count > 2 ? "; so do " + std::to_string(count - 1) + " more lines"
+                                   : "";
+    problem(first, what + more);
+  }
+
+  std::string name_;
+  std::vector<Problem>& problems_;
+  std::size_t bad_utf8_ = 0, first_bad_utf8_ = 0;
+  std::size_t cr_ = 0, first_cr_ = 0;
+};
+
+Article read_article(const fs::path& path, std::vector<Problem>& problems) {
+  Article article;
+  SourceFile src(path.generic_string(), problems);
+  std::optional<std::string> bytes = read_file(path);
+  if (!bytes) {
+    src.problem(0, "cannot be read");
+    return article;
+  }
+  std::vector<std::string_view> raw = split_lines(*bytes);
+  const auto is_separator = [](std::string_view l) {
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    return l == "---";
+  };
+  if (raw.size() <= description_lines || !is_separator(raw[description_lines])) {
+    auto early =
+        std::find_if(raw.begin(), raw.begin() + std::min(raw.size(), description_lines), is_separator);
+    if (early != raw.begin() + std::min(raw.size(), description_lines)) {
+      auto n = static_cast<std::size_t>(early - raw.begin());
+      src.problem(n + 1, "--- after " + std::to_string(n) +
+                             " description lines (an article file starts with exactly 3, then ---)");
+    } else {
+      src.problem(std::min(raw.size() + 1, description_lines + 1),
+                  "no --- after the 3 description lines (an article file starts with 3 description "
+                  "lines, then ---, then the article)");
+    }
+    return article;
+  }
+  for (std::size_t i = 0; i < description_lines; ++i)
+    article.description[i] = src.convert(i + 1, raw[i], description_width, "description lines");
+  src.convert(description_lines + 1, raw[description_lines], 3, "separator lines");  // tells a CR
+  for (std::size_t i = description_lines + 1; i < raw.size(); ++i)
+    article.text.push_back(src.convert(i + 1, raw[i], article_width, "article lines"));
+  src.check_chunk(article.text, description_lines + 2);
+  return article;
+}
+
+// authors.txt or help.txt: every line is text.
+std::optional<Lines> read_plain(const fs::path& path, std::size_t width, const char* kind,
+                                std::vector<Problem>& problems) {
+  SourceFile src(path.generic_string(), problems);
+  std::optional<std::string> bytes = read_file(path);
+  if (!bytes) return std::nullopt;
+  Lines lines;
+  std::vector<std::string_view> raw = split_lines(*bytes);
+  for (std::size_t i = 0; i < raw.size(); ++i) lines.push_back(src.convert(i + 1, raw[i], width, kind));
+  src.check_chunk(lines, 1);
+  return lines;
+}
+
+std::vector<fs::path> article_files(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+    std::string name = e.path().filename().string();
+    if (e.is_regular_file() && name.size() > 4 && name.ends_with(".txt") && name.front() != '.')
+      files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    return a.filename().string() < b.filename().string();
+  });
+  return files;
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) throw std::runtime_error(path.generic_string() + ": cannot write");
+}
+
+void append_lines(std::string& out, const Lines& lines) {
+  for (const std::string& line : lines) out += line_to_utf8(line) + '\n';
+}
+
+}  // namespace
+
+std::string describe(const Problem& p) {
+  return p.file + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.what;
+}
+
+std::string issue_file_name(int s) { return "brl" + std::to_string(s + 1) + ".dat"; }
+
+Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
+  Issue issue;
+  if (!fs::is_directory(dir)) {
+    problems.push_back({dir.generic_string(), 0, "not a folder (the issue's sources are a folder)"});
+    return issue;
+  }
+  for (int s = 0; s < section_count; ++s) {
+    const fs::path folder = dir / ("s" + std::to_string(s + 1));
+    const auto want = static_cast<std::size_t>(section_size(s));
+    const std::string table = "the table of contents has " + std::to_string(want) + " articles in " +
+                              folder.filename().string() + ")";
+    if (!fs::is_directory(folder)) {
+      problems.push_back({folder.generic_string(), 0, "missing (" + table});
+      continue;
+    }
+    std::vector<fs::path> files = article_files(folder);
+    for (std::size_t k = 0; k < files.size(); ++k) {
+      if (k == want) problems.push_back({files[k].generic_string(), 0, "one article too many (" + table});
+      issue.sections[static_cast<std::size_t>(s)].push_back(read_article(files[k], problems));
+    }
+    if (files.size() < want)
+      problems.push_back({folder.generic_string(), 0,
+                          counted(files.size(), "article file", "article files") + " (" + table});
+  }
+
+  const fs::path authors = dir / "authors.txt";
+  if (std::optional<Lines> lines = read_plain(authors, authors_width, "authors' lines", problems)) {
+    issue.authors = std::move(*lines);
+    if (issue.authors.size() < authors_min_lines)
+      problems.push_back({authors.generic_string(), issue.authors.size() + 1,
+                          "the file ends after " + std::to_string(issue.authors.size()) +
+                              " lines (the authors' pages show lines 1-300, so at least 300)"});
+  } else {
+    problems.push_back({authors.generic_string(), 0, "missing (the authors' pages need at least 300 lines)"});
+  }
+
+  const fs::path help = dir / "help.txt";
+  if (std::optional<Lines> lines = read_plain(help, help_width, "help lines", problems)) {
+    issue.help = std::move(*lines);
+    if (issue.help.size() > help_max_lines)
+      problems.push_back({help.generic_string(), help_max_lines + 1,
+                          std::to_string(issue.help.size()) + " lines (the help page holds at most 20)"});
+  } else {
+    problems.push_back({help.generic_string(), 0, "missing (the help page, at most 20 lines)"});
+  }
+  return issue;
+}
+
+std::array<std::string, section_count> pack(const Issue& issue) {
+  std::array<std::string, section_count> files;
+  Lines descriptions;
+  for (int s = 0; s < section_count; ++s) {
+    for (const Article& a : issue.sections[static_cast<std::size_t>(s)]) {
+      files[static_cast<std::size_t>(s)] += chunk_bytes(a.text);
+      descriptions.insert(descriptions.end(), a.description.begin(), a.description.end());
+    }
+  }
+  files[0] += chunk_bytes(descriptions) + chunk_bytes(issue.authors) + chunk_bytes(issue.help);
+  return files;
+}
+
+Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std::string>& notes) {
+  Issue issue;
+  const auto chunk_name = [](int s, std::size_t k) {
+    return issue_file_name(s) + " chunk " + std::to_string(k);
+  };
+  const auto lines_of = [&](int s, std::size_t k) -> Lines {
+    const std::vector<Chunk>& chunks = files[static_cast<std::size_t>(s)].chunks;
+    return k < chunks.size() ? chunks[k].lines : Lines{};
+  };
+
+  for (int s = 0; s < section_count; ++s) {
+    const std::vector<Chunk>& chunks = files[static_cast<std::size_t>(s)].chunks;
+    const auto articles = static_cast<std::size_t>(section_size(s));
+    const std::size_t read = articles + (s == 0 ? 3 : 0);
+    if (chunks.size() < read)
+      notes.push_back(issue_file_name(s) + ": " + counted(chunks.size(), "chunk", "chunks") +
+                      ", the viewer reads " + std::to_string(read) + "; the missing ones are taken as empty");
+    if (chunks.size() > read)
+      notes.push_back(issue_file_name(s) + ": chunks " + std::to_string(read) +
+                      " and on are read by no screen and are left out");
+    for (std::size_t k = 0; k < chunks.size() && k < read; ++k) {
+      const Chunk& c = chunks[k];
+      if (c.unused)
+        notes.push_back(chunk_name(s, k) + ": the " + std::to_string(c.unused) +
+                        " bytes after its last counted line are left out");
+      for (std::size_t i = 0; i < c.lines.size(); ++i)
+        if (c.lines[i].find('\x15') != std::string::npos)
+          notes.push_back(chunk_name(s, k) + " line " + std::to_string(i) +
+                          ": byte 0x15 comes back as 0xF5 (both show the section sign)");
+    }
+    for (std::size_t k = 0; k < articles; ++k)
+      issue.sections[static_cast<std::size_t>(s)].push_back({{}, lines_of(s, k)});
+  }
+
+  const auto shared = static_cast<std::size_t>(section_size(0));
+  Lines descriptions = lines_of(0, shared);
+  const std::size_t wanted = description_lines * static_cast<std::size_t>(article_total());
+  if (descriptions.size() != wanted)
+    notes.push_back(
+        chunk_name(0, shared) + ": " + counted(descriptions.size(), "description line", "description lines") +
+        ", the articles have " + std::to_string(wanted) +
+        (descriptions.size() < wanted ? "; the missing ones are taken as empty" : "; the rest are left out"));
+  std::size_t d = 0;
+  for (std::vector<Article>& section : issue.sections)
+    for (Article& a : section)
+      for (std::string& line : a.description) {
+        if (d < descriptions.size()) line = descriptions[d];
+        ++d;
+      }
+  issue.authors = lines_of(0, shared + 1);
+  issue.help = lines_of(0, shared + 2);
+  return issue;
+}
+
+void write_sources(const Issue& issue, const fs::path& dir) {
+  if (fs::exists(dir) && !(fs::is_directory(dir) && fs::is_empty(dir)))
+    throw std::runtime_error(dir.generic_string() + ": not empty (the tree goes into a new or empty folder)");
+  for (int s = 0; s < section_count; ++s) {
+    const fs::path folder = dir / ("s" + std::to_string(s + 1));
+    fs::create_directories(folder);
+    const std::vector<Article>& articles = issue.sections[static_cast<std::size_t>(s)];
+    for (std::size_t k = 0; k < articles.size(); ++k) {
+      std::string name = (k < 9 ? "0" : "") + std::to_string(k + 1) + ".txt";
+      std::string text;
+      append_lines(text, Lines(articles[k].description.begin(), articles[k].description.end()));
+      text += "---\n";
+      append_lines(text, articles[k].text);
+      write_text(folder / name, text);
+    }
+  }
+  std::string authors, help;
+  append_lines(authors, issue.authors);
+  append_lines(help, issue.help);
+  write_text(dir / "authors.txt", authors);
+  write_text(dir / "help.txt", help);
+}
+
+}  // namespace issue
