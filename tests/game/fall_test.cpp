@@ -43,15 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SettleCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GameTest, TheBottomRowLandsWhateverLiesBelowTheWell) {
-  for (std::uint8_t below : {static_cast<std::uint8_t>(' '), settled_mark, falling_mark}) {
+  for (const char* below : {"    ", settled_block, falling_block}) {
     set_well({"......oo......"});
     text_attr = 0x0C;
-    put_string(cell_column(6), cell_row(17),
-               below == ' '            ? "    "
-               : below == settled_mark ? settled_block
-                                       : falling_block);
+    put_string(cell_column(6), cell_row(well_depth), below);  // the frame's bottom row
     settle_test();
-    EXPECT_EQ(landed, 1) << int(below);
+    EXPECT_EQ(landed, 1) << static_cast<int>(static_cast<std::uint8_t>(below[0]));
   }
 }
 

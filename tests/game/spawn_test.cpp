@@ -81,9 +81,10 @@ TEST_P(SpawnBlocked, AnySettledCellInTheTopBoxEndsTheGame) {
   EXPECT_EQ(game_over, k.over ? 1 : 0);
   EXPECT_EQ(pieces, 1) << "the piece counts either way";
   Rows expected = well;
-  if (!k.over)
-    expected[1] = expected[1].substr(0, 6) + "oo" + expected[1].substr(8),
-    expected[2] = expected[2].substr(0, 6) + "oo" + expected[2].substr(8);
+  if (!k.over) {
+    expected[1].replace(6, 2, "oo");
+    expected[2].replace(6, 2, "oo");
+  }
   EXPECT_EQ(well_rows(), expected) << (k.over ? "the piece is not drawn" : "the piece is drawn");
 }
 
