@@ -1,7 +1,10 @@
 #include <cstdlib>
+#include <new>
 
 #include "kit/cells.h"
+#include "kit/fonts.h"
 #include "kit/keys.h"
+#include "kit/palette.h"
 #include "viewer/issue_files.h"
 #include "viewer/viewer.h"
 
@@ -9,6 +12,7 @@ void startup() {
   seed_random();
   clear_screen();
   set_cursor(0);
+  load_font_file(issue_files[0]);
 }
 
 void shutdown() {
@@ -25,7 +29,22 @@ int viewer::main() {
   return 0;
 }
 
+void before_main() {
+  new (&screen_palette) Palette(16);
+  load_polish_glyphs();
+}
+
+void after_main() { screen_palette.~Palette(); }
+
 int run_viewer(int, char**) {
-  viewer::main();
+  before_main();
+  try {
+    viewer::main();
+  } catch (...) {
+    // A run ended by a break (or stopped by its frontend) gives its memory back as DOS did.
+    after_main();
+    throw;
+  }
+  after_main();
   return 0;
 }

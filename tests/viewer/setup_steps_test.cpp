@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "data/polish_glyphs.h"
+#include "kit/palette.h"
+#include "machine/rom_font.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/temp_dir.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+std::vector<std::uint8_t> numbered_font() {
+  std::vector<std::uint8_t> font(4096);
+  for (std::size_t i = 0; i < font.size(); ++i) font[i] = std::uint8_t((i / 16) ^ 0xA5);
+  return font;
+}
+
+std::vector<std::uint8_t> glyph_of(const test::HeadlessSession& s, int code) {
+  const std::uint8_t* g = s.machine.video().font().glyph(std::uint8_t(code));
+  return {g, g + 16};
+}
+
+TEST(SetupSteps, BuildScreenPaletteThenLoadTheEighteenGlyphsOnly) {
+  test::HeadlessSession s;
+  pc::text_memory()[0] = 'x';  // the screen as the system handed it over
+  std::array<machine::Rgb, 256> dac = s.machine.video().dac().regs();
+  before_main();
+  EXPECT_EQ(screen_palette.count, 16);
+  EXPECT_NE(screen_palette.entries, nullptr);
+  for (int c = 0; c < 256; ++c) {
+    const std::uint8_t* at = std::find(polish_codes, polish_codes + 18, c);
+    const std::uint8_t* want = at == polish_codes + 18 ? &machine::rom_font[c * 16] : polish_glyphs[at - polish_codes];
+    EXPECT_EQ(glyph_of(s, c), std::vector<std::uint8_t>(want, want + 16)) << c;
+  }
+  // Nothing else changed: colours, screen, cursor.
+  EXPECT_EQ(s.machine.video().dac().regs(), dac);
+  EXPECT_EQ(pc::text_memory()[0], 'x');
+  EXPECT_EQ(s.machine.video().cursor_shape(), machine::default_cursor_shape);
+  after_main();
+}
+
+TEST(SetupSteps, StartupLoadsTheFontFileOverThePolishGlyphsButNotCode255) {
+  test::TempDir dir(true);
+  dir.write("brolik.fnt", numbered_font());
+  test::HeadlessSession s;
+  before_main();
+  startup();
+  for (int c = 0; c < 255; ++c) EXPECT_EQ(glyph_of(s, c), std::vector<std::uint8_t>(16, std::uint8_t(c ^ 0xA5))) << c;
+  EXPECT_EQ(glyph_of(s, 255), std::vector<std::uint8_t>(&machine::rom_font[255 * 16], &machine::rom_font[256 * 16]));
+  EXPECT_FALSE(s.machine.video().cursor_visible());
+  after_main();
+}
+
+TEST(SetupSteps, WithoutAFontFileThePolishGlyphsStay) {
+  test::TempDir dir(true);
+  test::HeadlessSession s;
+  before_main();
+  std::array<std::uint8_t, 4096> font = s.machine.video().font().bytes();
+  startup();
+  EXPECT_EQ(s.machine.video().font().bytes(), font);
+  // The screen is cleared to spaces in light grey.
+  for (int i = 0; i < 2000; ++i) {
+    EXPECT_EQ(pc::text_memory()[2 * i], ' ');
+    EXPECT_EQ(pc::text_memory()[2 * i + 1], 0x07);
+  }
+  after_main();
+}
+
+TEST(SetupSteps, TheViewerEndsInTextModeWithTheRomFont) {
+  test::TempDir dir(true);
+  dir.write("brolik.fnt", numbered_font());
+  test::HeadlessSession s;
+  char arg0[] = "viewer", arg1[] = "--ignored";
+  char* argv[] = {arg0, arg1, nullptr};
+  EXPECT_EQ(run_viewer(2, argv), 0);
+  EXPECT_EQ(s.machine.video().mode(), 3);
+  EXPECT_EQ(s.machine.video().font().bytes(), machine::rom_font);
+  EXPECT_EQ(s.machine.video().cursor_shape(), machine::default_cursor_shape);
+}
+
+}  // namespace
