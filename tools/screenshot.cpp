@@ -1,0 +1,255 @@
+// screenshot [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H] SCRIPT OUT.png
+// screenshot --preview [--scale K] [--crop X,Y,W,H] OUT.png
+//
+// Writes a PNG of what the VGA monitor shows of the headless machine.
+//
+// With a SCRIPT (a file, or - for standard input), the viewer runs in the current directory as
+// viewer-script runs it, and the picture is that of the last snapshot (or of snapshot N, counted
+// from 0 as viewer-script numbers them). The viewer ends by setting text mode 3, so the screen
+// after its end is shown only when the run took no snapshot at all.
+//
+// With --preview, brolik.fnt is loaded from the current directory (the issue folder) and one
+// screen shows the magazine's own glyphs where the viewer uses them: the name picture in the
+// title's red, the background pattern, a frame with the reader's scroll bar, blocks of the game
+// side by side, and the game's help line with the key symbols.
+//
+// --scale K repeats every pixel K times each way; --crop takes a part of the picture first.
+// Exit status: 0, 1 for a bad command line, script or snapshot number, 2 when the run passed
+// --max-ms of virtual time.
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "data/background_pattern.h"
+#include "data/name_logo.h"
+#include "kit/cells.h"
+#include "kit/fonts.h"
+#include "kit/palette.h"
+#include "machine/codepage.h"
+#include "machine/frontends/headless/headless.h"
+#include "machine/machine.h"
+#include "machine/pc.h"
+#include "machine/raster.h"
+#include "tools/png.h"
+#include "viewer/issue_files.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: screenshot [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H] SCRIPT OUT.png\n"
+               "       screenshot --preview [--scale K] [--crop X,Y,W,H] OUT.png\n";
+  return 1;
+}
+
+bool parse_u64(std::string_view v, std::uint64_t& out) {
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  return ec == std::errc() && end == v.data() + v.size() && !v.empty();
+}
+
+struct Crop {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+bool parse_crop(std::string_view v, Crop& c) {
+  std::uint64_t n[4];
+  for (int i = 0; i < 4; ++i) {
+    std::size_t comma = i < 3 ? v.find(',') : v.size();
+    if (comma == std::string_view::npos || !parse_u64(v.substr(0, comma), n[i])) return false;
+    v.remove_prefix(i < 3 ? comma + 1 : comma);
+  }
+  c = {static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]), static_cast<int>(n[3])};
+  return c.w > 0 && c.h > 0;
+}
+
+machine::Image crop_and_scale(const machine::Image& in, std::optional<Crop> crop, int scale) {
+  Crop c = crop.value_or(Crop{0, 0, in.width, in.height});
+  if (c.x + c.w > in.width) c.w = in.width - c.x;
+  if (c.y + c.h > in.height) c.h = in.height - c.y;
+  machine::Image out{c.w * scale, c.h * scale, {}};
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      for (int k = 0; k < 4; ++k)
+        out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4 + k] =
+            in.rgba[(static_cast<std::size_t>(c.y + y / scale) * in.width + c.x + x / scale) * 4 + k];
+  return out;
+}
+
+void set_dac(std::uint8_t reg, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  pc::outp(0x3C8, reg);
+  pc::outp(0x3C9, r);
+  pc::outp(0x3C9, g);
+  pc::outp(0x3C9, b);
+}
+
+// One screen with every glyph of the magazine's own where the viewer puts it.
+void draw_preview() {
+  load_polish_glyphs();
+  load_font_file(issue_files[0]);
+  clear_screen();
+  set_cursor(0);
+
+  // The background pattern in red over rows 13-23, cycling on across row ends from row 13's start.
+  text_attr = 0x0C;
+  int index = 0;
+  for (int row = 13; row < 24; ++row)
+    for (int col = 0; col < 80; ++col) {
+      put_char(static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row), background_pattern[index]);
+      index = index == 6 ? 0 : index + 1;
+    }
+
+  // The name picture where the title screen draws it, in the red it fades in to (here through
+  // colour 4, which nothing else on this screen uses).
+  set_dac(colour_registers[4], 62, 0, 0);
+  text_attr = 0x04;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 60; ++j)
+      if (name_logo[i][j] != ' ')
+        put_char(static_cast<std::uint8_t>(10 + j), static_cast<std::uint8_t>(2 + i), static_cast<std::uint8_t>(name_logo[i][j]));
+
+  // The reader's frame with its scroll bar over the right frame line: top end, track, thumb,
+  // bottom end.
+  text_attr = 0x0A;
+  const std::uint8_t left = 50, right = 79, top = 14, bottom = 23;
+  for (std::uint8_t c = left + 1; c < right; ++c) {
+    put_char(c, top, 205);
+    put_char(c, bottom, 205);
+  }
+  for (std::uint8_t r = top + 1; r < bottom; ++r) {
+    put_char(left, r, 186);
+    fill_chars(left + 1, r, right - 1, r, ' ');
+    put_char(right, r, 174);
+  }
+  put_char(left, top, 201);
+  put_char(right, top, 187);
+  put_char(left, bottom, 200);
+  put_char(right, bottom, 188);
+  put_char(right, top + 1, 172);
+  put_char(right, top + 4, 173);
+  put_char(right, bottom - 1, 170);
+  text_attr = 0x07;
+  put_string(left + 2, top + 1, "Tekst artykułu, obok pasek"_cp);
+  put_string(left + 2, top + 2, "przewijania na ramce.     "_cp);
+
+  // Blocks of the game, two columns a cell: settled ones in a row and a stack, a falling piece.
+  const std::uint8_t falling[] = {229, 230, 0}, settled[] = {231, 232, 0};
+  const std::uint8_t colours[] = {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F};
+  for (int i = 0; i < 8; ++i) {
+    text_attr = colours[i % 6];
+    put_string(static_cast<std::uint8_t>(4 + 2 * i), 22, reinterpret_cast<const char*>(settled));
+    if (i < 3) put_string(static_cast<std::uint8_t>(4 + 2 * i), 21, reinterpret_cast<const char*>(settled));
+  }
+  text_attr = 0x0E;
+  put_string(12, 18, reinterpret_cast<const char*>(falling));
+  put_string(14, 18, reinterpret_cast<const char*>(falling));
+  put_string(16, 18, reinterpret_cast<const char*>(falling));
+  put_string(14, 19, reinterpret_cast<const char*>(falling));
+
+  // The game's help line with the Left, Right and Down key symbols.
+  const char help[] = {' ', ' ', '~', char(137), ' ', char(138), ' ', char(25), '\0'};
+  text_attr = 0x71;
+  fill_chars(0, 24, 79, 24, ' ');
+  fill_attrs(0, 24, 79, 24, 0x71);
+  put_highlighted(0, 24, 0x7F, help);
+  put_highlighted(7, 24, 0x7F, "~ - ruch klocka    ~SPACJA~ - obrót klocka    ~ESC~ - opuszczenie gry"_cp);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::uint64_t time_s = 0, max_ms = 600000, scale = 1;
+  std::optional<std::uint64_t> snap;
+  std::optional<Crop> crop;
+  bool preview = false;
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    std::uint64_t n = 0;
+    if (a == "--preview") {
+      preview = true;
+    } else if ((a == "--time" || a == "--max-ms" || a == "--snap" || a == "--scale") && i + 1 < argc) {
+      if (!parse_u64(argv[++i], n)) return usage();
+      if (a == "--time") time_s = n;
+      if (a == "--max-ms") max_ms = n;
+      if (a == "--snap") snap = n;
+      if (a == "--scale") scale = n;
+    } else if (a == "--crop" && i + 1 < argc) {
+      Crop c;
+      if (!parse_crop(argv[++i], c)) return usage();
+      crop = c;
+    } else if (a == "-" || a[0] != '-') {
+      paths.push_back(a);
+    } else {
+      return usage();
+    }
+  }
+  if (paths.size() != (preview ? 1u : 2u) || scale < 1 || scale > 16) return usage();
+  const std::string& out_path = paths.back();
+
+  machine::headless::Script script;
+  if (!preview) {
+    std::string source;
+    std::ostringstream all;
+    if (paths[0] == "-") {
+      all << std::cin.rdbuf();
+    } else {
+      std::ifstream in(paths[0], std::ios::binary);
+      if (!in) {
+        std::cerr << "screenshot: cannot read " << paths[0] << "\n";
+        return 1;
+      }
+      all << in.rdbuf();
+    }
+    try {
+      script = machine::headless::parse_script(all.str());
+    } catch (const machine::headless::ScriptError& e) {
+      std::cerr << "screenshot: " << paths[0] << ": " << e.what() << "\n";
+      return 1;
+    }
+  }
+
+  machine::headless::Headless frontend(std::move(script), max_ms);
+  machine::Machine pc_machine(frontend);
+  pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
+  std::optional<machine::Image> picture;
+  int count = 0;
+  // The machine is in the snapshot's state while the sink runs: render it there.
+  frontend.on_snapshot([&](const machine::headless::Snapshot& s) {
+    ++count;
+    if (!snap || static_cast<std::uint64_t>(s.n) == *snap) picture = machine::render(pc_machine);
+  });
+  pc::Session session(pc_machine);
+  if (preview) {
+    draw_preview();
+    picture = machine::render(pc_machine);
+  } else {
+    try {
+      try {
+        run_viewer(argc, argv);
+      } catch (const machine::ProgramBreak&) {
+      }
+      if (count == 0 && !snap) picture = machine::render(pc_machine);
+    } catch (const machine::RunStopped& stop) {
+      if (stop.status != 0) {
+        std::cerr << "screenshot: " << frontend.stop_message() << "\n";
+        return stop.status;
+      }
+    }
+  }
+  if (!picture) {
+    std::cerr << "screenshot: no snapshot " << *snap << " (the run took " << count << ")\n";
+    return 1;
+  }
+  machine::Image image = crop_and_scale(*picture, crop, static_cast<int>(scale));
+  if (!tools::write_png(out_path, image.width, image.height, image.rgba)) {
+    std::cerr << "screenshot: cannot write " << out_path << "\n";
+    return 1;
+  }
+  return 0;
+}
