@@ -126,8 +126,9 @@ TEST_F(MainMenu, ClosingAnimationTakesEightyEightStepsAndAPause) {
 }
 
 TEST_F(MainMenu, SelectionSurvivesEverySubScreen) {
-  // F1 and its key, Space and Esc, Enter and Esc, F5 (the game), each back through the wipe.
-  run("Down Down F1 \"x\" Space Esc Enter Esc F5 \";\" Esc");
+  // F1 and its key, Space and Esc, Enter and Esc, F5 and Esc at the game's ready prompt, the
+  // semicolon (F1's code) and a key; each comes back through the wipe.
+  run("Down Down F1 \"x\" Space Esc Enter Esc F5 Esc \";\" \"x\"");
   auto sel = selections();
   ASSERT_FALSE(sel.empty());
   const auto& last = session->frontend.snapshots().back();
