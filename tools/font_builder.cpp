@@ -23,10 +23,13 @@ const std::vector<MagazineCodes> magazine_codes = {
     {233, 248, "name picture piece"},
 };
 
-bool is_magazine_code(int code) {
-  return std::any_of(magazine_codes.begin(), magazine_codes.end(),
-                     [code](const MagazineCodes& m) { return code >= m.first && code <= m.last; });
+const MagazineCodes* magazine_code(int code) {
+  auto at = std::find_if(magazine_codes.begin(), magazine_codes.end(),
+                         [code](const MagazineCodes& m) { return code >= m.first && code <= m.last; });
+  return at == magazine_codes.end() ? nullptr : &*at;
 }
+
+bool is_magazine_code(int code) { return magazine_code(code) != nullptr; }
 
 namespace {
 

@@ -22,6 +22,8 @@ struct MagazineCodes {
 };
 extern const std::vector<MagazineCodes> magazine_codes;
 bool is_magazine_code(int code);
+// The range a magazine code belongs to, or null.
+const MagazineCodes* magazine_code(int code);
 
 // Where a glyph of the built font came from.
 enum class GlyphSource { Rom, Latin2, Polish, Drawing };

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "tools/font_builder.h"
+
 namespace issue {
 
 namespace fs = std::filesystem;
@@ -103,6 +105,11 @@ class SourceFile {
           problem(number, "'" + std::string(utf8.substr(i - utf8_length(*c), utf8_length(*c))) + "' (" +
                               hex_code(*c) + ") at column " + column + " is not in code page 852");
         b = static_cast<std::uint8_t>('?');
+      } else if (const tools::MagazineCodes* own = tools::magazine_code(*b)) {
+        // brolik.fnt draws the magazine's own glyphs over these letters and signs.
+        problem(number, "'" + std::string(utf8.substr(i - utf8_length(*c), utf8_length(*c))) + "' (" +
+                            hex_code(*c) + ") at column " + std::to_string(out.size() + 1) +
+                            " shows as the " + own->what + " in brolik.fnt");
       }
       out += static_cast<char>(*b);
     }

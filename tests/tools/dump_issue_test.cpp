@@ -115,7 +115,7 @@ TEST(DumpIssueTree, PacksBackIntoTheSameFiles) {
   // space, the section sign, Polish letters, a tilde.
   t.files[Tree::article(0, 0)] = "---\n\n  \n---\n---\n\n   \nkoniec  \n\n";
   t.files[Tree::article(2, 3)] = "\n\n\n---\n";
-  t.files[Tree::article(5, 1)] = "Źdźbło\n§ 2\n☺ ♪\n---\n~tylda~ \u00A0 ◙ ⌂ ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ\n";
+  t.files[Tree::article(5, 1)] = "Źdźbło\nß 2\n☺ ♪\n---\n~tylda~ \u00A0 ◙ ⌂ ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ\n";
   t.files["help.txt"] = "";
   t.files["authors.txt"] = test::lines(310, "") + "ostatni\n";
   test::TempDir src;

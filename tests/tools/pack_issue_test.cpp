@@ -77,14 +77,14 @@ TEST(PackIssue, AcceptsEveryLimitExactly) {
   t.files["help.txt"] = test::lines(20, std::string(72, 'h'));
   t.files["authors.txt"] = test::lines(300, std::string(79, 'w'));
   // Every character of the code page, the graphic symbols included, with room to spare.
-  t.files[Tree::article(7, 0)] = "\n\n\n---\n☺☻♥ ◙♪ ⌂ ą§ \u00A0\n";
+  t.files[Tree::article(7, 0)] = "\n\n\n---\n☺☻♥ ◙♪ ⌂ ąß \u00A0\n";
   t.write(dir / "src");
   test::Run run = test::pack(dir / "src", dir / "out");
   EXPECT_EQ(run.status, 0) << run.err;
   issue::IssueFile brl7 = issue::parse_issue_file(test::read_file(dir / "out/brl7.dat"));
   EXPECT_EQ(brl7.chunks[0].text_size, 65535);
   issue::IssueFile brl8 = issue::parse_issue_file(test::read_file(dir / "out/brl8.dat"));
-  EXPECT_EQ(brl8.chunks[0].lines[0], "\x01\x02\x03 \x0A\x0D \x7F \xA5\xF5 \xFF");
+  EXPECT_EQ(brl8.chunks[0].lines[0], "\x01\x02\x03 \x0A\x0D \x7F \xA5\xE1 \xFF");
 }
 
 TEST(PackIssue, FailsWithAMessageForAWrongCommandLine) {
@@ -169,6 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"NotInCodePage",
                [](Tree& tree) { tree.files[Tree::article(0, 2)] = "\n\n\n---\nok\ncena 5 €\n"; },
                {"s1/03-a.txt:6: '€' (U+20AC) at column 8 is not in code page 852"}},
+        Broken{"DrawnOverByTheIssueFont",
+               [](Tree& tree) { tree.files[Tree::article(1, 0)] = "\n\n\n---\n-5 °C, café\n"; },
+               {"s2/01-a.txt:5: '°' (U+00B0) at column 4 shows as the name picture piece in brolik.fnt",
+                "s2/01-a.txt:5: 'é' (U+00E9) at column 11 shows as the background pattern in brolik.fnt"}},
         Broken{"TypographicQuotes",
                [](Tree& tree) { tree.files["help.txt"] = "„Pomoc”\n"; },
                {"help.txt:1: '„' (U+201E) at column 1 is not in code page 852",
