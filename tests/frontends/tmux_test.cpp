@@ -214,15 +214,31 @@ int read_pid(const std::filesystem::path& file) {
   return pid;
 }
 
-TEST(TerminalInTmux, SigtermRestoresTheTerminal) {
-  TmuxPane pane(80, 25);
-  const auto pid_file = pane.dir() / "pid";
-  pane.start_demo("COLORTERM=truecolor", "--pid-file " + pid_file.string());
-  ASSERT_TRUE(pane.wait_for_text(title)) << pane.screen();
-  const int pid = read_pid(pid_file);
-  ASSERT_GT(pid, 0);
-  ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  pane.expect_shell_restored("EXIT=143");
+TEST(TerminalInTmux, TerminatingSignalsAndCrashesRestoreTheTerminal) {
+  struct Case {
+    int sig;
+    const char* name;
+    int status;  // as the shell reports a program ended by the signal
+  };
+  const Case cases[] = {
+      {SIGTERM, "SIGTERM", 143}, {SIGINT, "SIGINT", 130}, {SIGHUP, "SIGHUP", 129},
+      {SIGQUIT, "SIGQUIT", 131}, {SIGSEGV, "SIGSEGV, as a crash raises it", 139},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmuxPane pane(80, 25);
+    pane.type_line("ulimit -c 0; cd " + pane.dir().string());
+    const auto pid_file = pane.dir() / "pid";
+    // bash gives up a command list whose program SIGINT ended: the status is asked for after.
+    pane.start_demo("COLORTERM=truecolor", "--pid-file " + pid_file.string(), false);
+    ASSERT_TRUE(pane.wait_for_text(title)) << pane.screen();
+    const int pid = read_pid(pid_file);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, c.sig), 0);
+    ASSERT_TRUE(pane.wait_for([&](const std::string&) { return pane.format("#{alternate_on}") == "0\n"; }));
+    pane.type_line("echo EXIT=$?");
+    pane.expect_shell_restored("EXIT=" + std::to_string(c.status));
+  }
 }
 
 TEST(TerminalInTmux, AStopAndContinueGivesTheTerminalBackAndRedrawsAfter) {
