@@ -151,6 +151,13 @@ TEST_F(ComposeTest, Mode13IsShownAsHalfBlocksScaledToTheTerminal) {
   EXPECT_EQ(g.at(50, 25), make_cell(U' ', no_colour, blue));
 }
 
+TEST(FrameStart, IsTheFirstMicrosecondOfItsFrame) {
+  for (std::uint64_t n : {1u, 2u, 16u, 70u, 1000u, 123457u}) {
+    EXPECT_EQ(machine::crt::frame_at(frame_start_us(n)), n);
+    EXPECT_EQ(machine::crt::frame_at(frame_start_us(n) - 1), n - 1);
+  }
+}
+
 TEST(ConsoleText, ControlsStayControlsAndTheRestIsWhatItShows) {
   EXPECT_EQ(console_text("Wyj\x98\x63ie\r\n\t\x07\x08"), "Wyjście\r\n\t\x07\x08");
   EXPECT_EQ(console_text(std::string("\x01\x00\xFE", 3)), "☺■");

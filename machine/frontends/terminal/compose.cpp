@@ -13,14 +13,11 @@ namespace {
 constexpr int blink_half_frames = 16;   // attribute blink: 16 frames shown, 16 blanked
 constexpr int cursor_half_frames = 8;   // cursor: 8 on, 8 off
 
-// The time at which frame n begins, rounded up to the microsecond.
-std::uint64_t frame_start_us(std::uint64_t n) { return (n * crt::frame_ns + 999) / 1000; }
-
 }  // namespace
 
 std::string size_message_line(int line, int width, int height) {
   if (line == 0) return "This terminal is " + std::to_string(width) + "x" + std::to_string(height) + ".";
-  return "The magazine needs 80x25: please enlarge it.";
+  return "The screen needs 80x25: please enlarge it.";
 }
 
 Frame Composer::compose(const Machine& m, int width, int height) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/crt.h"
 #include "machine/frontends/terminal/colour.h"
 #include "machine/frontends/terminal/frame.h"
 #include "machine/frontends/terminal/glyphs.h"
@@ -24,6 +25,9 @@ namespace machine::terminal {
 
 inline constexpr int min_columns = 80;
 inline constexpr int min_rows = 25;
+
+// The first whole microsecond of frame n of the 70 Hz clock.
+constexpr std::uint64_t frame_start_us(std::uint64_t n) { return (n * crt::frame_ns + 999) / 1000; }
 
 // The lines of the message a too-small terminal shows.
 std::string size_message_line(int line, int width, int height);

@@ -142,9 +142,8 @@ std::string Renderer::render(const Frame& next) {
   if (full) {
     shadow_ = Frame(next.width, next.height);
     pen_ = Pen{};
-    cursor_x_ = cursor_y_ = -1;
     out += sync_begin;
-    out += "\x1b[0m\x1b[H\x1b[2J";  // the screen from scratch: margins and all
+    out += "\x1b[0m\x1b[H\x1b[2J";  // the screen from scratch, margins and all, from the top left
     cursor_x_ = cursor_y_ = 0;
   }
   for (int y = 0; y < next.height; ++y) {

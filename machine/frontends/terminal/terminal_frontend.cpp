@@ -19,8 +19,6 @@ constexpr std::uint64_t never = std::numeric_limits<std::uint64_t>::max();
 // A program further behind the host than this is let off the rest instead of racing to catch up.
 constexpr std::uint64_t lag_forgiven_after_us = 50000;
 
-std::uint64_t frame_start_us(std::uint64_t n) { return (n * crt::frame_ns + 999) / 1000; }
-
 }  // namespace
 
 std::string console_text(std::string_view cp852) {
@@ -81,7 +79,7 @@ void TerminalFrontend::pump(Machine& m, std::int64_t timeout_us) {
     limit = &ts;
   }
   const int ready = ::ppoll(fds, 2, limit, nullptr);
-  if (ready < 0 && errno != EINTR) throw RunStopped{1};
+  if ((ready < 0 && errno != EINTR) || (ready > 0 && (fds[0].revents & POLLNVAL))) throw RunStopped{1};
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
     char buf[4096];
     const ssize_t n = ::read(session_.input_fd(), buf, sizeof buf);

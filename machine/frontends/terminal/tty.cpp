@@ -39,6 +39,7 @@ struct SignalRecord {
 };
 SignalRecord record;
 
+// The actions the session replaced, put back when it ends.
 struct sigaction previous_actions[NSIG];
 
 void write_fully(int fd, const char* p, std::size_t n) {
