@@ -56,7 +56,8 @@ class TmuxPane {
   TmuxPane& operator=(const TmuxPane&) = delete;
 
   std::string tmux(const std::string& args) const {
-    return run_output(std::string(TMUX_EXECUTABLE) + " -L " + socket_ + " -f /dev/null " + args + " 2>&1");
+    // Not nested in a tmux the tests may be run from: a server of its own, no configuration.
+    return run_output("env -u TMUX " + std::string(TMUX_EXECUTABLE) + " -L " + socket_ + " -f /dev/null " + args + " 2>&1");
   }
   // Types a command line into the shell.
   void type_line(const std::string& line) const {
