@@ -1,0 +1,66 @@
+// The terminal taken over for the length of a run, and given back on every way out.
+//
+// While a TerminalSession lives the terminal is in raw mode (Ctrl-C, Ctrl-Z and Ctrl-S arrive as
+// bytes, for the DOS program to see), on the alternate screen, with the cursor hidden and
+// bracketed paste on. One restore routine gives it back as it was: a pre-built byte string
+// written with write(2), then the saved termios, safe in a signal handler and safe to call twice.
+// It runs at the session's end, at exit(), on std::terminate, on SIGINT, SIGTERM, SIGQUIT and
+// SIGHUP (then the signal takes its default course), and on a crash (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT). SIGTSTP restores the terminal and stops; SIGCONT takes it over again and asks
+// for a full redraw; SIGWINCH asks for a new size. Signal handlers only write a byte to a
+// self-pipe (wake_fd) for the frontend's poll(); the little state they must reach is the one
+// process-wide record in tty.cpp, which is why only one session may exist at a time.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace machine::terminal {
+
+struct NotATerminal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct TerminalSize {
+  int columns = 80;
+  int rows = 25;
+};
+
+class TerminalSession {
+ public:
+  // Takes the terminal on in_fd and out_fd; throws NotATerminal when either is no terminal.
+  explicit TerminalSession(int in_fd = 0, int out_fd = 1);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Gives the terminal back, then writes what write_after kept. Only the first call acts.
+  void restore();
+  bool restored() const { return restored_; }
+
+  // One write of a whole frame, with the signals that restore the terminal held back meanwhile
+  // (an escape sequence cut in two can wedge a terminal).
+  void write_frame(std::string_view bytes);
+  // Keeps bytes for standard output after the terminal is given back.
+  void write_after(std::string_view bytes) { after_ += bytes; }
+
+  TerminalSize size() const;
+  int input_fd() const { return in_fd_; }
+  // Readable when a signal asked for something; take_events says what.
+  int wake_fd() const { return wake_read_; }
+
+  struct Events {
+    bool resized = false;
+    bool continued = false;  // stopped and continued: the screen must be drawn again
+  };
+  Events take_events();
+
+ private:
+  int in_fd_, out_fd_;
+  int wake_read_ = -1;
+  bool restored_ = false;
+  std::string after_;
+};
+
+}  // namespace machine::terminal

@@ -1,0 +1,282 @@
+// End to end in tmux: the terminal frontend's programs run from a shell in a tmux pane, driven
+// with send-keys and read back with capture-pane. Each test has a tmux server of its own. Waits
+// poll the pane with a bounded timeout instead of sleeping.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string run_output(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+class TmuxPane {
+ public:
+  // A shell in a detached pane of the given size, with a plain prompt.
+  TmuxPane(int columns, int rows) {
+    static int count = 0;
+    socket_ = "brolik-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count);
+    dir_ = std::filesystem::temp_directory_path() / socket_;
+    std::filesystem::create_directories(dir_);
+    tmux("new-session -d -s t -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+         quoted("env -u COLORTERM -u TMUX PS1='$ ' TERM=tmux-256color bash --norc --noprofile"));
+    EXPECT_TRUE(wait_for([](const std::string& s) { return s.find("$") != std::string::npos; })) << "no shell prompt";
+  }
+  ~TmuxPane() {
+    tmux("kill-server");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  std::string tmux(const std::string& args) const {
+    // Not nested in a tmux the tests may be run from: a server of its own, no configuration.
+    return run_output("env -u TMUX " + std::string(TMUX_EXECUTABLE) + " -L " + socket_ + " -f /dev/null " + args + " 2>&1");
+  }
+  // Types a command line into the shell.
+  void type_line(const std::string& line) const {
+    tmux("send-keys -t t -l " + quoted(line));
+    tmux("send-keys -t t Enter");
+  }
+  void keys(const std::string& names) const { tmux("send-keys -t t " + names); }
+  std::string screen() const { return tmux("capture-pane -p -t t"); }
+  std::string screen_with_colours() const { return tmux("capture-pane -p -e -t t"); }
+  std::string format(const std::string& f) const { return tmux("display-message -p -t t " + quoted(f)); }
+  std::filesystem::path dir() const { return dir_; }
+
+  bool wait_for(const std::function<bool(const std::string&)>& ok, std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      if (ok(screen())) return true;
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  bool wait_for_text(const std::string& text) const {
+    return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; });
+  }
+
+  // After a program's end: back at the shell on the main screen, cursor shown, cooked mode.
+  void expect_shell_restored(const std::string& exit_line) const {
+    ASSERT_TRUE(wait_for_text(exit_line)) << screen();
+    EXPECT_EQ(format("#{alternate_on}"), "0\n");
+    EXPECT_EQ(format("#{cursor_flag}"), "1\n");
+    const std::string s = screen();
+    EXPECT_NE(s.find("BEFORE-MARK"), std::string::npos) << "the main screen is not back:\n" << s;
+    EXPECT_EQ(s.find("Brolik terminal test"), std::string::npos) << s;
+    type_line("echo \"MODES:$(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | paste -sd, -)\"");
+    EXPECT_TRUE(wait_for_text("MODES:icanon,echo")) << screen();
+  }
+
+  // Starts the demo from the shell; unless told not to, the shell prints its exit status when it
+  // ends.
+  void start_demo(const std::string& env = "COLORTERM=truecolor", const std::string& args = "", bool report_exit = true) const {
+    type_line("echo BEFORE-MARK");
+    type_line(env + " " + TERMINAL_DEMO + " " + args + (report_exit ? "; echo EXIT=$?" : ""));
+  }
+
+ private:
+  std::string socket_;
+  std::filesystem::path dir_;
+};
+
+std::vector<std::string> lines(const std::string& s) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at <= s.size()) {
+    std::size_t nl = s.find('\n', at);
+    if (nl == std::string::npos) nl = s.size();
+    out.push_back(s.substr(at, nl - at));
+    at = nl + 1;
+  }
+  return out;
+}
+
+const std::string title = "Brolik terminal test";
+
+TEST(TerminalInTmux, An80x25PaneShowsTheScreenTakesKeysAndEndsCleanly) {
+  TmuxPane pane(80, 25);
+  pane.start_demo();
+  ASSERT_TRUE(pane.wait_for_text(title)) << pane.screen();
+  const std::vector<std::string> rows = lines(pane.screen());
+  ASSERT_GE(rows.size(), 25u);
+  EXPECT_EQ(rows[0].find(title), 31u);  // where the kit centres it on column 40
+  EXPECT_EQ(rows[2], "  Zażółć gęślą jaźń");
+  EXPECT_EQ(rows[4].substr(0, 2), "  ");
+  EXPECT_NE(rows[4].find("╔═══"), std::string::npos);
+  // 24-bit colours: yellow (255,255,85) on blue (0,0,170) in the title bar, light red blinking.
+  const std::string colours = pane.screen_with_colours();
+  EXPECT_NE(colours.find("48;2;0;0;170m"), std::string::npos) << colours;
+  EXPECT_NE(colours.find("38;2;255;255;85m"), std::string::npos) << colours;
+  EXPECT_NE(colours.find("38;2;255;85;85m"), std::string::npos) << colours;
+
+  pane.keys("Up");
+  EXPECT_TRUE(pane.wait_for_text("key: 00 48")) << pane.screen();
+  pane.keys("C-Left");
+  EXPECT_TRUE(pane.wait_for_text("key: 00 73")) << pane.screen();
+  pane.keys("F5");
+  EXPECT_TRUE(pane.wait_for_text("key: 00 3F")) << pane.screen();
+  pane.keys("M-x");
+  EXPECT_TRUE(pane.wait_for_text("key: 00 2D")) << pane.screen();
+  pane.keys("-l ą");
+  EXPECT_TRUE(pane.wait_for_text("key: A5")) << pane.screen();
+  pane.keys("Escape");
+  pane.expect_shell_restored("EXIT=0");
+  // The program's console output, after the screen was given back.
+  EXPECT_NE(pane.screen().find("terminal-demo: do widzenia, zażółć gęślą jaźń"), std::string::npos) << pane.screen();
+}
+
+TEST(TerminalInTmux, A100x30PaneShowsTheScreenCentred) {
+  TmuxPane pane(100, 30);
+  pane.start_demo();
+  ASSERT_TRUE(pane.wait_for_text(title)) << pane.screen();
+  const std::vector<std::string> rows = lines(pane.screen());
+  ASSERT_GE(rows.size(), 30u);
+  EXPECT_EQ(rows[2].find(title), 41u);  // (100 - 80) / 2 + 31
+  EXPECT_EQ(rows[4], std::string(12, ' ') + "Zażółć gęślą jaźń");
+  EXPECT_NE(rows[26].find("Esc: end"), std::string::npos);
+  EXPECT_EQ(rows[26].find("Esc: end"), 11u);
+  pane.keys("Escape");
+  pane.expect_shell_restored("EXIT=0");
+}
+
+TEST(TerminalInTmux, WithoutColourTermThe256ColourPalette) {
+  TmuxPane pane(80, 25);
+  pane.start_demo("");
+  ASSERT_TRUE(pane.wait_for_text(title)) << pane.screen();
+  const std::string colours = pane.screen_with_colours();
+  EXPECT_NE(colours.find("48;5;19m"), std::string::npos) << colours;
+  EXPECT_EQ(colours.find("48;2;"), std::string::npos) << colours;
+  pane.keys("Escape");
+  pane.expect_shell_restored("EXIT=0");
+}
+
+TEST(TerminalInTmux, ASmallPaneShowsTheSizeMessageUntilItGrows) {
+  TmuxPane pane(60, 20);
+  pane.start_demo();
+  ASSERT_TRUE(pane.wait_for_text("This terminal is 60x20.")) << pane.screen();
+  EXPECT_TRUE(pane.wait_for_text("needs 80x25"));
+  // The program goes on underneath: a key it reads still shows once there is room.
+  pane.keys("Down");
+  pane.tmux("resize-window -t t -x 80 -y 25");
+  ASSERT_TRUE(pane.wait_for_text(title)) << pane.screen();
+  EXPECT_TRUE(pane.wait_for_text("key: 00 50")) << pane.screen();
+  // And back to a size that fits but is larger: the screen moves to the middle.
+  pane.tmux("resize-window -t t -x 90 -y 27");
+  EXPECT_TRUE(pane.wait_for([](const std::string& s) {
+    const auto rows = lines(s);
+    return rows.size() > 1 && rows[1].find(title) == 36;
+  })) << pane.screen();
+  pane.keys("Escape");
+  pane.expect_shell_restored("EXIT=0");
+}
+
+TEST(TerminalInTmux, CtrlCDuringAKeyReadEndsTheProgramAndRestoresTheTerminal) {
+  TmuxPane pane(80, 25);
+  pane.start_demo();
+  ASSERT_TRUE(pane.wait_for_text(title)) << pane.screen();
+  pane.keys("C-c");
+  pane.expect_shell_restored("EXIT=130");
+}
+
+int read_pid(const std::filesystem::path& file) {
+  int pid = 0;
+  for (int i = 0; i < 500 && pid == 0; ++i) {
+    std::ifstream in(file);
+    in >> pid;
+    if (pid == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return pid;
+}
+
+TEST(TerminalInTmux, TerminatingSignalsAndCrashesRestoreTheTerminal) {
+  struct Case {
+    int sig;
+    const char* name;
+    int status;  // as the shell reports a program ended by the signal
+  };
+  const Case cases[] = {
+      {SIGTERM, "SIGTERM", 143}, {SIGINT, "SIGINT", 130}, {SIGHUP, "SIGHUP", 129},
+      {SIGQUIT, "SIGQUIT", 131}, {SIGSEGV, "SIGSEGV, as a crash raises it", 139},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmuxPane pane(80, 25);
+    pane.type_line("ulimit -c 0; cd " + pane.dir().string());
+    const auto pid_file = pane.dir() / "pid";
+    // bash gives up a command list whose program SIGINT ended: the status is asked for after.
+    pane.start_demo("COLORTERM=truecolor", "--pid-file " + pid_file.string(), false);
+    ASSERT_TRUE(pane.wait_for_text(title)) << pane.screen();
+    const int pid = read_pid(pid_file);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, c.sig), 0);
+    ASSERT_TRUE(pane.wait_for([&](const std::string&) { return pane.format("#{alternate_on}") == "0\n"; }));
+    pane.type_line("echo EXIT=$?");
+    pane.expect_shell_restored("EXIT=" + std::to_string(c.status));
+  }
+}
+
+TEST(TerminalInTmux, AStopAndContinueGivesTheTerminalBackAndRedrawsAfter) {
+  TmuxPane pane(80, 25);
+  const auto pid_file = pane.dir() / "pid";
+  // The shell would go on to the next command when the job stops: fg reports the status instead.
+  pane.start_demo("COLORTERM=truecolor", "--pid-file " + pid_file.string(), false);
+  ASSERT_TRUE(pane.wait_for_text(title)) << pane.screen();
+  const int pid = read_pid(pid_file);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+  ASSERT_TRUE(pane.wait_for_text("Stopped")) << pane.screen();
+  EXPECT_EQ(pane.format("#{alternate_on}"), "0\n");
+  EXPECT_NE(pane.screen().find("BEFORE-MARK"), std::string::npos);
+  pane.type_line("fg; echo EXIT=$?");
+  ASSERT_TRUE(pane.wait_for_text(title)) << pane.screen();
+  EXPECT_EQ(pane.format("#{alternate_on}"), "1\n");
+  pane.keys("Right");
+  EXPECT_TRUE(pane.wait_for_text("key: 00 4D")) << pane.screen();
+  pane.keys("Escape");
+  pane.expect_shell_restored("EXIT=0");
+}
+
+TEST(TerminalInTmux, NoTerminalIsAOneLineErrorAndStatusOne) {
+  TmuxPane pane(80, 25);
+  pane.type_line(std::string(TERMINAL_DEMO) + " </dev/null; echo EXIT=$?");
+  EXPECT_TRUE(pane.wait_for_text("EXIT=1")) << pane.screen();
+  EXPECT_NE(pane.screen().find("terminal-demo: standard input and output must be a terminal"), std::string::npos);
+  pane.type_line(std::string(TERMINAL_DEMO) + " | cat; echo PIPE=${PIPESTATUS[0]}");
+  EXPECT_TRUE(pane.wait_for_text("PIPE=1")) << pane.screen();
+}
+
+TEST(TerminalInTmux, TheViewerRunsFromTheIssueFolderAndEndsCleanly) {
+  TmuxPane pane(80, 25);
+  pane.type_line("echo BEFORE-MARK");
+  pane.type_line(std::string("cd ") + ISSUE_DIR + " && " + VIEWER_EXECUTABLE + "; echo EXIT=$?");
+  pane.expect_shell_restored("EXIT=0");
+}
+
+}  // namespace
