@@ -276,6 +276,19 @@ TEST(TerminalInTmux, TheViewerRunsFromTheIssueFolderAndEndsCleanly) {
   TmuxPane pane(80, 25);
   pane.type_line("echo BEFORE-MARK");
   pane.type_line(std::string("cd ") + ISSUE_DIR + " && " + VIEWER_EXECUTABLE + "; echo EXIT=$?");
+  // The title's prompt, any key, the table of contents with its Polish letters from brolik.fnt.
+  ASSERT_TRUE(pane.wait_for_text("Naciśnij dowolny klawisz")) << pane.screen();
+  pane.keys("x");
+  ASSERT_TRUE(pane.wait_for_text("WSTĘPNIAKI:")) << pane.screen();
+  ASSERT_TRUE(pane.wait_for_text("F1 - Pomoc")) << pane.screen();
+  // An article and back, then leave with the yes of the exit question.
+  pane.keys("Enter");
+  ASSERT_TRUE(pane.wait_for_text("Przeglądanie atrykułu")) << pane.screen();
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.wait_for_text("Przejrzenie arta")) << pane.screen();
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.wait_for_text("Na pewno?")) << pane.screen();
+  pane.keys("Enter");
   pane.expect_shell_restored("EXIT=0");
 }
 
