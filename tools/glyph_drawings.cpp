@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "machine/codepage.h"
+
 namespace tools {
 
 namespace {
@@ -52,7 +54,18 @@ std::vector<GlyphDrawing> parse_glyph_drawings(std::string_view text, const std:
       int code = 0;
       if (!parse_code(code_text, code) || code < 0 || code > 255)
         throw DrawingError(file, line_no, "glyph code '" + std::string(code_text) + "' is not a number 0-255");
-      out.push_back(GlyphDrawing{code, {}, file, line_no});
+      GlyphDrawing drawing{code, {}, 0, file, line_no};
+      rest.remove_prefix(code_text.size());
+      std::size_t quote = rest.find_first_not_of(" \t");
+      if (quote != std::string_view::npos && rest[quote] == '"') {
+        std::size_t at = quote + 1;
+        std::size_t end = rest.find('"', at);
+        char32_t c = end == std::string_view::npos ? 0 : codepage::next_utf8(rest, at);
+        if (end == std::string_view::npos || at != end || c == 0 || c == 0xFFFD)
+          throw DrawingError(file, line_no, "the character to show goes in double quotes, one character: \"b\"");
+        drawing.shows = c;
+      }
+      out.push_back(std::move(drawing));
       rows = 0;
       continue;
     }

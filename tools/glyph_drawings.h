@@ -1,7 +1,8 @@
 // Glyphs drawn by hand in a text file, for the font builder.
 //
-// A drawing is a line `glyph CODE` (decimal, or hex with 0x; anything after the code is a note),
-// then exactly 16 rows of 8 dots, `#` for a dot that is on and `.` for one that is off, top row
+// A drawing is a line `glyph CODE` (decimal, or hex with 0x), optionally followed by the character
+// a terminal is to show for it in double quotes (`glyph 128 "b"`), then a note; then exactly 16
+// rows of 8 dots, `#` for a dot that is on and `.` for one that is off, top row
 // first. Lines that are empty or start with `;` are skipped anywhere; trailing spaces are allowed.
 //
 //   ; a thin bar
@@ -22,6 +23,7 @@ namespace tools {
 struct GlyphDrawing {
   int code = 0;
   std::array<std::uint8_t, 16> rows{};  // bit 7 the leftmost dot
+  char32_t shows = 0;                    // what a terminal shows for it; 0: left to the nearest match
   std::string file;
   int line = 0;  // of the `glyph` line
 };

@@ -66,6 +66,17 @@ TEST(GlyphIdentity, TheLatinTwoReferenceNamesEachCharacterOnce) {
   EXPECT_TRUE(seen.contains(U'ő'));
 }
 
+TEST(GlyphIdentity, TheMagazinesDrawnGlyphsShowWhatTheirDrawingsName) {
+  // The background pattern spells "brolik", the key symbols are arrows, the blocks are blocks.
+  std::u32string pattern;
+  GlyphIdentity identity;
+  for (const ReferenceGlyph& g : drawn_reference) {
+    EXPECT_EQ(identity.identify(200, g.rows.data()), g.ch) << static_cast<unsigned>(g.ch);
+    if (g.ch >= U'a' && g.ch <= U'z') pattern += g.ch;
+  }
+  EXPECT_EQ(pattern, U"brolik");
+}
+
 TEST(GlyphIdentity, BlockShapedGlyphsAreBlockElements) {
   struct Case {
     const char* what;

@@ -31,6 +31,16 @@ TEST(GlyphDrawings, ReadsCodesRowsAndLines) {
   EXPECT_EQ(drawings[1].rows[7], 0xFF);
 }
 
+TEST(GlyphDrawings, ReadsTheCharacterATerminalShows) {
+  std::string text = "glyph 128 \"b\"  background pattern\n" + rows(16) + "glyph 137  \"←\"\n" + rows(16) +
+                     "glyph 233  #  a sketch letter, not a character to show\n" + rows(16);
+  auto drawings = parse_glyph_drawings(text, "pattern.txt");
+  ASSERT_EQ(drawings.size(), 3u);
+  EXPECT_EQ(drawings[0].shows, U'b');
+  EXPECT_EQ(drawings[1].shows, U'←');
+  EXPECT_EQ(drawings[2].shows, 0u);
+}
+
 TEST(GlyphDrawings, RejectsAMalformedDrawingWithFileAndLine) {
   struct Case {
     std::string text;
@@ -51,6 +61,9 @@ TEST(GlyphDrawings, RejectsAMalformedDrawingWithFileAndLine) {
       {head + rows(16) + "glyph\n" + rows(16), "blocks.txt:19: glyph without a code"},
       {head + rows(16) + "glyph229\n", "blocks.txt:19: expected 'glyph CODE' or a row of 8 dots"},
       {head + rows(16) + "# a comment in the wrong style\n", "blocks.txt:19: expected 'glyph CODE'"},
+      {"glyph 229 \"ab\"\n" + rows(16), "blocks.txt:1: the character to show goes in double quotes"},
+      {"glyph 229 \"\"\n" + rows(16), "blocks.txt:1: the character to show goes in double quotes"},
+      {"glyph 229 \"b\n" + rows(16), "blocks.txt:1: the character to show goes in double quotes"},
   };
   for (const Case& c : cases) {
     try {

@@ -162,6 +162,8 @@ void GlyphIdentity::add_reference(char32_t ch, const std::uint8_t* rows) {
 }
 
 GlyphIdentity::GlyphIdentity() {
+  // The magazine's drawings say what they stand for; they name their bitmaps before anything else.
+  for (const ReferenceGlyph& g : drawn_reference) add_reference(g.ch, g.rows.data());
   for (unsigned c = 0; c < 256; ++c) add_reference(codepage::cp437[c], &rom_font[c * 16]);
   for (unsigned i = 0; i < 18; ++i) add_reference(polish_letters[i], polish_glyphs[i]);
   for (const ReferenceGlyph& g : latin2_reference) add_reference(g.ch, g.rows.data());

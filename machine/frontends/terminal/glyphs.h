@@ -2,8 +2,9 @@
 // the Unicode character that looks most like it.
 //
 //   1. The ROM glyph of the same code, unchanged: its code page 437 character.
-//   2. A bitmap equal to a reference glyph: the ROM font (code page 437 meanings), the eighteen
-//      Polish letters the programs carry, the Latin-2 console font.
+//   2. A bitmap equal to a reference glyph: the magazine's drawn glyphs that name their character,
+//      the ROM font (code page 437 meanings), the eighteen Polish letters the programs carry, the
+//      Latin-2 console font.
 //   3. Else the candidate with the fewest differing pixels among those references and a drawn set
 //      of block elements (full, halves, eighths, quadrants, shades) and light and heavy box lines.
 //

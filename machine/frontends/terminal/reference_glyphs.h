@@ -18,4 +18,8 @@ struct ReferenceGlyph {
 // different bitmap, are left out (the font's table names one character twice).
 extern const std::span<const ReferenceGlyph> latin2_reference;
 
+// The magazine's own glyphs of brolik.fnt (background pattern, key symbols, scroll bar, blocks)
+// with the character their drawings say a terminal is to show, made at build time from issue/font/.
+extern const std::span<const ReferenceGlyph> drawn_reference;
+
 }  // namespace machine::terminal
