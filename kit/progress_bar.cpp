@@ -1,0 +1,44 @@
+#include <cstring>
+#include <new>
+
+#include "kit/cells.h"
+#include "kit/keys.h"
+#include "kit/widgets.h"
+#include "kit/windows.h"
+
+namespace {
+
+const std::uint8_t bar_row = 13, bar_first = 30, bar_last = 50;
+// The window's last inside column: the bar's cells from 105 % on reach it, and stop there.
+const std::uint8_t inside_last = 51;
+
+bool drawn(const ProgressBar& bar) { return bar.window && bar.window->saved; }
+
+}  // namespace
+
+ProgressBar::ProgressBar(std::uint32_t total, const char* title) : percent(0), unit(total / 100), window(nullptr) {
+  window = new (std::nothrow) Window(28, 12, 25, 3, 0x70, 2, title);
+  // The original drew the bar on the screen through a window it did not get, and nothing took it
+  // away again; without a window that can, the bar draws nothing.
+  if (!drawn(*this)) return;
+  fill_chars(bar_first, bar_row, bar_last, bar_row, 0xB1);
+}
+
+ProgressBar::~ProgressBar() { delete window; }
+
+void ProgressBar::update(std::uint32_t done) {
+  // A total under 100 gives a unit of 0, by which the original divided; here the amount done
+  // then counts as the percentage itself.
+  std::uint32_t q = done / (unit != 0 ? unit : 1);
+  if (percent > q) return;
+  percent = q;
+  if (!drawn(*this)) return;
+  // The original took q / 5 to 8 bits and filled on over the frame and past the window from 110 %
+  // on, wrapping round in 8 bits for large percentages; the filled cells stop inside the window.
+  std::uint32_t last = bar_first + q / 5;
+  if (last > inside_last) last = inside_last;
+  fill_chars(bar_first, bar_row, static_cast<std::uint8_t>(last), bar_row, 0xDB);
+  const char* text = number_text(q, 10, 0);
+  put_string(static_cast<std::uint8_t>(41 - std::strlen(text)), bar_row, text);
+  put_char(41, bar_row, '%');
+}
