@@ -52,9 +52,14 @@ std::uint16_t row_offset(std::uint16_t origin, std::uint16_t r) {
 
 // The original's fields held whatever its storage held until the file filled them; here they start
 // cleared, so what a short or missing file does not give is 0 (a black palette, no rows).
-Picture::Picture(const char* name)
-    : status(0), handle(nullptr), magic(), palette(), scaled(), line(), header7(0), header5(0), packing(0), size(0),
-      width(0), height(0), origin(0) {
+Picture::Picture(const char* name) {
+  status = header5 = packing = header7 = 0;
+  std::memset(magic, 0, sizeof magic);
+  std::memset(palette, 0, sizeof palette);
+  std::memset(scaled, 0, sizeof scaled);
+  std::memset(line, 0, sizeof line);
+  size = 0;
+  width = height = origin = 0;
   handle = std::fopen(name, "rb");
   read_bytes(handle, magic, 4);
   read_bytes(handle, &status, 1);

@@ -50,17 +50,17 @@ class Picture {
   // by a wait of ms milliseconds.
   void fade(std::uint8_t direction, std::uint8_t ms);
 
-  std::uint8_t status;         // header byte 4, or 0 without the magic
-  std::FILE* handle;           // the open file; owned (none when it would not open)
-  std::uint8_t magic[4];       // the first four bytes of the file
-  std::uint8_t palette[768];   // of the image read last
-  std::uint8_t scaled[768];    // palette at the level last set: what goes to the DAC
-  std::uint8_t line[800];      // one decoded row
+  std::uint8_t status;        // header byte 4, or 0 without the magic
+  std::FILE* handle;          // the open file; owned (none when it would not open)
+  std::uint8_t magic[4];      // the first four bytes of the file
+  std::uint8_t palette[768];  // of the image read last
+  std::uint8_t scaled[768];   // palette at the level last set: what goes to the DAC
+  std::uint8_t line[800];     // one decoded row
   std::uint8_t header7;
   std::uint8_t header5;
-  std::uint8_t packing;        // 0 raw, 1 run-length packed
-  std::uint32_t size;          // of the record read last
-  std::uint16_t width;         // the width field as read; pixels a row once drawn
-  std::uint16_t height;        // rows
-  std::uint16_t origin;        // frame-buffer offset of the image's top-left pixel
+  std::uint8_t packing;  // 0 raw, 1 run-length packed
+  std::uint32_t size;    // of the record read last
+  std::uint16_t width;   // the width field as read; pixels a row once drawn
+  std::uint16_t height;  // rows
+  std::uint16_t origin;  // frame-buffer offset of the image's top-left pixel
 };
