@@ -101,11 +101,14 @@ TEST(PickList, ChooseKeepsTheWindowOnTheScreen) {
     int col, row;  // where the window opens
   };
   const Case cases[] = {
-      {70, 3, 3, 10, 66, 3},                          // 70 + 10 passes 76: column 76 - 10
-      {66, 3, 3, 10, 66, 3},                          // 66 + 10 is 76: stays
-      {5, 10, 22, 8, 5, 1},                           // 10 + 22 passes 23: row 23 - 22
-      {5, 1, 22, 8, 5, 1},                            // 1 + 22 is 23: stays
-      {0, 0, 1, 6, 0, 0},    {76, 23, 2, 7, 69, 21},  // both
+      {70, 3, 3, 10, 66, 3},   // 70 + 10 passes 76: column 76 - 10
+      {66, 3, 3, 10, 66, 3},   // 66 + 10 is 76: stays
+      {67, 3, 3, 10, 66, 3},   // 67 + 10 is 77: moves
+      {5, 10, 22, 8, 5, 1},    // 10 + 22 passes 23: row 23 - 22
+      {5, 1, 22, 8, 5, 1},     // 1 + 22 is 23: stays
+      {5, 2, 22, 8, 5, 1},     // 2 + 22 is 24: moves
+      {0, 0, 1, 6, 0, 0},      // the top-left corner
+      {76, 23, 2, 7, 69, 21},  // both
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << int(k.c) << "," << int(k.r) << ", " << k.n << " items, widest " << k.widest);
