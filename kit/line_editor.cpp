@@ -16,8 +16,7 @@ void clear_field(char* b, std::uint8_t w, std::uint8_t& p) {
 // Cells p to w - 1 one cell right, the last one's character dropping out; a space in cell p.
 void open_space(char* b, std::uint8_t w, std::uint8_t p) {
   for (int i = w - 1; i > p; --i) b[i] = b[i - 1];
-  // With the cursor past the field's last cell the original put the space after the field, in
-  // the terminator's place; nothing outside the field is written here.
+  // With the cursor past the field the original put the space after it; nothing outside the field is written.
   if (p < w) b[p] = ' ';
 }
 

@@ -16,8 +16,7 @@ PickList::~PickList() {
 }
 
 void PickList::add(const char* s) {
-  // The 8-bit count wrapped to 0 at the 256th item and the original then made the next node the
-  // head, losing every node before it; a full list takes no more items.
+  // At the 256th item the original's 8-bit count wrapped to 0 and lost the list; a full list takes no more.
   if (count == 255) return;
   if (count != 0)
     for (tail = head; tail->next; tail = tail->next) {
@@ -37,15 +36,13 @@ void PickList::add(const char* s) {
 }
 
 std::uint8_t PickList::choose(std::uint8_t c, std::uint8_t r) {
-  // The original opened an empty frame and answered Enter with item 1, which is not there; an
-  // empty list has nothing to choose and returns 0 at once.
+  // The original answered Enter on an empty list with item 1, which is not there; it returns 0 at once.
   if (count == 0) return 0;
   if (c + widest > 76) c = static_cast<std::uint8_t>(76 - widest);
   if (r + count > 23) r = static_cast<std::uint8_t>(23 - count);
   Window* window = new (std::nothrow)
       Window(c, r, static_cast<std::uint8_t>(widest + 4), static_cast<std::uint8_t>(count + 2), 0x07, 2, "");
-  // The original wrote the items on the screen through a window it did not get and left them
-  // there; without a window that can take them away again nothing is shown and nothing chosen.
+  // The original wrote the items through a window it did not get and left them; without one nothing is chosen.
   if (!window || !window->saved) {
     delete window;
     return 0;

@@ -50,8 +50,7 @@ std::uint16_t row_offset(std::uint16_t origin, std::uint16_t r) {
 
 }  // namespace
 
-// The original's fields held whatever its storage held until the file filled them; here they start
-// cleared, so what a short or missing file does not give is 0 (a black palette, no rows).
+// The original's fields held whatever its storage held until read; here what no file gives is 0.
 Picture::Picture(const char* name) {
   status = header5 = packing = header7 = 0;
   std::memset(magic, 0, sizeof magic);
@@ -77,8 +76,7 @@ void Picture::show(std::uint8_t n) {
   seek(handle, 8, SEEK_SET);
   for (std::uint8_t k = 1; k < n; ++k) {
     std::uint8_t field[4];
-    // The original went on seeking by the size it held when the file had ended; past the end there
-    // is nothing left to skip, and draw_image finds no record.
+    // The original kept seeking by a stale size once the file had ended; past the end nothing is left to skip.
     if (read_bytes(handle, field, 4) < 4) break;
     size = le32(field);
     seek(handle, static_cast<long>(size), SEEK_CUR);
@@ -97,8 +95,7 @@ void Picture::draw_image() {
   }
   // Cleared from the last byte down in the original; the order shows nowhere.
   std::memset(pc::frame_buffer(), 0, screen_bytes);
-  // The original drew the record before again, from stale rows, when no record was there (an
-  // image number past the last, a file that ended); here the screen stays clear.
+  // The original drew stale rows when no record was there (an image number past the last); the screen stays clear.
   if (!there) return;
   origin = static_cast<std::uint16_t>((100 - height / 2) * screen_width + 160 - width / 2);
   if (packing == 0)
@@ -109,11 +106,9 @@ void Picture::draw_image() {
 
 void Picture::draw_raw() {
   width = static_cast<std::uint16_t>(width + 1);
-  // The original read whole rows into its 800-byte line, past its end for a row over 800 pixels;
-  // a row is drawn up to the 320 pixels the screen holds here, and the rest of it is skipped.
+  // The original read rows over 800 pixels past the end of line; a row is drawn up to 320 pixels, the rest skipped.
   std::uint16_t drawn = width < screen_width ? width : screen_width;
-  // The original drew below row 200 with 16-bit offsets that wrapped round over the top of the
-  // picture; the drawing ends at the screen's last row here.
+  // The original drew rows past 200 over the top through wrapping offsets; the drawing ends at the last row.
   for (std::uint16_t r = 0; r < height && r < screen_height; ++r) {
     std::size_t got = read_bytes(handle, line, drawn);
     copy_row(line, row_offset(origin, r), got);
@@ -125,8 +120,7 @@ void Picture::draw_raw() {
 
 void Picture::draw_packed() {
   width = static_cast<std::uint16_t>(width + 1);
-  // The 8-bit position never reaches a width above 255, so the original read the rest of the file
-  // into the first row and then looped for ever; such a record is damaged and draws nothing.
+  // The 8-bit position never reaches a width over 255, so the original looped for ever; such an image draws nothing.
   if (width > 255) return;
   // As in draw_raw, the drawing ends at row 200.
   for (std::uint16_t r = 0; r < height && r < screen_height; ++r) {
@@ -149,8 +143,7 @@ void Picture::draw_packed() {
         whole = got == count;
       }
       if (p + got > decoded) decoded = p + got;
-      // The original went on reading past the end of the file with the control byte it held, for
-      // ever; the pixels the row got are drawn and the drawing ends.
+      // The original read on past the end with a stale control byte, for ever; the row's pixels are drawn and it ends.
       if (!whole) {
         copy_row(line, row_offset(origin, r), decoded < width ? decoded : width);
         return;

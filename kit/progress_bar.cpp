@@ -18,8 +18,7 @@ bool drawn(const ProgressBar& bar) { return bar.window && bar.window->saved; }
 
 ProgressBar::ProgressBar(std::uint32_t total, const char* title) : percent(0), unit(total / 100), window(nullptr) {
   window = new (std::nothrow) Window(28, 12, 25, 3, 0x70, 2, title);
-  // The original drew the bar on the screen through a window it did not get, and nothing took it
-  // away again; without a window that can, the bar draws nothing.
+  // The original drew the bar through a window it did not get and left it there; without one nothing is drawn.
   if (!drawn(*this)) return;
   fill_chars(bar_first, bar_row, bar_last, bar_row, 0xB1);
 }
@@ -27,14 +26,12 @@ ProgressBar::ProgressBar(std::uint32_t total, const char* title) : percent(0), u
 ProgressBar::~ProgressBar() { delete window; }
 
 void ProgressBar::update(std::uint32_t done) {
-  // A total under 100 gives a unit of 0, by which the original divided; here the amount done
-  // then counts as the percentage itself.
+  // A total under 100 gives a unit of 0, by which the original divided; the amount then counts as the percentage.
   std::uint32_t q = done / (unit != 0 ? unit : 1);
   if (percent > q) return;
   percent = q;
   if (!drawn(*this)) return;
-  // The original took q / 5 to 8 bits and filled on over the frame and past the window from 110 %
-  // on, wrapping round in 8 bits for large percentages; the filled cells stop inside the window.
+  // From 110 % the original filled over the frame and past the window (in 8 bits); the bar stops inside it.
   std::uint32_t last = bar_first + q / 5;
   if (last > inside_last) last = inside_last;
   fill_chars(bar_first, bar_row, static_cast<std::uint8_t>(last), bar_row, 0xDB);
