@@ -71,7 +71,10 @@ void bios_keyboard_scan(std::uint8_t scan, std::array<std::uint8_t, 256>& bda, K
     }
     default: break;
   }
-  if (release) return;
+  if (release) {
+    if (code == 0x52) flags2 = static_cast<std::uint8_t>(flags2 & ~0x80);  // Ins no longer held
+    return;
+  }
 
   const bool shift = flags & 0x03, ctrl = flags & 0x04, alt = flags & 0x08;
   auto ext = [&](std::uint8_t s) { kb.push({0, s}); };
@@ -97,7 +100,11 @@ void bios_keyboard_scan(std::uint8_t scan, std::array<std::uint8_t, 256>& bda, K
     } else if (code == 0x4C) {
       // keypad 5 without Num Lock gives nothing
     } else {
-      if (code == 0x52 && !ctrl && !alt) flags ^= 0x80;  // Insert state
+      // Insert state: flipped once a press, not again by the key's repeats while it is held.
+      if (code == 0x52 && !ctrl && !alt) {
+        if (!(flags2 & 0x80)) flags ^= 0x80;
+        flags2 |= 0x80;
+      }
       ext(alt ? pad_alt[n] : ctrl ? pad_ctrl[n] : code);
     }
     return;

@@ -99,6 +99,32 @@ TEST(BiosKeyboard, KeepsTheFlagBytes) {
   EXPECT_TRUE(flags(0x18) & 0x01);
 }
 
+TEST(BiosKeyboard, InsertTogglesOncePerPressAndIsHeldMeanwhile) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> scans;
+    std::uint8_t b17_insert, b18_held;  // bit 7 of 0x17 and of 0x18 afterwards
+    std::size_t keys;                   // Ins keys handed to DOS
+  };
+  const Case cases[] = {
+      {"press", {0xE0, 0x52}, 0x80, 0x80, 1},
+      {"press and release", {0xE0, 0x52, 0xE0, 0xD2}, 0x80, 0, 1},
+      // Held down, the key repeats its make code: the state flips once, every repeat is a key.
+      {"held with a repeat", {0xE0, 0x52, 0xE0, 0x52, 0xE0, 0xD2}, 0x80, 0, 2},
+      {"pressed twice", {0xE0, 0x52, 0xE0, 0xD2, 0xE0, 0x52, 0xE0, 0xD2}, 0, 0, 2},
+      {"keypad Ins", {0x52, 0xD2}, 0x80, 0, 1},
+  };
+  for (const Case& c : cases) {
+    test::HeadlessSession s;
+    for (std::uint8_t b : c.scans) s.machine.keyboard_scan(b);
+    EXPECT_EQ(pc::bios_data(0x17) & 0x80, c.b17_insert) << c.what;
+    EXPECT_EQ(pc::bios_data(0x18) & 0x80, c.b18_held) << c.what;
+    std::vector<std::uint8_t> want;
+    for (std::size_t i = 0; i < c.keys; ++i) want.insert(want.end(), {0, 0x52});
+    EXPECT_EQ(drain(s.machine.keyboard()), want) << c.what;
+  }
+}
+
 TEST(BiosKeyboard, FakeShiftsAndPauseLeaveTheFlagBytes) {
   struct Case {
     const char* what;
