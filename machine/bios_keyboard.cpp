@@ -30,7 +30,16 @@ void bios_keyboard_scan(std::uint8_t scan, std::array<std::uint8_t, 256>& bda, K
     status |= 0x02;
     return;
   }
-  if (scan == 0xE1) return;  // Pause: not modelled
+  if (scan == 0xE1) {  // Pause: E1 1D 45 (E1 9D C5 on release)
+    status |= 0x01;
+    return;
+  }
+  if (status & 0x01) {
+    // The rest of a Pause sequence is neither left Ctrl nor Num Lock. The pause itself (the
+    // BIOS waiting for the next key) is not modelled.
+    if (scan != 0x1D && scan != 0x9D) status &= static_cast<std::uint8_t>(~0x01);
+    return;
+  }
   const bool grey = status & 0x02;
   status &= static_cast<std::uint8_t>(~0x02);
   const bool release = scan & 0x80;
@@ -45,7 +54,8 @@ void bios_keyboard_scan(std::uint8_t scan, std::array<std::uint8_t, 256>& bda, K
     if ((flags2 & 0x02) || (status & 0x08)) flags |= 0x08;
   };
   switch (code) {
-    case 0x2A: hold(flags, 0x02); return;
+    // E0 2A and E0 36 are the fake Shifts the keyboard wraps grey keys in: not a Shift key.
+    case 0x2A: if (!grey) hold(flags, 0x02); return;
     case 0x36: if (!grey) hold(flags, 0x01); return;
     case 0x1D: hold(grey ? status : flags2, grey ? 0x04 : 0x01); sync_ctrl_alt(); return;
     case 0x38: hold(grey ? status : flags2, grey ? 0x08 : 0x02); sync_ctrl_alt(); return;
@@ -61,7 +71,10 @@ void bios_keyboard_scan(std::uint8_t scan, std::array<std::uint8_t, 256>& bda, K
     }
     default: break;
   }
-  if (release) return;
+  if (release) {
+    if (code == 0x52) flags2 = static_cast<std::uint8_t>(flags2 & ~0x80);  // Ins no longer held
+    return;
+  }
 
   const bool shift = flags & 0x03, ctrl = flags & 0x04, alt = flags & 0x08;
   auto ext = [&](std::uint8_t s) { kb.push({0, s}); };
@@ -87,7 +100,11 @@ void bios_keyboard_scan(std::uint8_t scan, std::array<std::uint8_t, 256>& bda, K
     } else if (code == 0x4C) {
       // keypad 5 without Num Lock gives nothing
     } else {
-      if (code == 0x52 && !ctrl && !alt) flags ^= 0x80;  // Insert state
+      // Insert state: flipped once a press, not again by the key's repeats while it is held.
+      if (code == 0x52 && !ctrl && !alt) {
+        if (!(flags2 & 0x80)) flags ^= 0x80;
+        flags2 |= 0x80;
+      }
       ext(alt ? pad_alt[n] : ctrl ? pad_ctrl[n] : code);
     }
     return;

@@ -181,16 +181,37 @@ TEST(Utilities, RandomBelowStaysInRangeAndRepeatsForASeed) {
   EXPECT_EQ(next_random(), a);
 }
 
+// A seed whose first draw is r, searched through the generator itself; -1 when none is.
+int seed_drawing(int r) {
+  for (int seed = 0; seed < 65536; ++seed) {
+    set_random_seed(static_cast<std::uint16_t>(seed));
+    if (next_random() == r) return seed;
+  }
+  return -1;
+}
+
 TEST(Utilities, RandomBelowFormula) {
-  // (r * n) / 32768: r = 32767 gives n - 1, r = 0 gives 0.
-  EXPECT_EQ(32767 * 7 / 32768, 6);
-  // Find seeds whose first draw is the extreme values, and check random_below agrees.
-  for (std::uint16_t seed = 0; seed < 60000; ++seed) {
-    set_random_seed(seed);
+  // (r * n) / 32768 in 32 bits: the highest draw gives n - 1, never n, and the lowest gives 0.
+  struct Case {
+    int r;
+    std::int16_t n, want;
+  };
+  const Case cases[] = {
+      {32767, 7, 6}, {32767, 4, 3}, {32767, 6, 5}, {32767, 1, 0}, {32767, 32767, 32766}, {32767, 2, 1},
+      {0, 7, 0},     {0, 32767, 0},
+  };
+  for (const Case& c : cases) {
+    int seed = seed_drawing(c.r);
+    ASSERT_GE(seed, 0) << "no seed draws " << c.r;
+    set_random_seed(static_cast<std::uint16_t>(seed));
+    EXPECT_EQ(random_below(c.n), c.want) << "r " << c.r << " n " << c.n;
+  }
+  // And any draw: the same seed, the draw and the formula side by side.
+  for (int seed = 0; seed < 200; ++seed) {
+    set_random_seed(static_cast<std::uint16_t>(seed));
     int r = next_random();
-    set_random_seed(seed);
-    ASSERT_EQ(random_below(7), r * 7 / 32768);
-    if (seed > 200) break;
+    set_random_seed(static_cast<std::uint16_t>(seed));
+    ASSERT_EQ(random_below(7), r * 7 / 32768) << seed;
   }
 }
 

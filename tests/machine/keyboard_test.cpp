@@ -64,6 +64,12 @@ TEST(BiosKeyboard, TranslatesScanCodesLikeTheBios) {
       {{0x2A, 0x0F, 0xAA}, {0, 0x0F}},            // Shift+Tab
       {{0x3A, 0xBA, 0x1E}, {'A'}},                // Caps Lock
       {{0x38, 0x02, 0xB8}, {0, 0x78}},            // Alt+1
+      // Grey keys with Num Lock on come wrapped in a fake left or right Shift (E0 2A ... E0 AA,
+      // E0 36 ... E0 B6), which the BIOS ignores: the key stays unshifted.
+      {{0x45, 0xC5, 0xE0, 0x2A, 0xE0, 0x48, 0xE0, 0xC8, 0xE0, 0xAA, 0x1E}, {0, 0x48, 'a'}},
+      {{0x45, 0xC5, 0xE0, 0x36, 0xE0, 0x47, 0xE0, 0xB6, 0x1E}, {0, 0x47, 'a'}},
+      // Pause (E1 1D 45 E1 9D C5) is no left Ctrl and no Num Lock: keypad 8 still moves.
+      {{0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5, 0x48, 0x1E}, {0, 0x48, 'a'}},
   };
   for (const Case& c : cases) {
     test::HeadlessSession s;
@@ -91,6 +97,56 @@ TEST(BiosKeyboard, KeepsTheFlagBytes) {
   s.machine.keyboard_scan(0x1D);  // left Ctrl
   EXPECT_TRUE(flags(0x17) & 0x04);
   EXPECT_TRUE(flags(0x18) & 0x01);
+}
+
+TEST(BiosKeyboard, InsertTogglesOncePerPressAndIsHeldMeanwhile) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> scans;
+    std::uint8_t b17_insert, b18_held;  // bit 7 of 0x17 and of 0x18 afterwards
+    std::size_t keys;                   // Ins keys handed to DOS
+  };
+  const Case cases[] = {
+      {"press", {0xE0, 0x52}, 0x80, 0x80, 1},
+      {"press and release", {0xE0, 0x52, 0xE0, 0xD2}, 0x80, 0, 1},
+      // Held down, the key repeats its make code: the state flips once, every repeat is a key.
+      {"held with a repeat", {0xE0, 0x52, 0xE0, 0x52, 0xE0, 0xD2}, 0x80, 0, 2},
+      {"pressed twice", {0xE0, 0x52, 0xE0, 0xD2, 0xE0, 0x52, 0xE0, 0xD2}, 0, 0, 2},
+      {"keypad Ins", {0x52, 0xD2}, 0x80, 0, 1},
+  };
+  for (const Case& c : cases) {
+    test::HeadlessSession s;
+    for (std::uint8_t b : c.scans) s.machine.keyboard_scan(b);
+    EXPECT_EQ(pc::bios_data(0x17) & 0x80, c.b17_insert) << c.what;
+    EXPECT_EQ(pc::bios_data(0x18) & 0x80, c.b18_held) << c.what;
+    std::vector<std::uint8_t> want;
+    for (std::size_t i = 0; i < c.keys; ++i) want.insert(want.end(), {0, 0x52});
+    EXPECT_EQ(drain(s.machine.keyboard()), want) << c.what;
+  }
+}
+
+TEST(BiosKeyboard, FakeShiftsAndPauseLeaveTheFlagBytes) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> scans;
+  };
+  const Case cases[] = {
+      {"fake left Shift", {0xE0, 0x2A}},
+      {"fake right Shift", {0xE0, 0x36}},
+      {"Pause", {0xE1, 0x1D, 0x45}},
+      {"Pause, whole", {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}},
+  };
+  for (const Case& c : cases) {
+    test::HeadlessSession s;
+    std::uint8_t b17 = pc::bios_data(0x17), b18 = pc::bios_data(0x18);
+    for (std::uint8_t b : c.scans) s.machine.keyboard_scan(b);
+    EXPECT_EQ(pc::bios_data(0x17), b17) << c.what;
+    EXPECT_EQ(pc::bios_data(0x18), b18) << c.what;
+    EXPECT_FALSE(s.machine.keyboard().has_byte()) << c.what;
+    // The byte after the sequence is an ordinary key again.
+    s.machine.keyboard_scan(0x1E);
+    EXPECT_EQ(drain(s.machine.keyboard()), (std::vector<std::uint8_t>{'a'})) << c.what;
+  }
 }
 
 TEST(BiosKeyboard, HookedVectorGetsTheRawBytesAndDosNothing) {
