@@ -1,3 +1,6 @@
+#include <cstring>
+
+#include "data/contents.h"
 #include "kit/keys.h"
 #include "tests/viewer/screen_fixture.h"
 #include "viewer/menu.h"
@@ -67,6 +70,58 @@ TEST_F(MainMenu, LettersActLikeTheKeysWithTheirCodes) {
     EXPECT_EQ(sel[i].section, want[i].section) << i;
     EXPECT_EQ(sel[i].position, want[i].position) << i;
   }
+}
+
+TEST_F(MainMenu, EndSelectsTheLastArticleOfEverySection) {
+  // End, then PgDn to the next section, through all eight.
+  std::string keys = "End";
+  for (int s = 1; s < 8; ++s) keys += " PgDn End";
+  run(keys);
+  auto sel = selections();
+  const int last[8] = {3, 11, 10, 2, 7, 4, 13, 6};
+  ASSERT_EQ(sel.size(), 16u);
+  for (int s = 0; s < 8; ++s) {
+    EXPECT_EQ(sel[1 + 2 * s].section, s) << s;
+    EXPECT_EQ(sel[1 + 2 * s].position, last[s]) << s;
+  }
+}
+
+TEST_F(MainMenu, TheKeyThatClosesTheHelpPageIsNotActedOn) {
+  // F1 or the semicolon (F1's code) opens the help page; whatever key closes it, the menu comes
+  // back with the same article and waits for the next key.
+  const struct {
+    const char* opener;
+    const char* closer;
+  } cases[] = {{"F1", "Esc"}, {"F1", "Enter"}, {"\";\"", "Space"}, {"\";\"", "F5"}, {"F1", "PgDn"}, {"\";\"", "F1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.opener) + " " + c.closer);
+    run(std::string("Down ") + c.opener + " " + c.closer);
+    std::vector<const machine::headless::Snapshot*> rests;
+    for (const auto& s : session->frontend.snapshots())
+      if (s.why == "rest") rests.push_back(&s);
+    ASSERT_EQ(rests.size(), 5u);  // menu, menu, help, menu, the exit question
+    EXPECT_EQ(text(*rests[2], 1, 4, 7), " Pomoc ");
+    EXPECT_FALSE(asks(*rests[3]));
+    EXPECT_EQ(selection(*rests[3]).section, 0);
+    EXPECT_EQ(selection(*rests[3]).position, 1);
+    EXPECT_EQ(text(*rests[3], 20, 5, 8), "desc 1.0");
+    EXPECT_TRUE(asks(*rests[4]));
+    after_main();
+    session.reset();
+  }
+}
+
+TEST_F(MainMenu, AnArticleWithoutAnAuthorShowsItsTitleOnly) {
+  // Section 7's first article has author index 0, its fourth author 1.
+  run("PgDn PgDn PgDn PgDn PgDn PgDn PgDn");
+  const auto& s = snap(7);
+  ASSERT_EQ(selection(s).section, 7);
+  int unsigned_end = 30 + static_cast<int>(std::strlen(article_titles[57]));
+  EXPECT_EQ(text(s, 2, 30, unsigned_end - 30), codepage::cp852_to_utf8(article_titles[57]));
+  EXPECT_EQ(text(s, 2, unsigned_end, 77 - unsigned_end), std::string(static_cast<std::size_t>(77 - unsigned_end), ' '));
+  const char* signed_author = author_names[article_authors[60]];
+  int length = static_cast<int>(std::strlen(signed_author));
+  EXPECT_EQ(text(s, 5, 76 - length, length), codepage::cp852_to_utf8(signed_author));
 }
 
 TEST_F(MainMenu, ScreenLayoutAndBarColours) {
