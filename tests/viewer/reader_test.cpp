@@ -90,6 +90,19 @@ TEST_F(Reader, EmptyArticleShowsFrameTitleAndAuthorOnly) {
   EXPECT_EQ(snap_text(s, 24, 56, 24), std::string(24, ' '));
 }
 
+TEST_F(Reader, AnArticleWithoutAnAuthorLeavesTheBottomFrameLineWhole) {
+  // Section 7's first article (global index 57) has author index 0.
+  start("Esc");
+  read_article(7, 0, 57);
+  const auto& s = snap(0);
+  EXPECT_EQ(snap_text(s, 2, 3, 6), "s7a0 0");
+  EXPECT_EQ(snap_text(s, 1, 2, static_cast<int>(std::strlen(article_titles[57]))), codepage::cp852_to_utf8(article_titles[57]));
+  std::string frame;
+  for (int c = 1; c <= 78; ++c) frame += "═";
+  EXPECT_EQ(snap_text(s, 23, 1, 78), frame);
+  for (int c = 1; c <= 78; ++c) EXPECT_EQ(test::snap_attr(s, c, 23), 0x0A) << c;
+}
+
 TEST_F(Reader, OpeningFadeAndDurations) {
   auto& s = start("Esc");
   read_article(0, 3, 0);
