@@ -103,6 +103,22 @@ TEST_F(Authors, OnlyPagesFiveAndTenScroll) {
   EXPECT_TRUE(f[28]);
 }
 
+TEST_F(Authors, EveryPageStartsOnItsLineAndOnlyFiveAndTenScroll) {
+  // On each page Down, Up, then PgDn to the next; on page 11 PgDn stays.
+  const int first[12] = {0, 23, 46, 69, 92, 115, 156, 179, 202, 225, 248, 277};
+  std::string keys;
+  for (int p = 0; p < 12; ++p) keys += "Down Up PgDn ";
+  browse(keys);
+  std::vector<int> want{0};
+  for (int p = 0; p < 12; ++p) {
+    bool scrolls = p == 5 || p == 10;
+    want.push_back(first[p] + (scrolls ? 1 : 0));
+    want.push_back(first[p]);
+    want.push_back(first[p < 11 ? p + 1 : 11]);
+  }
+  EXPECT_EQ(tops(), want);
+}
+
 TEST_F(Authors, PageTenScrollsTo254) {
   std::string keys = "End PgUp";
   for (int i = 0; i < 8; ++i) keys += " Down";
