@@ -4,6 +4,7 @@
 #include "data/contents.h"
 #include "kit/keys.h"
 #include "tests/viewer/screen_fixture.h"
+#include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
 #include "viewer/screens.h"
 
@@ -32,38 +33,6 @@ bool asks(const machine::headless::Snapshot& s) {
     if (row.find("Na pewno?") != std::string::npos) return true;
   return false;
 }
-
-// The screen as the menu's layout describes it, built cell by cell: characters as code page 852
-// bytes and their attributes.
-struct Screen {
-  std::uint8_t ch[25][80];
-  std::uint8_t at[25][80];
-  void put(int c, int r, const char* s, std::uint8_t a) {
-    for (; *s; ++s, ++c) {
-      ch[r][c] = static_cast<std::uint8_t>(*s);
-      at[r][c] = a;
-    }
-  }
-  // A double frame with its inside blank, all in one attribute.
-  void box(int l, int t, int r, int b, std::uint8_t a) {
-    for (int y = t; y <= b; ++y)
-      for (int x = l; x <= r; ++x) {
-        bool top = y == t, bottom = y == b, left = x == l, right = x == r;
-        ch[y][x] = top && left ? 0xC9 : top && right ? 0xBB : bottom && left ? 0xC8 : bottom && right ? 0xBC
-                 : top || bottom ? 0xCD : left || right ? 0xBA : ' ';
-        at[y][x] = a;
-      }
-  }
-  void xor_span(int r, int first, int last, std::uint8_t mask) {
-    for (int x = first; x <= last; ++x) at[r][x] ^= mask;
-  }
-  std::string text(int r) const { return codepage::cp852_to_utf8(ch[r], 80); }
-  std::string attrs(int r) const {
-    std::string out;
-    for (int x = 0; x < 80; ++x) out += "0123456789abcdef"[at[r][x] >> 4], out += "0123456789abcdef"[at[r][x] & 15];
-    return out;
-  }
-};
 
 class MainMenu : public ViewerScreens {
  protected:
@@ -186,7 +155,7 @@ TEST_F(MainMenu, TheWholeScreenIsTheDescribedLayout) {
   main_menu();
   const auto& got = snap(2);
 
-  Screen want;
+  test::ScreenModel want;
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 80; ++c) {
       bool pattern = r >= 1 && r <= 23;
@@ -205,21 +174,8 @@ TEST_F(MainMenu, TheWholeScreenIsTheDescribedLayout) {
   for (int k = 0; k < 3; ++k) want.put(5, 20 + k, ("desc 5." + std::to_string(k)).c_str(), 0x0A);
   want.xor_span(1 + 2, 3, 21, 0x22);
   want.xor_span(1 + 2, 29, 76, 0x45);
-  // Status line 1: the keys in 0x7F, the rest in 0x71.
-  const char* status = status_lines[1];
-  std::uint8_t a = 0x71;
-  for (int c = 0; *status; ++status)
-    if (*status == '~') {
-      a = a == 0x71 ? 0x7F : 0x71;
-    } else {
-      want.ch[24][c] = static_cast<std::uint8_t>(*status);
-      want.at[24][c++] = a;
-    }
-
-  for (int r = 0; r < 25; ++r) {
-    EXPECT_EQ(got.text[r], want.text(r)) << "row " << r;
-    EXPECT_EQ(got.attr[r], want.attrs(r)) << "row " << r;
-  }
+  want.put_highlighted(0, 24, status_lines[1], 0x71, 0x7F);
+  want.expect_shown_in(got);
 }
 
 TEST_F(MainMenu, PgDnRestoresTheListAreaForAShorterList) {
