@@ -160,6 +160,14 @@ TEST_F(Authors, EveryPageStartsOnItsLineAndOnlyFiveAndTenScroll) {
   EXPECT_EQ(tops(), want);
 }
 
+TEST_F(Authors, LettersActLikeTheKeysWithTheirCodesAndAltBracketLeaves) {
+  // O is End, I PgUp, P Down, H Up, Q PgDn, G Home; Alt+] (scan code 27) leaves like Esc.
+  start("\"O\" \"I\" \"P\" \"P\" \"H\" \"Q\" \"G\" ext 27");
+  show_authors();
+  EXPECT_EQ(tops(), (std::vector<int>{0, 277, 248, 249, 250, 249, 277, 0}));
+  EXPECT_TRUE(session->frontend.script_done());
+}
+
 TEST_F(Authors, PageTenScrollsTo254) {
   std::string keys = "End PgUp";
   for (int i = 0; i < 8; ++i) keys += " Down";

@@ -74,6 +74,37 @@ TEST_F(MainMenu, LettersActLikeTheKeysWithTheirCodes) {
   }
 }
 
+TEST_F(MainMenu, OnlyTheKeyByteCountsSoExtendedKeysAndCharactersShareTheirCodes) {
+  // Alt+= (scan code 13), Alt+] (27) and Alt+D (32) act as Enter, Esc and Space; ';' and '?' as
+  // F1 and F5. Each script leaves what opened, then the menu with Esc and Enter.
+  const struct {
+    const char* script;
+    const char* shows;  // on the rest after the key
+  } cases[] = {
+      {"ext 13 Esc Esc Enter", "Przeglądanie atrykułu"},
+      {"ext 27 Enter", "Na pewno?"},
+      {"ext 32 Esc Esc Enter", "Przeglądanie advertów"},
+      {"\";\" Esc Esc Enter", " Pomoc "},
+      {"\"?\" Esc Esc Enter", "GOTOWY....."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto& s = start(c.script);
+    fill_background(0x0C);
+    main_menu();
+    std::vector<const machine::headless::Snapshot*> rests;
+    for (const auto& snapshot : s.frontend.snapshots())
+      if (snapshot.why == "rest") rests.push_back(&snapshot);
+    ASSERT_GE(rests.size(), 2u);
+    bool shown = false;
+    for (const std::string& row : rests[1]->text) shown = shown || row.find(c.shows) != std::string::npos;
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(s.frontend.script_done());
+    after_main();
+    session.reset();
+  }
+}
+
 TEST_F(MainMenu, EndSelectsTheLastArticleOfEverySection) {
   // End, then PgDn to the next section, through all eight.
   std::string keys = "End";

@@ -49,6 +49,15 @@ TEST_F(Reader, OneHundredLinesPageAndEndArithmetic) {
   EXPECT_EQ(thumb_row(1), 21 * 18 / 79 + 3);  // offset p * 18 / max_pos + 1, from row 2
 }
 
+TEST_F(Reader, LettersActLikeTheKeysWithTheirCodesAndAltBracketLeaves) {
+  // Q is 81 (PgDn), P 80 (Down), H 72 (Up), O 79 (End), I 73 (PgUp), G 71 (Home); Alt+] is scan
+  // code 27, Esc's character.
+  start("\"Q\" \"P\" \"H\" \"O\" \"I\" \"G\" ext 27");
+  read_article(0, 3, 0);
+  EXPECT_EQ(tops(), (std::vector<int>{0, 21, 22, 21, 79, 58, 0}));
+  EXPECT_TRUE(session->frontend.script_done());
+}
+
 TEST_F(Reader, PgUpFromTwentyTwoGoesToOne) {
   read(3, "PgDn Down PgUp");
   EXPECT_EQ(tops(), (std::vector<int>{0, 21, 22, 1}));
