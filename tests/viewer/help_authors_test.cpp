@@ -44,7 +44,7 @@ void draw_menu_frame(test::ScreenModel& want) {
   want.put_highlighted(0, 24, status_lines[1], 0x71, 0x7F);
 }
 
-TEST_F(Help, TheWholeScreenIsTheDescribedLayout) {
+TEST_F(Help, TheWholeScreenCellByCell) {
   start("Esc");
   test::ScreenModel want;
   draw_menu_frame(want);
@@ -103,7 +103,7 @@ class Authors : public test::ViewerScreens {
   }
 };
 
-TEST_F(Authors, TheWholeScreenIsTheDescribedLayout) {
+TEST_F(Authors, TheWholeScreenCellByCell) {
   start("PgDn Esc");
   test::ScreenModel want;
   draw_menu_frame(want);

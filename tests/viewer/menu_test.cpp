@@ -178,7 +178,7 @@ TEST_F(MainMenu, ScreenLayoutAndBarColours) {
   EXPECT_EQ(attr(s, 6, 24), 0x71);
 }
 
-TEST_F(MainMenu, TheWholeScreenIsTheDescribedLayout) {
+TEST_F(MainMenu, TheWholeScreenCellByCell) {
   // Section 1, its second article, on a cleared screen under the red pattern.
   start("PgDn Down Esc Enter");
   clear_screen();

@@ -113,7 +113,7 @@ TEST_F(Reader, AnArticleWithoutAnAuthorLeavesTheBottomFrameLineWhole) {
   for (int c = 1; c <= 78; ++c) EXPECT_EQ(test::snap_attr(s, c, 23), 0x0A) << c;
 }
 
-TEST_F(Reader, TheWholeScreenIsTheDescribedLayout) {
+TEST_F(Reader, TheWholeScreenCellByCell) {
   // The 100-line article over the menu's title line and status line.
   start("Esc");
   draw_status_line(0, 0, 0x1D, 0x1E);

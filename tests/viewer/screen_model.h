@@ -1,4 +1,4 @@
-// A screen as a layout describes it, built cell by cell (characters as code page 852 bytes, and
+// A screen as its layout lays it out, built cell by cell (characters as code page 852 bytes, and
 // their attributes), to compare with what the headless machine shows.
 #pragma once
 
