@@ -1,5 +1,8 @@
+#include "data/background_pattern.h"
+#include "data/contents.h"
 #include "kit/keys.h"
 #include "tests/viewer/screen_fixture.h"
+#include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
 #include "viewer/screens.h"
 
@@ -26,6 +29,31 @@ TEST_F(Help, ClosesOnAnyKeyAfterTheGreenFade) {
     after_main();
     session.reset();
   }
+}
+
+// The menu's frame around the sub-screens: the title line, the red pattern, status line 1.
+void draw_menu_frame(test::ScreenModel& want) {
+  clear_screen();
+  fill_background(0x0C);
+  draw_status_line(0, 0, 0x1D, 0x1E);
+  draw_status_line(1, 24, 0x71, 0x7F);
+  want.fill(' ', 0x07);
+  for (int r = 1; r <= 23; ++r)
+    for (int c = 0; c < 80; ++c) want.ch[r][c] = background_pattern[((r - 1) * 80 + c) % 7], want.at[r][c] = 0x0C;
+  want.put_highlighted(0, 0, status_lines[0], 0x1D, 0x1E);
+  want.put_highlighted(0, 24, status_lines[1], 0x71, 0x7F);
+}
+
+TEST_F(Help, TheWholeScreenCellByCell) {
+  start("Esc");
+  test::ScreenModel want;
+  draw_menu_frame(want);
+  show_help();
+  // Rows 0 and 24 and columns 0-1 and 78-79 stay as they were.
+  want.box(2, 1, 77, 23, 0x09);
+  want.put(4, 1, " Pomoc ", 0x0E);
+  for (int i = 0; i < 5; ++i) want.put(5, 3 + i, ("help " + std::to_string(i)).c_str(), 0x05);
+  want.expect_shown_in(snap(0));
 }
 
 class EmptyHelp : public test::ViewerScreens {
@@ -75,6 +103,19 @@ class Authors : public test::ViewerScreens {
   }
 };
 
+TEST_F(Authors, TheWholeScreenCellByCell) {
+  start("PgDn Esc");
+  test::ScreenModel want;
+  draw_menu_frame(want);
+  show_authors();
+  // Page 1: lines 23-45 from column 1 on blanked rows 1-23, all in colour 12.
+  for (int r = 1; r <= 23; ++r)
+    for (int c = 0; c < 80; ++c) want.ch[r][c] = ' ';
+  for (int i = 0; i < 23; ++i) want.put(1, 1 + i, ("author line " + std::to_string(23 + i)).c_str(), 0x0C);
+  want.put_highlighted(0, 24, status_lines[3], 0x71, 0x7F);
+  want.expect_shown_in(snap(1));
+}
+
 TEST_F(Authors, PageKeysFadeAndStopAtTheEnds) {
   browse("PgUp PgDn End PgDn Home");
   EXPECT_EQ(tops(), (std::vector<int>{0, 0, 23, 277, 277, 0}));
@@ -101,6 +142,30 @@ TEST_F(Authors, OnlyPagesFiveAndTenScroll) {
   auto f = faded();
   EXPECT_FALSE(f[7]);  // scrolling does not fade
   EXPECT_TRUE(f[28]);
+}
+
+TEST_F(Authors, EveryPageStartsOnItsLineAndOnlyFiveAndTenScroll) {
+  // On each page Down, Up, then PgDn to the next; on page 11 PgDn stays.
+  const int first[12] = {0, 23, 46, 69, 92, 115, 156, 179, 202, 225, 248, 277};
+  std::string keys;
+  for (int p = 0; p < 12; ++p) keys += "Down Up PgDn ";
+  browse(keys);
+  std::vector<int> want{0};
+  for (int p = 0; p < 12; ++p) {
+    bool scrolls = p == 5 || p == 10;
+    want.push_back(first[p] + (scrolls ? 1 : 0));
+    want.push_back(first[p]);
+    want.push_back(first[p < 11 ? p + 1 : 11]);
+  }
+  EXPECT_EQ(tops(), want);
+}
+
+TEST_F(Authors, LettersActLikeTheKeysWithTheirCodesAndAltBracketLeaves) {
+  // O is End, I PgUp, P Down, H Up, Q PgDn, G Home; Alt+] (scan code 27) leaves like Esc.
+  start("\"O\" \"I\" \"P\" \"P\" \"H\" \"Q\" \"G\" ext 27");
+  show_authors();
+  EXPECT_EQ(tops(), (std::vector<int>{0, 277, 248, 249, 250, 249, 277, 0}));
+  EXPECT_TRUE(session->frontend.script_done());
 }
 
 TEST_F(Authors, PageTenScrollsTo254) {

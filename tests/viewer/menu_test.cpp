@@ -1,5 +1,10 @@
+#include <cstring>
+
+#include "data/background_pattern.h"
+#include "data/contents.h"
 #include "kit/keys.h"
 #include "tests/viewer/screen_fixture.h"
+#include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
 #include "viewer/screens.h"
 
@@ -69,6 +74,89 @@ TEST_F(MainMenu, LettersActLikeTheKeysWithTheirCodes) {
   }
 }
 
+TEST_F(MainMenu, OnlyTheKeyByteCountsSoExtendedKeysAndCharactersShareTheirCodes) {
+  // Alt+= (scan code 13), Alt+] (27) and Alt+D (32) act as Enter, Esc and Space; ';' and '?' as
+  // F1 and F5. Each script leaves what opened, then the menu with Esc and Enter.
+  const struct {
+    const char* script;
+    const char* shows;  // on the rest after the key
+  } cases[] = {
+      {"ext 13 Esc Esc Enter", "Przeglądanie atrykułu"},
+      {"ext 27 Enter", "Na pewno?"},
+      {"ext 32 Esc Esc Enter", "Przeglądanie advertów"},
+      {"\";\" Esc Esc Enter", " Pomoc "},
+      {"\"?\" Esc Esc Enter", "GOTOWY....."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto& s = start(c.script);
+    fill_background(0x0C);
+    main_menu();
+    std::vector<const machine::headless::Snapshot*> rests;
+    for (const auto& snapshot : s.frontend.snapshots())
+      if (snapshot.why == "rest") rests.push_back(&snapshot);
+    ASSERT_GE(rests.size(), 2u);
+    bool shown = false;
+    for (const std::string& row : rests[1]->text) shown = shown || row.find(c.shows) != std::string::npos;
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(s.frontend.script_done());
+    after_main();
+    session.reset();
+  }
+}
+
+TEST_F(MainMenu, EndSelectsTheLastArticleOfEverySection) {
+  // End, then PgDn to the next section, through all eight.
+  std::string keys = "End";
+  for (int s = 1; s < 8; ++s) keys += " PgDn End";
+  run(keys);
+  auto sel = selections();
+  const int last[8] = {3, 11, 10, 2, 7, 4, 13, 6};
+  ASSERT_EQ(sel.size(), 16u);
+  for (int s = 0; s < 8; ++s) {
+    EXPECT_EQ(sel[1 + 2 * s].section, s) << s;
+    EXPECT_EQ(sel[1 + 2 * s].position, last[s]) << s;
+  }
+}
+
+TEST_F(MainMenu, TheKeyThatClosesTheHelpPageIsNotActedOn) {
+  // F1 or the semicolon (F1's code) opens the help page; whatever key closes it, the menu comes
+  // back with the same article and waits for the next key.
+  const struct {
+    const char* opener;
+    const char* closer;
+  } cases[] = {{"F1", "Esc"}, {"F1", "Enter"}, {"\";\"", "Space"}, {"\";\"", "F5"}, {"F1", "PgDn"}, {"\";\"", "F1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.opener) + " " + c.closer);
+    run(std::string("Down ") + c.opener + " " + c.closer);
+    std::vector<const machine::headless::Snapshot*> rests;
+    for (const auto& s : session->frontend.snapshots())
+      if (s.why == "rest") rests.push_back(&s);
+    ASSERT_EQ(rests.size(), 5u);  // menu, menu, help, menu, the exit question
+    EXPECT_EQ(text(*rests[2], 1, 4, 7), " Pomoc ");
+    EXPECT_FALSE(asks(*rests[3]));
+    EXPECT_EQ(selection(*rests[3]).section, 0);
+    EXPECT_EQ(selection(*rests[3]).position, 1);
+    EXPECT_EQ(text(*rests[3], 20, 5, 8), "desc 1.0");
+    EXPECT_TRUE(asks(*rests[4]));
+    after_main();
+    session.reset();
+  }
+}
+
+TEST_F(MainMenu, AnArticleWithoutAnAuthorShowsItsTitleOnly) {
+  // Section 7's first article has author index 0, its fourth author 1.
+  run("PgDn PgDn PgDn PgDn PgDn PgDn PgDn");
+  const auto& s = snap(7);
+  ASSERT_EQ(selection(s).section, 7);
+  int unsigned_end = 30 + static_cast<int>(std::strlen(article_titles[57]));
+  EXPECT_EQ(text(s, 2, 30, unsigned_end - 30), codepage::cp852_to_utf8(article_titles[57]));
+  EXPECT_EQ(text(s, 2, unsigned_end, 77 - unsigned_end), std::string(static_cast<std::size_t>(77 - unsigned_end), ' '));
+  const char* signed_author = author_names[article_authors[60]];
+  int length = static_cast<int>(std::strlen(signed_author));
+  EXPECT_EQ(text(s, 5, 76 - length, length), codepage::cp852_to_utf8(signed_author));
+}
+
 TEST_F(MainMenu, ScreenLayoutAndBarColours) {
   run("");
   const auto& s = snap(0);
@@ -88,6 +176,37 @@ TEST_F(MainMenu, ScreenLayoutAndBarColours) {
   EXPECT_EQ(text(s, 24, 2, 2), "F1");
   EXPECT_EQ(attr(s, 2, 24), 0x7F);
   EXPECT_EQ(attr(s, 6, 24), 0x71);
+}
+
+TEST_F(MainMenu, TheWholeScreenCellByCell) {
+  // Section 1, its second article, on a cleared screen under the red pattern.
+  start("PgDn Down Esc Enter");
+  clear_screen();
+  fill_background(0x0C);
+  main_menu();
+  const auto& got = snap(2);
+
+  test::ScreenModel want;
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) {
+      bool pattern = r >= 1 && r <= 23;
+      want.ch[r][c] = pattern ? background_pattern[((r - 1) * 80 + c) % 7] : ' ';
+      want.at[r][c] = pattern ? 0x0C : 0x07;
+    }
+  want.box(2, 1, 22, 10, 0x0E);
+  want.box(2, 19, 63, 23, 0x0E);
+  for (int s = 0; s < 8; ++s) want.put(5, s + 2, section_names[s], 0x0D);
+  want.box(28, 1, 77, 12 + 2, 0x0E);
+  for (int p = 0; p < 12; ++p) {
+    const char* author = author_names[article_authors[4 + p]];
+    want.put(30, p + 2, article_titles[4 + p], 0x0B);
+    want.put(76 - static_cast<int>(std::strlen(author)), p + 2, author, 0x0B);
+  }
+  for (int k = 0; k < 3; ++k) want.put(5, 20 + k, ("desc 5." + std::to_string(k)).c_str(), 0x0A);
+  want.xor_span(1 + 2, 3, 21, 0x22);
+  want.xor_span(1 + 2, 29, 76, 0x45);
+  want.put_highlighted(0, 24, status_lines[1], 0x71, 0x7F);
+  want.expect_shown_in(got);
 }
 
 TEST_F(MainMenu, PgDnRestoresTheListAreaForAShorterList) {

@@ -3,6 +3,7 @@
 #include "data/contents.h"
 #include "kit/keys.h"
 #include "tests/viewer/screen_fixture.h"
+#include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
 #include "viewer/screens.h"
 
@@ -48,6 +49,15 @@ TEST_F(Reader, OneHundredLinesPageAndEndArithmetic) {
   EXPECT_EQ(thumb_row(1), 21 * 18 / 79 + 3);  // offset p * 18 / max_pos + 1, from row 2
 }
 
+TEST_F(Reader, LettersActLikeTheKeysWithTheirCodesAndAltBracketLeaves) {
+  // Q is 81 (PgDn), P 80 (Down), H 72 (Up), O 79 (End), I 73 (PgUp), G 71 (Home); Alt+] is scan
+  // code 27, Esc's character.
+  start("\"Q\" \"P\" \"H\" \"O\" \"I\" \"G\" ext 27");
+  read_article(0, 3, 0);
+  EXPECT_EQ(tops(), (std::vector<int>{0, 21, 22, 21, 79, 58, 0}));
+  EXPECT_TRUE(session->frontend.script_done());
+}
+
 TEST_F(Reader, PgUpFromTwentyTwoGoesToOne) {
   read(3, "PgDn Down PgUp");
   EXPECT_EQ(tops(), (std::vector<int>{0, 21, 22, 1}));
@@ -88,6 +98,44 @@ TEST_F(Reader, EmptyArticleShowsFrameTitleAndAuthorOnly) {
   // Status line 2 covers columns 0-55 only; here nothing was under it.
   EXPECT_EQ(snap_text(s, 24, 2, 3), "\u2191 \u2193");
   EXPECT_EQ(snap_text(s, 24, 56, 24), std::string(24, ' '));
+}
+
+TEST_F(Reader, AnArticleWithoutAnAuthorLeavesTheBottomFrameLineWhole) {
+  // Section 7's first article (global index 57) has author index 0.
+  start("Esc");
+  read_article(7, 0, 57);
+  const auto& s = snap(0);
+  EXPECT_EQ(snap_text(s, 2, 3, 6), "s7a0 0");
+  EXPECT_EQ(snap_text(s, 1, 2, static_cast<int>(std::strlen(article_titles[57]))), codepage::cp852_to_utf8(article_titles[57]));
+  std::string frame;
+  for (int c = 1; c <= 78; ++c) frame += "═";
+  EXPECT_EQ(snap_text(s, 23, 1, 78), frame);
+  for (int c = 1; c <= 78; ++c) EXPECT_EQ(test::snap_attr(s, c, 23), 0x0A) << c;
+}
+
+TEST_F(Reader, TheWholeScreenCellByCell) {
+  // The 100-line article over the menu's title line and status line.
+  start("Esc");
+  draw_status_line(0, 0, 0x1D, 0x1E);
+  draw_status_line(1, 24, 0x71, 0x7F);
+  read_article(0, 3, 0);
+
+  test::ScreenModel want;
+  want.fill(' ', 0x07);
+  want.put_highlighted(0, 0, status_lines[0], 0x1D, 0x1E);
+  want.box(0, 1, 79, 23, 0x0A);
+  want.put(2, 1, article_titles[3], 0x0E);
+  const char* author = author_names[article_authors[3]];
+  want.put(78 - static_cast<int>(std::strlen(author)), 23, author, 0x0E);
+  for (int i = 0; i < 21; ++i) want.put(3, 2 + i, ("line " + std::to_string(i)).c_str(), 0x05);
+  // The bar's characters over the right frame line, in the frame's colour.
+  want.ch[2][79] = 0xAC;
+  want.ch[3][79] = 0xAD;
+  for (int r = 4; r <= 21; ++r) want.ch[r][79] = 0xAE;
+  want.ch[22][79] = 0xAA;
+  want.put_highlighted(0, 24, status_lines[1], 0x71, 0x7F);
+  want.put_highlighted(0, 24, status_lines[2], 0x71, 0x7F);  // 56 columns: the Esc hint stays
+  want.expect_shown_in(snap(0));
 }
 
 TEST_F(Reader, OpeningFadeAndDurations) {

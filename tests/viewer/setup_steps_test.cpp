@@ -10,6 +10,7 @@
 #include "machine/rom_font.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/temp_dir.h"
+#include "tests/viewer/screen_fixture.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -81,6 +82,50 @@ TEST(SetupSteps, TheViewerEndsInTextModeWithTheRomFont) {
   EXPECT_EQ(s.machine.video().mode(), 3);
   EXPECT_EQ(s.machine.video().font().bytes(), machine::rom_font);
   EXPECT_EQ(s.machine.video().cursor_shape(), machine::default_cursor_shape);
+}
+
+TEST(SetupSteps, ShutdownFreesTheLineBufferWhenThereIsOneAndSetsTextMode) {
+  for (bool loaded : {false, true}) {
+    SCOPED_TRACE(loaded ? "a chunk loaded" : "no chunk loaded");
+    test::TempDir dir(true);
+    test::write_issue_file("brl1.dat", {{"one", "two"}});
+    test::HeadlessSession s;
+    before_main();  // the Polish glyphs differ from the ROM font
+    startup();
+    put_string(0, 0, "left over");
+    std::free(line_text);  // whatever an earlier test left
+    line_text = nullptr;
+    std::free(line_offsets);
+    line_offsets = nullptr;
+    if (loaded) {
+      ASSERT_EQ(load_chunk(0, 0), 2);
+    }
+    ASSERT_EQ(line_text != nullptr, loaded);
+    shutdown();
+    EXPECT_EQ(line_text, nullptr);
+    EXPECT_EQ(line_offsets, nullptr);
+    EXPECT_EQ(s.machine.video().mode(), 3);
+    EXPECT_EQ(s.row(0, 0, 9), "         ");
+    EXPECT_EQ(s.machine.video().font().bytes(), machine::rom_font);
+    EXPECT_EQ(s.machine.video().cursor_shape(), machine::default_cursor_shape);
+    after_main();
+  }
+}
+
+TEST(SetupSteps, WithoutAFontFileTheWholeRunShowsTheRomFontWithThePolishLetters) {
+  test::TempDir dir(true);
+  test::HeadlessSession s("\"x\" Enter Esc F1 \"x\" Esc Enter");
+  std::vector<std::array<std::uint8_t, 4096>> fonts;  // at every rest: the title's end, the screens
+  s.frontend.on_snapshot([&](const machine::headless::Snapshot&) { fonts.push_back(s.machine.video().font().bytes()); });
+  char arg0[] = "viewer";
+  char* argv[] = {arg0, nullptr};
+  EXPECT_EQ(run_viewer(1, argv), 0);
+  ASSERT_GE(fonts.size(), 4u);
+  std::array<std::uint8_t, 4096> want = machine::rom_font;
+  for (int i = 0; i < 18; ++i) std::copy(polish_glyphs[i], polish_glyphs[i] + 16, want.begin() + polish_codes[i] * 16);
+  for (std::size_t i = 0; i < fonts.size(); ++i) EXPECT_EQ(fonts[i], want) << i;
+  EXPECT_EQ(s.machine.video().mode(), 3);
+  EXPECT_EQ(s.machine.video().font().bytes(), machine::rom_font);
 }
 
 }  // namespace

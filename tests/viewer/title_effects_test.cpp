@@ -1,8 +1,10 @@
 #include <cstring>
 
+#include "data/contents.h"
 #include "data/pictures.h"
 #include "kit/keys.h"
 #include "tests/viewer/screen_fixture.h"
+#include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
 #include "viewer/screens.h"
 
@@ -57,6 +59,34 @@ TEST_F(ViewerScreens, TitleSweepLeavesRedPatternEverywhereAndTheTitleLine) {
   EXPECT_EQ(s.machine.video().dac().reg(63), (machine::Rgb{63, 63, 63}));
   EXPECT_EQ(s.ch(0, 1), background_pattern[0]);
   EXPECT_EQ(s.ch(0, 24), ' ');  // row 24 keeps its blank, in red now
+}
+
+TEST_F(ViewerScreens, TitleWholeScreenWhilePulsingAndAfterTheSweep) {
+  auto& s = start("wait 1600 snap wait 100 \"x\"");
+  clear_screen();
+  title_screen();
+  ASSERT_GE(snaps(), 1u);
+
+  // Pulsing: the two pictures without their spaces and the prompt, on the cleared screen.
+  test::ScreenModel pulsing;
+  pulsing.fill(' ', 0x07);
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 60; ++j)
+      if (name_logo[i][j] != ' ') pulsing.ch[2 + i][10 + j] = static_cast<std::uint8_t>(name_logo[i][j]), pulsing.at[2 + i][10 + j] = 0x0E;
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 29; ++j)
+      if (issue_logo[i][j] != ' ') pulsing.ch[15 + i][39 + j] = static_cast<std::uint8_t>(issue_logo[i][j]), pulsing.at[15 + i][39 + j] = 0x0C;
+  pulsing.put(29, 13, "Naciśnij dowolny klawisz"_cp, 0x0F);
+  pulsing.expect_shown_in(snap(0));
+
+  // After the sweep: the pattern on rows 1-23, every cell in 0x0C, and the title line on row 0.
+  test::ScreenModel after;
+  after.fill(' ', 0x0C);
+  for (int r = 1; r <= 23; ++r)
+    for (int c = 0; c < 80; ++c) after.ch[r][c] = background_pattern[((r - 1) * 80 + c) % 7];
+  after.put_highlighted(0, 0, status_lines[0], 0x1D, 0x1E);
+  machine::headless::Snapshot end = machine::headless::take_snapshot(s.machine, 0, "end");
+  after.expect_shown_in(end);
 }
 
 TEST_F(ViewerScreens, FillBackgroundCyclesAcrossRowsAndLeavesRowsZeroAndTwentyFour) {
