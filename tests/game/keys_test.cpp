@@ -53,6 +53,48 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyCodeAlone,
                              SameKey{"Ext32", R"(Enter wait 300 KEY wait 200 Esc "t")", "ext 32", "Space"}),
                          [](const testing::TestParamInfo<SameKey>& i) { return std::string(i.param.name); });
 
+// The settled layer of a well: falling cells count as empty.
+Rows settled_only(Rows well) {
+  for (std::string& line : well)
+    for (char& x : line)
+      if (x == 'o') x = '.';
+  return well;
+}
+
+struct TurnCase {
+  const char* key;
+  int step;  // where a settled cell of cell c goes: c + step, cyclically
+};
+
+class WellTurn : public testing::TestWithParam<TurnCase> {};
+
+// Left moves the settled contents one cell to the right, so the piece goes left relative to
+// them; Right the other way. The first piece is dropped first so that there is something to turn.
+TEST_P(WellTurn, LeftTurnsTheSettledContentsRightAndRightTurnsThemLeft) {
+  const TurnCase& k = GetParam();
+  GameSession s(std::string("Enter wait 300 Down wait 300 ") + k.key + R"( wait 100 Esc "t")");
+  run_game();
+  const auto& polls = s.frontend.polls;
+  // The key comes 300 ms after the poll that read Down, the last one of the first piece. The
+  // poll that reads it is the first from then on, and it records the well as it stood before.
+  std::size_t at = 0;
+  while (at < polls.size() && polls[at].pieces < 2) ++at;
+  ASSERT_GT(at, 0u);
+  std::uint64_t key_ms = polls[at - 1].t_ms + 300;
+  while (at < polls.size() && polls[at].t_ms < key_ms) ++at;
+  ASSERT_LT(at + 1, polls.size());
+  ASSERT_EQ(polls[at].pieces, 2);
+  Rows before = settled_only(polls[at].well), after = settled_only(polls[at + 1].well);
+  ASSERT_NE(before, settled_only(top_aligned({}))) << "the dropped piece has settled";
+  Rows expected(before.size(), std::string(well_width, '.'));
+  for (std::size_t r = 0; r < before.size(); ++r)
+    for (int c = 0; c < well_width; ++c) expected[r][(c + k.step + well_width) % well_width] = before[r][c];
+  EXPECT_EQ(after, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WellTurn, testing::Values(TurnCase{"Left", 1}, TurnCase{"Right", -1}),
+                         [](const testing::TestParamInfo<TurnCase>& i) { return std::string(i.param.key); });
+
 TEST(GameKeys, AnExtendedKeyWithScanCode27AsksLikeEsc) {
   for (const char* key : {"Esc", "ext 27"}) {
     GameSession s(std::string("Enter wait 300 ") + key + R"( wait 100 "t")");
