@@ -133,8 +133,14 @@ TEST(GameKeys, NoInTheConfirmDialogGoesOnAndYesLeaves) {
   EXPECT_GT(polls.back().piece_top, polls[no_at].piece_top);
   for (const Poll& p : polls)
     for (const std::string& line : p.well) ASSERT_EQ(line.find('?'), std::string::npos) << p.t_ms;
-  // After the yes the tick in progress was finished with one more drop step; then the one poll
-  // that drops a typed-ahead key.
+  // After the yes the tick in progress was finished at once with one more drop step, with no
+  // poll in between; then the one poll that drops a typed-ahead key.
+  std::vector<const machine::headless::Snapshot*> asks = s.rests_showing(10, "Koniec gry");
+  ASSERT_EQ(asks.size(), 2u);
+  ASSERT_GE(polls.size(), 2u);
+  std::uint64_t yes_ms = asks[1]->t_us / 1000;
+  EXPECT_LE(polls[polls.size() - 2].t_ms, yes_ms) << "the poll that read the Esc";
+  EXPECT_GT(polls.back().t_ms, yes_ms);
   const Poll& asked = polls[polls.size() - 2];
   EXPECT_EQ(polls.back().piece_top, asked.piece_top + 1);
   EXPECT_EQ(piece_top(well_rows()), asked.piece_top + 1);
