@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/windows.h"
 #include "tests/game/game_fixture.h"
 #include "viewer/game/game.h"
 
@@ -67,6 +68,14 @@ class GameSession {
     quit_game = 0;
     set_random_seed(2000);
   }
+  // A run the script stopped inside a pop-up (a pause waiting for a key the script lacks) never
+  // destroyed it: do so here, while this machine is still the current one.
+  ~GameSession() {
+    delete game_window;
+    game_window = nullptr;
+  }
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
 
   std::string row(int r, int first = 0, int count = 80) const {
     std::string out;

@@ -53,6 +53,48 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyCodeAlone,
                              SameKey{"Ext32", R"(Enter wait 300 KEY wait 200 Esc "t")", "ext 32", "Space"}),
                          [](const testing::TestParamInfo<SameKey>& i) { return std::string(i.param.name); });
 
+// The settled layer of a well: falling cells count as empty.
+Rows settled_only(Rows well) {
+  for (std::string& line : well)
+    for (char& x : line)
+      if (x == 'o') x = '.';
+  return well;
+}
+
+struct TurnCase {
+  const char* key;
+  int step;  // where a settled cell of cell c goes: c + step, cyclically
+};
+
+class WellTurn : public testing::TestWithParam<TurnCase> {};
+
+// Left moves the settled contents one cell to the right, so the piece goes left relative to
+// them; Right the other way. The first piece is dropped first so that there is something to turn.
+TEST_P(WellTurn, LeftTurnsTheSettledContentsRightAndRightTurnsThemLeft) {
+  const TurnCase& k = GetParam();
+  GameSession s(std::string("Enter wait 300 Down wait 300 ") + k.key + R"( wait 100 Esc "t")");
+  run_game();
+  const auto& polls = s.frontend.polls;
+  // The key comes 300 ms after the poll that read Down, the last one of the first piece. The
+  // poll that reads it is the first from then on, and it records the well as it stood before.
+  std::size_t at = 0;
+  while (at < polls.size() && polls[at].pieces < 2) ++at;
+  ASSERT_GT(at, 0u);
+  std::uint64_t key_ms = polls[at - 1].t_ms + 300;
+  while (at < polls.size() && polls[at].t_ms < key_ms) ++at;
+  ASSERT_LT(at + 1, polls.size());
+  ASSERT_EQ(polls[at].pieces, 2);
+  Rows before = settled_only(polls[at].well), after = settled_only(polls[at + 1].well);
+  ASSERT_NE(before, settled_only(top_aligned({}))) << "the dropped piece has settled";
+  Rows expected(before.size(), std::string(well_width, '.'));
+  for (std::size_t r = 0; r < before.size(); ++r)
+    for (int c = 0; c < well_width; ++c) expected[r][(c + k.step + well_width) % well_width] = before[r][c];
+  EXPECT_EQ(after, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WellTurn, testing::Values(TurnCase{"Left", 1}, TurnCase{"Right", -1}),
+                         [](const testing::TestParamInfo<TurnCase>& i) { return std::string(i.param.key); });
+
 TEST(GameKeys, AnExtendedKeyWithScanCode27AsksLikeEsc) {
   for (const char* key : {"Esc", "ext 27"}) {
     GameSession s(std::string("Enter wait 300 ") + key + R"( wait 100 "t")");
@@ -91,8 +133,14 @@ TEST(GameKeys, NoInTheConfirmDialogGoesOnAndYesLeaves) {
   EXPECT_GT(polls.back().piece_top, polls[no_at].piece_top);
   for (const Poll& p : polls)
     for (const std::string& line : p.well) ASSERT_EQ(line.find('?'), std::string::npos) << p.t_ms;
-  // After the yes the tick in progress was finished with one more drop step; then the one poll
-  // that drops a typed-ahead key.
+  // After the yes the tick in progress was finished at once with one more drop step, with no
+  // poll in between; then the one poll that drops a typed-ahead key.
+  std::vector<const machine::headless::Snapshot*> asks = s.rests_showing(10, "Koniec gry");
+  ASSERT_EQ(asks.size(), 2u);
+  ASSERT_GE(polls.size(), 2u);
+  std::uint64_t yes_ms = asks[1]->t_us / 1000;
+  EXPECT_LE(polls[polls.size() - 2].t_ms, yes_ms) << "the poll that read the Esc";
+  EXPECT_GT(polls.back().t_ms, yes_ms);
   const Poll& asked = polls[polls.size() - 2];
   EXPECT_EQ(polls.back().piece_top, asked.piece_top + 1);
   EXPECT_EQ(piece_top(well_rows()), asked.piece_top + 1);

@@ -30,6 +30,7 @@ TEST_F(GameTest, SpawnBringsInTheNextPieceAndChoosesKindTurnAndColourInThatOrder
   set_random_seed(1234);
   next_kind = 5;  // the vertical bar: it has a cell in the box's top row
   next_turn = 1;
+  piece_attr = 0x0D;  // the colour of the piece before: the preview does not take it
   spawn_piece();
 
   EXPECT_EQ(piece_kind, 5);
