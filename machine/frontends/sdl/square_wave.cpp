@@ -46,11 +46,16 @@ void SquareWave::render(std::span<std::int16_t> out) {
   for (std::int16_t& sample : out) {
     double left = 1.0, sum = 0.0;
     while (left > 0 && level_ != 0) {
+      // An edge is taken when the wave goes on past it, so a change made exactly at an edge
+      // (between two buffers) still takes effect there.
+      if (to_edge_ <= 1e-9) {
+        edge();
+        continue;
+      }
       const double step = std::min(left, to_edge_);
       sum += level_ * step;
       left -= step;
       to_edge_ -= step;
-      if (to_edge_ <= 1e-9) edge();
     }
     sample = static_cast<std::int16_t>(std::lround(sum * amplitude_));
   }
