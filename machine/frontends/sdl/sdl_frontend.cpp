@@ -142,6 +142,7 @@ void SdlFrontend::wait_until(Machine& m, std::uint64_t until_us) {
 
 void SdlFrontend::key_check(Machine& m) {
   m.advance_to(clock_.now_us());
+  if (key_wanted_) key_wanted_(m, false);
   pump(m, 0);
   present_if_due(m);
 }
@@ -152,7 +153,7 @@ void SdlFrontend::wait_for_key(Machine& m) {
     m.advance_to(clock_.now_us());
     present_if_due(m);
     if (m.keyboard().has_byte()) return;
-    if (!rested && rest_hook_) rest_hook_(m);
+    if (!rested && key_wanted_) key_wanted_(m, true);
     rested = true;
     const std::uint64_t now = clock_.now_us();
     const std::uint64_t wake = next_wake_us(m);

@@ -61,9 +61,11 @@ class SdlFrontend : public Frontend {
   void speaker_changed(Machine& m, std::uint32_t hz) override;
   void console_output(Machine& m, std::string_view bytes) override;
 
-  // Called each time the program reads a key and none is queued, before the frontend sleeps
-  // for one: a test drives the window from here, pushing SDL events as a person would make them.
-  void on_rest(std::function<void(Machine&)> hook) { rest_hook_ = std::move(hook); }
+  // Called where the program asks for a key, before the frontend looks for events: at each key
+  // status check (`must_wait` false), and once each time it reads a key and none is queued
+  // (`must_wait` true: it sleeps until one comes). A test drives the window from here, pushing
+  // SDL events as a person would make them.
+  void on_key_wanted(std::function<void(Machine&, bool must_wait)> hook) { key_wanted_ = std::move(hook); }
 
   Window& window() { return window_; }
   bool has_sound() const { return audio_.is_open(); }
@@ -91,7 +93,7 @@ class SdlFrontend : public Frontend {
   bool closed_ = false;
   bool keys_seen_ = false;
   std::vector<SDL_Event> batch_;
-  std::function<void(Machine&)> rest_hook_;
+  std::function<void(Machine&, bool)> key_wanted_;
 };
 
 // Console bytes (code page 852) as UTF-8 for the host: BEL, BS, TAB, LF and CR stay controls,
