@@ -20,8 +20,9 @@ std::uint64_t ToneTimeline::place(const Change& c, std::uint64_t now) {
   if (anchor) {
     anchored_ = true;
     anchor_us_ = c.t_us;
-    anchor_sample_ = now;
-    at = now;
+    anchor_sample_ = now + anchor_lead_ms * rate / 1000;
+    last_us_ = c.t_us;  // decided once: the change is not anchored again while it waits
+    at = anchor_sample_;
   }
   return at;
 }

@@ -100,7 +100,10 @@ TEST(SquareWave, TheSpeakerPlaysAtAModestLevel) {
   EXPECT_LE(machine::sdl::speaker_amplitude, 32767 / 8);
 }
 
-// A timeline at 1000 samples a second: one sample is one millisecond.
+// A timeline at 1000 samples a second: one sample is one millisecond, and the first change
+// plays `lead` samples after the start of the buffer being filled.
+constexpr std::size_t lead = ToneTimeline::anchor_lead_ms;
+
 std::vector<std::int16_t> take(ToneTimeline& t, std::size_t n) {
   std::vector<std::int16_t> out(n, 12345);
   t.render(out);
@@ -109,18 +112,19 @@ std::vector<std::int16_t> take(ToneTimeline& t, std::size_t n) {
 
 TEST(ToneTimeline, ChangesKeepTheirMachineTimeSpacing) {
   ToneTimeline t(1000, amp);
-  const std::uint64_t t0 = 7000000;  // any start: the first change is played at once
+  const std::uint64_t t0 = 7000000;  // any start: the first change is played a lead from now
   t.add(t0, 100);                    // half period 5
-  t.add(t0 + 20000, 50);             // at sample 20, an edge: half period 10 from there
-  t.add(t0 + 40000, 0);              // at sample 40, an edge: silence
-  EXPECT_EQ(take(t, 50), cat({run(1, 5), run(-1, 5), run(1, 5), run(-1, 5), run(1, 10), run(-1, 10), run(0, 10)}));
+  t.add(t0 + 20000, 50);             // 20 samples on, an edge: half period 10 from there
+  t.add(t0 + 40000, 0);              // 40 samples on, an edge: silence
+  EXPECT_EQ(take(t, lead + 50),
+            cat({run(0, lead), run(1, 5), run(-1, 5), run(1, 5), run(-1, 5), run(1, 10), run(-1, 10), run(0, 10)}));
 }
 
 TEST(ToneTimeline, AChangeBetweenEdgesTakesEffectAtTheNextEdge) {
   ToneTimeline t(1000, amp);
   t.add(0, 100);
-  t.add(12000, 0);  // sample 12 is inside the third half period
-  EXPECT_EQ(take(t, 20), cat({run(1, 5), run(-1, 5), run(1, 5), run(0, 5)}));
+  t.add(12000, 0);  // 12 samples on is inside the third half period
+  EXPECT_EQ(take(t, lead + 20), cat({run(0, lead), run(1, 5), run(-1, 5), run(1, 5), run(0, 5)}));
 }
 
 TEST(ToneTimeline, ChangesAcrossBuffersLandOnTheirSamples) {
@@ -128,39 +132,52 @@ TEST(ToneTimeline, ChangesAcrossBuffersLandOnTheirSamples) {
   t.add(0, 100);
   t.add(30000, 0);
   std::vector<std::int16_t> s;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 8; ++i) {
     const std::vector<std::int16_t> part = take(t, 10);
     s.insert(s.end(), part.begin(), part.end());
   }
-  EXPECT_EQ(s, cat({run(1, 5), run(-1, 5), run(1, 5), run(-1, 5), run(1, 5), run(-1, 5), run(0, 10)}));
-  EXPECT_EQ(t.samples_rendered(), 40u);
+  EXPECT_EQ(s, cat({run(0, lead), run(1, 5), run(-1, 5), run(1, 5), run(-1, 5), run(1, 5), run(-1, 5), run(0, 80 - lead - 30)}));
+  EXPECT_EQ(t.samples_rendered(), 80u);
 }
 
-TEST(ToneTimeline, TheFirstChangePlaysAtTheBufferBeingFilled) {
+TEST(ToneTimeline, TheFirstChangePlaysALeadAfterTheBufferBeingFilled) {
   ToneTimeline t(1000, amp);
   EXPECT_EQ(take(t, 30), run(0, 30));
   t.add(123456, 100);
-  EXPECT_EQ(take(t, 10), cat({run(1, 5), run(-1, 5)}));
+  EXPECT_EQ(take(t, lead + 10), cat({run(0, lead), run(1, 5), run(-1, 5)}));
 }
 
-TEST(ToneTimeline, ALateChangePlaysAtOnce) {
+TEST(ToneTimeline, TheLeadAbsorbsADeviceRunningAhead) {
+  // The device asks for buffers faster than the machine's time passes (a burst): a change made
+  // 12 ms after the first, when the device has already taken 30 samples, still lands 12 samples
+  // after the first.
   ToneTimeline t(1000, amp);
   t.add(0, 100);
-  EXPECT_EQ(take(t, 20), cat({run(1, 5), run(-1, 5), run(1, 5), run(-1, 5)}));
-  t.add(2000, 50);  // belonged at sample 2, which has been played: from here, at the next edge
-  EXPECT_EQ(take(t, 25), cat({run(1, 10), run(-1, 10), run(1, 5)}));
+  EXPECT_EQ(take(t, 10), run(0, 10));
+  EXPECT_EQ(take(t, 10), run(0, 10));
+  EXPECT_EQ(take(t, 10), cat({run(0, 5), run(1, 5)}));
+  t.add(12000, 0);
+  EXPECT_EQ(take(t, 20), cat({run(-1, 5), run(1, 5), run(0, 10)}));
+}
+
+TEST(ToneTimeline, ALateChangePlaysALeadFromNow) {
+  ToneTimeline t(1000, amp);
+  t.add(0, 100);
+  EXPECT_EQ(take(t, lead + 20), cat({run(0, lead), run(1, 5), run(-1, 5), run(1, 5), run(-1, 5)}));
+  t.add(2000, 50);  // belonged 2 samples after the first, which has been played: a lead from here
+  EXPECT_EQ(take(t, lead + 20), cat({run(1, 5), run(-1, 5), run(1, 5), run(-1, 5), run(1, 5), run(-1, 10), run(1, 10)}));
 }
 
 TEST(ToneTimeline, AChangeTooFarAheadOrLongAfterTheLastIsAnchoredAnew) {
   ToneTimeline t(1000, amp);
   t.add(0, 100);
-  take(t, 12);  // into the third half period
-  // 500 ms ahead of the anchor is more than the lead a device keeps: played at once (at the edge).
+  take(t, lead + 12);  // into the third half period
+  // 500 ms ahead of the anchor is more than the lead a device keeps: played a lead from now.
   t.add(500000, 0);
-  EXPECT_EQ(take(t, 10), cat({run(1, 3), run(0, 7)}));
-  // Two seconds after the last change: a new anchor, played at once.
+  EXPECT_EQ(take(t, lead + 10), cat({run(1, 3), run(-1, 5), run(1, 5), run(-1, 5), run(1, 5), run(-1, 5), run(0, 7)}));
+  // Two seconds after the last change: a new anchor, a lead from now.
   t.add(2500000, 100);
-  EXPECT_EQ(take(t, 10), cat({run(1, 5), run(-1, 5)}));
+  EXPECT_EQ(take(t, lead + 10), cat({run(0, lead), run(1, 5), run(-1, 5)}));
 }
 
 }  // namespace
