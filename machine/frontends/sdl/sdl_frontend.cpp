@@ -71,17 +71,18 @@ void SdlFrontend::pump(Machine& m, std::int64_t timeout_us) {
     const std::int64_t ms = std::min<std::int64_t>((timeout_us + 999) / 1000, INT_MAX);
     got = SDL_WaitEventTimeout(&e, static_cast<int>(ms));
   }
-  batch_.clear();
+  // A batch of its own: a hooked keyboard handler runs inside it and might let time pass.
+  std::vector<SDL_Event> batch;
   if (got) {
-    batch_.push_back(e);
-    while (SDL_PollEvent(&e)) batch_.push_back(e);
+    batch.push_back(e);
+    while (SDL_PollEvent(&e)) batch.push_back(e);
   }
-  handle_events(m);
+  handle_events(m, batch);
 }
 
-void SdlFrontend::handle_events(Machine& m) {
-  for (std::size_t i = 0; i < batch_.size(); ++i) {
-    const SDL_Event& e = batch_[i];
+void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch) {
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    const SDL_Event& e = batch[i];
     switch (e.type) {
       case SDL_QUIT:
         closed_ = true;
@@ -105,7 +106,7 @@ void SdlFrontend::handle_events(Machine& m) {
       case SDL_KEYUP:
       case SDL_TEXTINPUT: {
         keys_seen_ = true;
-        const KeyInput::Effect fx = keys_.feed(e, i + 1 < batch_.size() ? &batch_[i + 1] : nullptr, m);
+        const KeyInput::Effect fx = keys_.feed(e, i + 1 < batch.size() ? &batch[i + 1] : nullptr, m);
         if (fx.took_next) ++i;
         if (fx.toggle_fullscreen) window_.toggle_fullscreen();
         break;
@@ -114,7 +115,6 @@ void SdlFrontend::handle_events(Machine& m) {
         break;
     }
   }
-  batch_.clear();
   if (closed_) {
     window_.hide();
     throw RunStopped{0};

@@ -14,7 +14,8 @@
 //
 // Input. SDL events are taken at every such point: keys and text through KeyInput (key_input.h)
 // into the machine. Closing the window (or SIGINT/SIGTERM, which SDL turns into a quit event)
-// hides it and ends the run: the next point where time passes throws machine::RunStopped{0}.
+// hides it and ends the run: the point where it is seen throws machine::RunStopped{0}, as the
+// person chose to end it.
 //
 // Sound. The speaker's changes, stamped with the machine's clock, go to AudioOutput; without a
 // sound device the frontend is silent.
@@ -76,7 +77,7 @@ class SdlFrontend : public Frontend {
   void present_if_due(Machine& m);
   // Takes the events that arrive within timeout_us (0: just look; -1: no limit).
   void pump(Machine& m, std::int64_t timeout_us);
-  void handle_events(Machine& m);
+  void handle_events(Machine& m, const std::vector<SDL_Event>& batch);
   // The earliest of what must wake a sleep besides events: a phase change, a present left.
   std::uint64_t next_wake_us(const Machine& m) const;
 
@@ -92,7 +93,6 @@ class SdlFrontend : public Frontend {
   bool redraw_ = false;
   bool closed_ = false;
   bool keys_seen_ = false;
-  std::vector<SDL_Event> batch_;
   std::function<void(Machine&, bool)> key_wanted_;
 };
 
