@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
+#include "tests/support/temp_dir.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -212,6 +215,24 @@ TEST_F(SdlFrontendTest, SdlKeyAndTextEventsReachTheDosQueue) {
   EXPECT_EQ(report.keys, (std::vector<int>{0, 0x48, 0xA5}));
 }
 
+int read_one_key(int, char**) {
+  report.keys.push_back(pc::dos_read_key());
+  return 0;
+}
+
+TEST_F(SdlFrontendTest, AltEnterSwitchesFullScreenAndTheProgramSeesNoKey) {
+  ASSERT_FALSE(frontend->window().fullscreen());
+  frontend->on_key_wanted([](machine::Machine&, bool) {
+    push(key_event(SDL_SCANCODE_LALT, true, KMOD_LALT));
+    push_key(SDL_SCANCODE_RETURN, KMOD_LALT);
+    push(key_event(SDL_SCANCODE_LALT, false));
+    push_key(SDL_SCANCODE_Q);
+  });
+  EXPECT_EQ(run(read_one_key), 0);
+  EXPECT_EQ(report.keys, std::vector<int>{'q'});
+  EXPECT_TRUE(frontend->window().fullscreen());
+}
+
 int read_keys_for_ever(int, char**) {
   for (;;) report.keys.push_back(pc::dos_read_key());
 }
@@ -261,6 +282,84 @@ int delays_for_ever(int, char**) {
 TEST_F(SdlFrontendTest, AQuitDuringDelaysEndsTheRunAtTheNextWait) {
   push_quit();
   EXPECT_EQ(run(delays_for_ever), 0);
+}
+
+int play_a_tune(int, char**) {
+  pc::delay(50);
+  for (std::uint16_t hz : {440, 882, 630, 315}) {
+    pc::sound(hz);
+    pc::delay(50);
+  }
+  pc::nosound();
+  pc::delay(150);
+  return 0;
+}
+
+// The speaker through SDL's disk audio driver, which writes the samples to a file as a sound
+// device would play them: each note at its pitch, in order, for about its 50 ms (the timeline's
+// own tests hold it to the sample; a real-time run on a busy machine may be late by a few ms).
+TEST(SdlSpeaker, ATunesNotesReachTheSoundDeviceAtTheirPitchesAndLengths) {
+  test::TempDir dir;
+  const std::string file = dir.file("speaker.raw");
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  ::setenv("SDL_DISKAUDIODELAY", "12", 1);  // a 512-sample buffer every 12 ms: never ahead of the machine
+  {
+    std::optional<SdlFrontend> frontend;
+    try {
+      frontend.emplace("brolik test");
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "SDL cannot start here: " << e.what();
+    }
+    if (!frontend->has_sound()) GTEST_SKIP() << "no disk audio driver in this SDL";
+    EXPECT_EQ(machine::sdl::run_on(*frontend, "test", play_a_tune, 0, nullptr), 0);
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+
+  // Runs of one sign: each a half period of a note, or a stretch of silence.
+  struct Run {
+    std::size_t start, length;
+    int sign;
+  };
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < samples.size();) {
+    const int sign = (samples[i] > 0) - (samples[i] < 0);
+    std::size_t j = i;
+    while (j < samples.size() && (samples[j] > 0) - (samples[j] < 0) == sign) ++j;
+    runs.push_back({i, j - i, sign});
+    i = j;
+  }
+  // Where each note (a new half-period length) and the silence after them begin.
+  std::vector<std::size_t> starts;
+  std::vector<std::size_t> halves;
+  std::size_t previous = 0;
+  for (const Run& r : runs) {
+    if (r.sign == 0) {
+      // A lone zero is an edge falling in the middle of a sample; a long run is silence.
+      if (r.length < 10) continue;
+      if (!starts.empty() && halves.size() == starts.size()) starts.push_back(r.start);
+      previous = 0;
+      continue;
+    }
+    if (previous == 0 || (r.length > previous + 2 || r.length + 2 < previous)) {
+      starts.push_back(r.start);
+      halves.push_back(r.length);
+    }
+    previous = r.length;
+  }
+  ASSERT_EQ(halves.size(), 4u) << "notes heard: " << halves.size();
+  ASSERT_EQ(starts.size(), 5u);
+  const std::size_t expected_halves[] = {50, 25, 35, 70};  // 44100 / (2 x 440, 882, 630, 315)
+  for (std::size_t n = 0; n < 4; ++n) {
+    EXPECT_NEAR(static_cast<double>(halves[n]), expected_halves[n], 1.0) << "note " << n;
+    // 50 ms is 2205 samples; within 25 ms of it.
+    const double length = static_cast<double>(starts[n + 1] - starts[n]);
+    EXPECT_NEAR(length, 2205.0, 1102.0) << "note " << n;
+  }
 }
 
 // The viewer from the issue folder: the title, the table of contents, an article, the exit
