@@ -108,6 +108,8 @@ void Machine::delay_ms(std::uint32_t ms) {
   frontend_.wait_until(*this, now_us_ + std::uint64_t{ms} * 1000);
 }
 
+bool Machine::keyboard_hooked() const { return vectors_[9] != bios_int9; }
+
 void Machine::keyboard_scan(std::uint8_t scan) {
   keyboard_.data_port = scan;
   if (vectors_[9]) vectors_[9]();

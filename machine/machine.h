@@ -58,6 +58,9 @@ class Machine {
   std::uint8_t dos_key_status();                // AH=0Bh: 0xFF when a byte waits, else 0
   InterruptHandler get_vector(std::uint8_t n) const { return vectors_[n]; }  // AH=35h
   void set_vector(std::uint8_t n, InterruptHandler h) { vectors_[n] = h; }   // AH=25h
+  // Whether vector 9 holds anything but the BIOS's own handler: raw scan codes then go to the
+  // program, and nothing reaches the DOS queue unless its handler passes them on.
+  bool keyboard_hooked() const;
 
   // INT 29h and the program's standard output: both go to the frontend's console.
   void console_output(std::string_view bytes) { frontend_.console_output(*this, bytes); }

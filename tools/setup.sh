@@ -5,6 +5,7 @@ brolik_packages=(
   zlib1g-dev console-data
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev tmux
+  libsdl2-dev
 )
 
 brolik_setup() {

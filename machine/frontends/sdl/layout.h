@@ -1,0 +1,19 @@
+// Where the picture goes in the window: scaled by a whole number where it fits at least once,
+// centred, with black bars round it (letterboxed); in a window smaller than the picture, scaled
+// down as far as needed, keeping its shape.
+#pragma once
+
+namespace machine::sdl {
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+Rect fit_picture(int window_w, int window_h, int picture_w, int picture_h);
+
+// The scale a new window opens at: 2 (1440x800 for the text screen) where the display's usable
+// area takes it, else 1.
+int initial_scale(int usable_w, int usable_h, int picture_w, int picture_h);
+
+}  // namespace machine::sdl
