@@ -43,4 +43,16 @@ std::string cp852_to_utf8(std::string_view bytes) {
   return cp852_to_utf8(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
+std::string console_text(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 7 || b == 8 || b == 9 || b == 10 || b == 13)
+      out += c;
+    else if (b != 0)
+      append_utf8(out, codepage::cp852[b]);
+  }
+  return out;
+}
+
 }  // namespace codepage

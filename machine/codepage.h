@@ -112,6 +112,9 @@ std::optional<std::string> to_cp852(std::string_view utf8);
 // Code page 852 bytes to UTF-8, each byte as the screen shows it (see the table above).
 std::string cp852_to_utf8(std::string_view bytes);
 std::string cp852_to_utf8(const std::uint8_t* bytes, std::size_t count);
+// Console bytes (what INT 29h and a program's standard output write) as UTF-8 for the host: BEL,
+// BS, TAB, LF and CR stay controls, NUL is dropped, every other byte is the character it shows.
+std::string console_text(std::string_view bytes);
 // One code point as UTF-8.
 void append_utf8(std::string& out, char32_t c);
 

@@ -13,14 +13,12 @@ const std::uint16_t author_pages[13] = {0, 23, 46, 69, 92, 115, 156, 179, 202, 2
 
 namespace {
 
-const char* line(std::uint16_t i) { return line_text + line_offsets[i]; }
-
 void grey_60(std::uint8_t v) { screen_palette.set_register(60, v, v, v); }
 
 void write_authors_page(std::uint16_t top) {
   fill_chars(0, 1, 79, 23, ' ');
   for (std::uint16_t i = 0; i < 23; ++i)
-    put_clipped(1, static_cast<std::uint8_t>(1 + i), line(static_cast<std::uint16_t>(top + i)), 79);
+    put_clipped(1, static_cast<std::uint8_t>(1 + i), issue_line(static_cast<std::uint16_t>(top + i)), 79);
 }
 
 void fade_out_60() {
@@ -46,7 +44,7 @@ void show_help() {
   screen_palette.set_register(5, 0, 0, 0);
   // The box has room for 20 lines of 72 characters; the original drew longer help unclipped.
   for (std::uint16_t i = 0; i < n && i < 20; ++i)
-    put_clipped(5, static_cast<std::uint8_t>(3 + i), line(i), 72);
+    put_clipped(5, static_cast<std::uint8_t>(3 + i), issue_line(i), 72);
   for (std::uint8_t g = 0; g <= 55; ++g) {
     screen_palette.set_register(5, 0, g, 0);
     pc::delay(5);

@@ -21,3 +21,6 @@ const std::uint16_t lines_always_indexed = 300;
 // Line i is the string at line_text + line_offsets[i]; every line up to the count, and at least
 // up to lines_always_indexed - 1, is a NUL-terminated string, empty where the file has none.
 std::uint16_t load_chunk(std::uint8_t file, std::uint8_t chunk);
+
+// Line i of the loaded chunk.
+inline const char* issue_line(std::uint16_t i) { return line_text + line_offsets[i]; }

@@ -17,8 +17,6 @@ namespace {
 
 const std::uint8_t closing_colours_table[8] = {0x07, 0x0F, 0x0F, 0x07, 0x07, 0x08, 0x08, 0x00};
 
-const char* line(std::uint16_t i) { return line_text + line_offsets[i]; }
-
 void section_bar(std::uint8_t section) { xor_bar(static_cast<std::uint8_t>(section + 2), 3, 21, 0x22); }
 void article_bar(std::uint8_t position) { xor_bar(static_cast<std::uint8_t>(position + 2), 29, 76, 0x45); }
 
@@ -44,7 +42,7 @@ void draw_description(std::uint8_t article) {
   text_attr = 0x0A;
   fill_chars(5, 20, 60, 22, ' ');
   for (std::uint8_t k = 0; k < 3; ++k)
-    put_clipped(5, static_cast<std::uint8_t>(20 + k), line(static_cast<std::uint16_t>(article * 3 + k)), 56);
+    put_clipped(5, static_cast<std::uint8_t>(20 + k), issue_line(static_cast<std::uint16_t>(article * 3 + k)), 56);
 }
 
 void main_menu() {

@@ -16,11 +16,9 @@ namespace {
 // Thumb, track, top end, bottom end; a vertical bar has no left and right ends.
 const std::uint8_t reader_bar_chars[6] = {0xAD, 0xAE, 0xAC, 0xAA, 0x20, 0x20};
 
-const char* line(std::uint16_t i) { return line_text + line_offsets[i]; }
-
 void write_lines(std::uint16_t top, std::uint16_t visible) {
   for (std::uint16_t i = 0; i < visible; ++i)
-    put_clipped(3, static_cast<std::uint8_t>(2 + i), line(static_cast<std::uint16_t>(top + i)), 76);
+    put_clipped(3, static_cast<std::uint8_t>(2 + i), issue_line(static_cast<std::uint16_t>(top + i)), 76);
 }
 
 }  // namespace

@@ -159,8 +159,8 @@ TEST(FrameStart, IsTheFirstMicrosecondOfItsFrame) {
 }
 
 TEST(ConsoleText, ControlsStayControlsAndTheRestIsWhatItShows) {
-  EXPECT_EQ(console_text("Wyj\x98\x63ie\r\n\t\x07\x08"), "Wyjście\r\n\t\x07\x08");
-  EXPECT_EQ(console_text(std::string("\x01\x00\xFE", 3)), "☺■");
+  EXPECT_EQ(codepage::console_text("Wyj\x98\x63ie\r\n\t\x07\x08"), "Wyjście\r\n\t\x07\x08");
+  EXPECT_EQ(codepage::console_text(std::string("\x01\x00\xFE", 3)), "☺■");
 }
 
 }  // namespace

@@ -21,18 +21,6 @@ SdlLibrary::SdlLibrary() {
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
-std::string console_text(std::string_view cp852) {
-  std::string out;
-  for (char c : cp852) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b == 7 || b == 8 || b == 9 || b == 10 || b == 13)
-      out += c;
-    else if (b != 0)
-      codepage::append_utf8(out, codepage::cp852[b]);
-  }
-  return out;
-}
-
 SdlFrontend::SdlFrontend(const std::string& title) : window_(title) { SDL_StartTextInput(); }
 
 void SdlFrontend::present_if_due(Machine& m) {
@@ -167,7 +155,7 @@ void SdlFrontend::wait_for_key(Machine& m) {
 void SdlFrontend::speaker_changed(Machine& m, std::uint32_t hz) { audio_.speaker(m.now_us(), hz); }
 
 void SdlFrontend::console_output(Machine&, std::string_view bytes) {
-  const std::string text = console_text(bytes);
+  const std::string text = codepage::console_text(bytes);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }

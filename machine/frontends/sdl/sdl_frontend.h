@@ -96,8 +96,5 @@ class SdlFrontend : public Frontend {
   std::function<void(Machine&, bool)> key_wanted_;
 };
 
-// Console bytes (code page 852) as UTF-8 for the host: BEL, BS, TAB, LF and CR stay controls,
-// NUL is dropped, every other byte is the character it shows.
-std::string console_text(std::string_view cp852);
 
 }  // namespace machine::sdl

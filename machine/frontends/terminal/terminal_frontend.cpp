@@ -21,18 +21,6 @@ constexpr std::uint64_t lag_forgiven_after_us = 50000;
 
 }  // namespace
 
-std::string console_text(std::string_view cp852) {
-  std::string out;
-  for (char c : cp852) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b == 7 || b == 8 || b == 9 || b == 10 || b == 13)
-      out += c;
-    else if (b != 0)
-      codepage::append_utf8(out, codepage::cp852[b]);
-  }
-  return out;
-}
-
 TerminalFrontend::TerminalFrontend(Capabilities caps, int in_fd, int out_fd)
     : session_(in_fd, out_fd),
       composer_(caps),
@@ -133,6 +121,6 @@ void TerminalFrontend::wait_for_key(Machine& m) {
   }
 }
 
-void TerminalFrontend::console_output(Machine&, std::string_view bytes) { session_.write_after(console_text(bytes)); }
+void TerminalFrontend::console_output(Machine&, std::string_view bytes) { session_.write_after(codepage::console_text(bytes)); }
 
 }  // namespace machine::terminal

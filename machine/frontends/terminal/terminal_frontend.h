@@ -74,8 +74,5 @@ class TerminalFrontend : public Frontend {
   std::vector<std::uint8_t> keys_;
 };
 
-// Console bytes (code page 852, as INT 29h wrote them) as UTF-8 for the host: BEL, BS, TAB, LF and
-// CR stay controls, every other byte is the character it shows.
-std::string console_text(std::string_view cp852);
 
 }  // namespace machine::terminal
