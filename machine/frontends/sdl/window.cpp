@@ -1,5 +1,6 @@
 #include "machine/frontends/sdl/window.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "machine/video.h"
@@ -13,59 +14,146 @@ constexpr int text_h = text_rows * 16;
 
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 
+// The surface's pixels for as long as it lives, locked where SDL wants that.
+class SurfaceLock {
+ public:
+  explicit SurfaceLock(SDL_Surface* s) : s_(SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0 ? s : nullptr) {}
+  ~SurfaceLock() {
+    if (s_) SDL_UnlockSurface(s_);
+  }
+  SurfaceLock(const SurfaceLock&) = delete;
+  SurfaceLock& operator=(const SurfaceLock&) = delete;
+
+ private:
+  SDL_Surface* s_;
+};
+
+// One row of `width` pixels of `bpp` bytes scaled out to column.size() pixels: surface column x
+// takes the row's pixel column[x].
+void scale_row(const std::uint8_t* row, int bpp, const std::vector<int>& column, std::uint8_t* out) {
+  if (bpp == 4) {
+    std::uint32_t px;
+    for (std::size_t x = 0; x < column.size(); ++x) {
+      std::memcpy(&px, row + static_cast<std::size_t>(column[x]) * 4, 4);
+      std::memcpy(out + x * 4, &px, 4);
+    }
+    return;
+  }
+  for (std::size_t x = 0; x < column.size(); ++x)
+    std::memcpy(out + x * bpp, row + static_cast<std::size_t>(column[x]) * bpp, static_cast<std::size_t>(bpp));
+}
+
 }  // namespace
 
-Window::Window(const std::string& title) {
-  SDL_Rect usable{0, 0, 0, 0};
-  const int scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? initial_scale(usable.w, usable.h, text_w, text_h) : 1;
+Window::Window(const std::string& title, const WindowOptions& options) {
+  // The surface as plain memory copied to the display, not an OpenGL texture: the scaling is
+  // ours, and where OpenGL is rendered in software it would cost far more memory and time than
+  // the copy. A user's SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  int scale = options.scale;
+  if (scale <= 0) {
+    SDL_Rect usable{0, 0, 0, 0};
+    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? initial_scale(usable.w, usable.h, text_w, text_h) : 1;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, text_w * scale,
-                                 text_h * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                 text_h * scale, flags));
   if (!window_) fail("cannot open a window");
-  // No vertical sync: a present must not hold the machine up to the host's refresh rate, which
-  // is not the VGA's 70 Hz.
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-  if (!renderer_) fail("cannot draw in the window");
-  // Sharp pixels when scaled by a whole number.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  SDL_RenderPresent(renderer_.get());
+  if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  if (!surface()) fail("cannot draw in the window");
+}
+
+SDL_Surface* Window::surface(bool* drawn_in_full) {
+  SDL_Surface* s = SDL_GetWindowSurface(window_.get());
+  const bool fresh = s && (s != drawn_ || s->w != drawn_w_ || s->h != drawn_h_);
+  if (fresh) {
+    drawn_ = s;
+    drawn_w_ = s->w;
+    drawn_h_ = s->h;
+    draw(s, {});
+  }
+  if (drawn_in_full) *drawn_in_full = fresh;
+  return s;
 }
 
 void Window::show(const Image& picture) {
-  if (!texture_ || picture.width != picture_w_ || picture.height != picture_h_) {
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                     picture.width, picture.height));
-    if (!texture_) fail("cannot make the picture's texture");
-    picture_w_ = picture.width;
-    picture_h_ = picture.height;
+  if (picture.width != picture_.width || picture.height != picture_.height) {
+    picture_ = picture;
+    redraw();
+    return;
   }
-  SDL_UpdateTexture(texture_.get(), nullptr, picture.rgba.data(), picture.width * 4);
-  draw();
+  const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * 4;
+  std::vector<bool> changed(static_cast<std::size_t>(picture.height), false);
+  bool any = false;
+  for (int y = 0; y < picture.height; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * row_bytes;
+    if (std::memcmp(&picture.rgba[at], &picture_.rgba[at], row_bytes) == 0) continue;
+    std::memcpy(&picture_.rgba[at], &picture.rgba[at], row_bytes);
+    changed[static_cast<std::size_t>(y)] = true;
+    any = true;
+  }
+  if (!any) return;
+  bool drawn_in_full = false;
+  SDL_Surface* s = surface(&drawn_in_full);
+  if (s && !drawn_in_full) draw(s, changed);
 }
 
 void Window::redraw() {
-  if (texture_) draw();
+  if (SDL_Surface* s = SDL_GetWindowSurface(window_.get())) {
+    drawn_ = s;
+    drawn_w_ = s->w;
+    drawn_h_ = s->h;
+    draw(s, {});
+  }
 }
 
-Rect Window::picture_rect() const {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-  return fit_picture(w, h, picture_w_, picture_h_);
+void Window::draw(SDL_Surface* s, const std::vector<bool>& changed) {
+  const bool all = changed.empty();
+  const Rect r = fit_picture(s->w, s->h, picture_.width, picture_.height);
+  const int bpp = s->format->BytesPerPixel;
+  rects_.clear();
+  {
+    SurfaceLock lock(s);
+    if (all) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    if (r.w > 0 && r.h > 0) {
+      column_.resize(static_cast<std::size_t>(r.w));
+      for (int x = 0; x < r.w; ++x) column_[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * picture_.width / r.w);
+      row_.resize(static_cast<std::size_t>(picture_.width) * bpp);
+      auto* pixels = static_cast<std::uint8_t*>(s->pixels);
+      const std::size_t out_bytes = static_cast<std::size_t>(r.w) * bpp;
+      int last_src = -1;
+      const std::uint8_t* last_out = nullptr;
+      for (int y = 0; y < r.h; ++y) {
+        const int src = static_cast<int>(static_cast<long long>(y) * picture_.height / r.h);
+        if (!all && !changed[static_cast<std::size_t>(src)]) continue;
+        std::uint8_t* out = pixels + static_cast<std::size_t>(r.y + y) * s->pitch + static_cast<std::size_t>(r.x) * bpp;
+        if (src == last_src) {
+          std::memcpy(out, last_out, out_bytes);  // the row below a scaled row repeats it
+        } else {
+          SDL_ConvertPixels(picture_.width, 1, SDL_PIXELFORMAT_RGBA32,
+                            &picture_.rgba[static_cast<std::size_t>(src) * picture_.width * 4], picture_.width * 4,
+                            s->format->format, row_.data(), picture_.width * bpp);
+          scale_row(row_.data(), bpp, column_, out);
+          last_src = src;
+          last_out = out;
+        }
+        if (!rects_.empty() && rects_.back().y + rects_.back().h == r.y + y)
+          ++rects_.back().h;
+        else
+          rects_.push_back(SDL_Rect{r.x, r.y + y, r.w, 1});
+      }
+    }
+  }
+  if (all)
+    SDL_UpdateWindowSurface(window_.get());
+  else if (!rects_.empty())
+    SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
 }
 
-void Window::compose() {
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  if (!texture_) return;
-  const Rect r = picture_rect();
-  const SDL_Rect dst{r.x, r.y, r.w, r.h};
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
-}
-
-void Window::draw() {
-  compose();
-  SDL_RenderPresent(renderer_.get());
+Rect Window::picture_rect() {
+  SDL_Surface* s = surface();
+  return s ? fit_picture(s->w, s->h, picture_.width, picture_.height) : Rect{};
 }
 
 bool Window::fullscreen() const {
@@ -80,14 +168,16 @@ void Window::toggle_fullscreen() {
 }
 
 Image Window::read_back() {
-  // What a present leaves in the back buffer is undefined, so the picture is drawn again first.
-  compose();
+  SDL_Surface* s = surface();
+  if (!s) fail("cannot read the window back");
   Image img;
-  SDL_GetRendererOutputSize(renderer_.get(), &img.width, &img.height);
+  img.width = s->w;
+  img.height = s->h;
   img.rgba.resize(static_cast<std::size_t>(img.width) * img.height * 4);
-  const int read = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4);
-  SDL_RenderPresent(renderer_.get());
-  if (read != 0) fail("cannot read the window back");
+  SurfaceLock lock(s);
+  if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),
+                        img.width * 4) != 0)
+    fail("cannot read the window back");
   return img;
 }
 

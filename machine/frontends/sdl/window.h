@@ -1,53 +1,70 @@
-// The window: an SDL window with a renderer and one streaming texture holding the last picture
-// shown, drawn scaled into the window (layout.h). Owns its SDL objects; SDL's video subsystem
-// must be initialised for its lifetime.
+// The window: an SDL window whose own surface holds the last picture shown, scaled into it by
+// whole-pixel nearest scaling and placed as layout.h says. No renderer: SDL is asked not to back
+// the surface with OpenGL, which on a display without a GPU driver is a software rasteriser of
+// some 60 MB doing what a plain copy does.
+//
+// Showing a picture compares it row by row with the last one and copies only the rows that
+// changed into the surface, and only those rows go to the display. Owns its SDL window; SDL's
+// video subsystem must be initialised for its lifetime.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "machine/frontends/sdl/layout.h"
 #include "machine/raster.h"
 
 namespace machine::sdl {
 
+struct WindowOptions {
+  int scale = 0;  // the text screen's size times this; 0: the largest of 1 and 2 the display takes
+  bool fullscreen = false;
+};
+
 class Window {
  public:
-  // Opens a resizable window at the largest of 1x and 2x of the text screen that the display
-  // allows (throws std::runtime_error with SDL's message when it cannot).
-  explicit Window(const std::string& title);
+  // Opens a resizable window (throws std::runtime_error with SDL's message when it cannot).
+  explicit Window(const std::string& title, const WindowOptions& options = {});
 
   // Shows a new picture.
   void show(const Image& picture);
-  // Draws the last picture again (the window was uncovered, resized or changed to full screen).
+  // Draws the last picture again in full (the window was uncovered, resized or changed to full
+  // screen).
   void redraw();
   void toggle_fullscreen();
   bool fullscreen() const;
   void hide() { SDL_HideWindow(window_.get()); }
 
-  // Where the picture lies in the window's drawable area, in pixels.
-  Rect picture_rect() const;
-  // The window's drawable area with the last picture drawn into it (tests look at it).
+  // Where the picture lies in the window's surface, in pixels.
+  Rect picture_rect();
+  // The window's surface with the last picture drawn into it (tests look at it).
   Image read_back();
   SDL_Window* sdl_window() const { return window_.get(); }
 
  private:
   struct Destroy {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
 
-  void compose();  // the picture into the renderer's back buffer
-  void draw();     // composed and presented
+  // The window's surface (none when SDL cannot give it); when it is not the one last drawn in
+  // (new, or of another size) it is drawn in full first, and *drawn_in_full says so.
+  SDL_Surface* surface(bool* drawn_in_full = nullptr);
+  // Copies the picture's rows marked in `changed` into the surface and sends those rows to the
+  // display; with `changed` empty, the whole surface: the picture and black round it.
+  void draw(SDL_Surface* s, const std::vector<bool>& changed);
 
   std::unique_ptr<SDL_Window, Destroy> window_;
-  std::unique_ptr<SDL_Renderer, Destroy> renderer_;
-  std::unique_ptr<SDL_Texture, Destroy> texture_;
-  int picture_w_ = 0;
-  int picture_h_ = 0;
+  Image picture_;                 // the last picture shown
+  SDL_Surface* drawn_ = nullptr;  // the surface the picture was last drawn into in full
+  int drawn_w_ = 0;
+  int drawn_h_ = 0;
+  std::vector<std::uint8_t> row_;   // one picture row in the surface's pixel format
+  std::vector<int> column_;         // for each surface column of the picture, its picture column
+  std::vector<SDL_Rect> rects_;     // the runs of surface rows sent to the display
 };
 
 }  // namespace machine::sdl
