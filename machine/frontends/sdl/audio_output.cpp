@@ -1,5 +1,8 @@
 #include "machine/frontends/sdl/audio_output.h"
 
+#include <dlfcn.h>
+
+#include <cstring>
 #include <span>
 
 namespace machine::sdl {
@@ -18,10 +21,42 @@ class DeviceLock {
   SDL_AudioDeviceID device_;
 };
 
+// ALSA's library writes each step of a failed open to standard error itself (eight lines where
+// there is no sound card), before SDL reports the failure in one message of its own. While this
+// lives, those lines are dropped: the library SDL loaded is asked for a handler that says nothing.
+class QuietAlsa {
+ public:
+  using Handler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+
+  QuietAlsa() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "alsa") != 0) return;
+    lib_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!lib_) return;
+    set_ = reinterpret_cast<int (*)(Handler)>(dlsym(lib_, "snd_lib_error_set_handler"));
+    if (set_) set_(&say_nothing);
+  }
+  ~QuietAlsa() {
+    if (set_) set_(nullptr);  // ALSA's own handler again
+    if (lib_) dlclose(lib_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  static void say_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+  void* lib_ = nullptr;
+  int (*set_)(Handler) = nullptr;
+};
+
 }  // namespace
 
 AudioOutput::AudioOutput() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    failure_ = SDL_GetError();
+    return;
+  }
   subsystem_ = true;
   SDL_AudioSpec want{};
   want.freq = 44100;
@@ -31,8 +66,14 @@ AudioOutput::AudioOutput() {
   want.callback = &AudioOutput::fill;
   want.userdata = this;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (device_ == 0) return;
+  {
+    QuietAlsa quiet;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  }
+  if (device_ == 0) {
+    failure_ = SDL_GetError();
+    return;
+  }
   timeline_.emplace(have.freq, speaker_amplitude);
   SDL_PauseAudioDevice(device_, 0);
 }

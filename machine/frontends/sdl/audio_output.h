@@ -1,12 +1,14 @@
 // The speaker through SDL's sound device: a ToneTimeline filled from the machine's changes and
 // played by the device's callback (on SDL's audio thread; the device's lock guards the timeline).
-// Without a sound device the speaker stays silent and everything else goes on.
+// Without a sound device the speaker stays silent and everything else goes on; nothing is written
+// to standard error (the caller may say why, once).
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "machine/frontends/sdl/tone_timeline.h"
 
@@ -24,6 +26,8 @@ class AudioOutput {
   AudioOutput& operator=(const AudioOutput&) = delete;
 
   bool is_open() const { return device_ != 0; }
+  // Why there is no sound (SDL's message), when there is none.
+  const std::string& failure() const { return failure_; }
   // The speaker changed at machine time t_us; 0 is silence.
   void speaker(std::uint64_t t_us, std::uint32_t hz);
 
@@ -33,6 +37,7 @@ class AudioOutput {
   bool subsystem_ = false;
   SDL_AudioDeviceID device_ = 0;
   std::optional<ToneTimeline> timeline_;
+  std::string failure_;
 };
 
 }  // namespace machine::sdl

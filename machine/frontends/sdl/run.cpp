@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 
+#include "machine/frontends/sdl/options.h"
 #include "machine/frontends/sdl/sdl_frontend.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
@@ -29,14 +30,24 @@ int run_on(SdlFrontend& frontend, const char* name, Program program, int argc, c
 }
 
 int run_in_window(const char* name, const std::string& title, Program program, int argc, char** argv) {
+  const Options options = parse_options(argc, argv);
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n%s", name, options.error.c_str(), usage(name).c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(usage(name).c_str(), stdout);
+    return 0;
+  }
   std::optional<SdlFrontend> frontend;
   try {
-    frontend.emplace(title);
+    frontend.emplace(title, options.window);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", name, e.what());
     return 1;
   }
-  return run_on(*frontend, name, program, argc, argv);
+  if (!frontend->has_sound()) std::fprintf(stderr, "%s: no sound (%s)\n", name, frontend->sound_failure().c_str());
+  return run_on(*frontend, name, program, argc > 0 ? 1 : 0, argv);
 }
 
 }  // namespace machine::sdl

@@ -21,7 +21,9 @@ SdlLibrary::SdlLibrary() {
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
-SdlFrontend::SdlFrontend(const std::string& title) : window_(title) { SDL_StartTextInput(); }
+SdlFrontend::SdlFrontend(const std::string& title, const WindowOptions& options) : window_(title, options) {
+  SDL_StartTextInput();
+}
 
 void SdlFrontend::present_if_due(Machine& m) {
   const std::uint64_t frame = crt::frame_at(m.now_us());

@@ -54,7 +54,7 @@ class SdlLibrary {
 class SdlFrontend : public Frontend {
  public:
   // Opens the window (throws std::runtime_error when there is no display to open it on).
-  explicit SdlFrontend(const std::string& title);
+  explicit SdlFrontend(const std::string& title, const WindowOptions& options = {});
 
   void wait_until(Machine& m, std::uint64_t until_us) override;
   void key_check(Machine& m) override;
@@ -70,6 +70,8 @@ class SdlFrontend : public Frontend {
 
   Window& window() { return window_; }
   bool has_sound() const { return audio_.is_open(); }
+  // Why there is no sound, when there is none.
+  const std::string& sound_failure() const { return audio_.failure(); }
   // Pictures shown so far.
   std::uint64_t presents() const { return presents_; }
 
