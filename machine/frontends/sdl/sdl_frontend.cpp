@@ -96,6 +96,7 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
       case SDL_KEYUP:
       case SDL_TEXTINPUT: {
         keys_seen_ = true;
+        if (e.type != SDL_TEXTINPUT) key_log_.record(m.now_us(), e.key);
         const KeyInput::Effect fx = keys_.feed(e, i + 1 < batch.size() ? &batch[i + 1] : nullptr, m);
         if (fx.took_next) ++i;
         if (fx.toggle_fullscreen) window_.toggle_fullscreen();

@@ -37,6 +37,7 @@
 #include "machine/frontends/sdl/audio_output.h"
 #include "machine/frontends/sdl/host_clock.h"
 #include "machine/frontends/sdl/key_input.h"
+#include "machine/frontends/sdl/key_log.h"
 #include "machine/frontends/sdl/presenter.h"
 #include "machine/frontends/sdl/window.h"
 
@@ -87,6 +88,7 @@ class SdlFrontend : public Frontend {
   Window window_;
   AudioOutput audio_;
   KeyInput keys_;
+  KeyLog key_log_;
   HostClock clock_;
   VisibleState shown_;
   std::uint64_t presented_frame_ = never;
