@@ -2,8 +2,10 @@
 // environment's BROLIK_KEY_LOG names a file, each key press and release the frontend takes from
 // SDL is appended to it as one line, at once, before it goes to the machine:
 //
-//   <machine ms> down|up <SDL scancode> <key name>[ repeat]
+//   <machine ms> <host ms> down|up <SDL scancode> <key name>[ repeat]
 //
+// where the host's milliseconds are those of the calendar clock since 1970 (CLOCK_REALTIME), so
+// that other programs' times can be set against them (the window benchmark does).
 // Without BROLIK_KEY_LOG nothing is written.
 #pragma once
 

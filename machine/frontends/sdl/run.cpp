@@ -47,7 +47,10 @@ int run_in_window(const char* name, const std::string& title, Program program, i
     return 1;
   }
   if (!frontend->has_sound()) std::fprintf(stderr, "%s: no sound (%s)\n", name, frontend->sound_failure().c_str());
-  return run_on(*frontend, name, program, argc > 0 ? 1 : 0, argv);
+  const int status = run_on(*frontend, name, program, argc > 0 ? 1 : 0, argv);
+  // The window goes as the program ends: SDL's closing of its sound takes a tenth of a second more.
+  frontend->window().hide();
+  return status;
 }
 
 }  // namespace machine::sdl

@@ -75,15 +75,15 @@ std::string read_file(const std::filesystem::path& p) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-// The key log's lines as "down NAME" / "up NAME" / "down NAME repeat" (the machine's time left out).
+// The key log's lines as "down NAME" / "up NAME" / "down NAME repeat" (the times left out).
 std::vector<std::string> logged_keys(const std::filesystem::path& p) {
   std::vector<std::string> keys;
   std::istringstream in(read_file(p));
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream words(line);
-    std::string t, dir, code, name, repeat;
-    words >> t >> dir >> code >> name >> repeat;
+    std::string t, host_t, dir, code, name, repeat;
+    words >> t >> host_t >> dir >> code >> name >> repeat;
     keys.push_back(dir + " " + name + (repeat.empty() ? "" : " " + repeat));
   }
   return keys;
