@@ -55,6 +55,9 @@ struct CursorLines {
 CursorLines cursor_lines(std::uint16_t shape);
 
 Image render(const RasterState& state);
+// The state of the machine as it shows now: the cursor at the BIOS's position for page 0, the
+// frame from the clock.
+RasterState raster_state(const Machine& m);
 // The machine as it shows now: the cursor at the BIOS's position for page 0, the frame from the
 // clock.
 Image render(const Machine& m);

@@ -38,7 +38,7 @@ void SdlFrontend::present_if_due(Machine& m) {
   pump(m, 0);
   VisibleState now = visible_state(m);
   if (now == shown_) return;
-  window_.show(render(m));
+  if (raster_.update(raster_state(m))) window_.show(raster_.picture(), raster_.changed_rows());
   shown_ = std::move(now);
   ++presents_;
 }

@@ -8,7 +8,8 @@
 //
 // Presenting. At each point where the program lets time pass, at most once a frame of the 70 Hz
 // clock, the frontend looks at what the monitor would show (presenter.h) and, when it changed,
-// renders the raster (machine/raster.h) and shows it in the window (window.h). Changes made
+// brings its raster up to date where it changed (machine/live_raster.h) and shows the rows that
+// changed in the window (window.h). Changes made
 // after a frame's look are shown at the next frame's start. Uncovering, resizing or Alt+Enter
 // draws the last picture again without rendering it anew.
 //
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "machine/frontend.h"
+#include "machine/live_raster.h"
 #include "machine/frontends/sdl/audio_output.h"
 #include "machine/frontends/sdl/host_clock.h"
 #include "machine/frontends/sdl/key_input.h"
@@ -91,6 +93,7 @@ class SdlFrontend : public Frontend {
   KeyLog key_log_;
   HostClock clock_;
   VisibleState shown_;
+  LiveRaster raster_;  // the picture shown, drawn again where it changed
   std::uint64_t presented_frame_ = never;
   std::uint64_t presents_ = 0;
   bool present_left_ = false;

@@ -78,25 +78,35 @@ SDL_Surface* Window::surface(bool* drawn_in_full) {
 }
 
 void Window::show(const Image& picture) {
+  const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * 4;
+  std::vector<bool> changed(static_cast<std::size_t>(picture.height), true);
+  if (picture.width == picture_.width && picture.height == picture_.height) {
+    for (int y = 0; y < picture.height; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * row_bytes;
+      changed[static_cast<std::size_t>(y)] = std::memcmp(&picture.rgba[at], &picture_.rgba[at], row_bytes) != 0;
+    }
+  }
+  show(picture, changed);
+}
+
+void Window::show(const Image& picture, const std::vector<bool>& changed_rows) {
   if (picture.width != picture_.width || picture.height != picture_.height) {
     picture_ = picture;
     redraw();
     return;
   }
   const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * 4;
-  std::vector<bool> changed(static_cast<std::size_t>(picture.height), false);
   bool any = false;
   for (int y = 0; y < picture.height; ++y) {
+    if (!changed_rows[static_cast<std::size_t>(y)]) continue;
     const std::size_t at = static_cast<std::size_t>(y) * row_bytes;
-    if (std::memcmp(&picture.rgba[at], &picture_.rgba[at], row_bytes) == 0) continue;
     std::memcpy(&picture_.rgba[at], &picture.rgba[at], row_bytes);
-    changed[static_cast<std::size_t>(y)] = true;
     any = true;
   }
   if (!any) return;
   bool drawn_in_full = false;
   SDL_Surface* s = surface(&drawn_in_full);
-  if (s && !drawn_in_full) draw(s, changed);
+  if (s && !drawn_in_full) draw(s, changed_rows);
 }
 
 void Window::redraw() {

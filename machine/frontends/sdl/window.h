@@ -30,8 +30,11 @@ class Window {
   // Opens a resizable window (throws std::runtime_error with SDL's message when it cannot).
   explicit Window(const std::string& title, const WindowOptions& options = {});
 
-  // Shows a new picture.
+  // Shows a new picture: what differs from the last one.
   void show(const Image& picture);
+  // The same where the caller knows which rows of pixels changed (one flag a row): only those
+  // are looked at.
+  void show(const Image& picture, const std::vector<bool>& changed_rows);
   // Draws the last picture again in full (the window was uncovered, resized or changed to full
   // screen).
   void redraw();
