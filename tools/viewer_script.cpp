@@ -14,8 +14,8 @@
 #include <string>
 
 #include "machine/frontends/headless/headless.h"
+#include "machine/frontends/run_program.h"
 #include "machine/machine.h"
-#include "machine/pc.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -84,17 +84,15 @@ int main(int argc, char** argv) {
   });
   machine::Machine pc_machine(frontend);
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
-  pc::Session session(pc_machine);
-  try {
+  const int status = machine::run_program(pc_machine, "viewer-script", [&] {
     try {
       run_viewer(argc, argv);
     } catch (const machine::ProgramBreak&) {
-      // DOS's break handling ended the program.
+      // DOS's break handling ended the program: its last screen is still the run's end.
     }
     frontend.snapshot(pc_machine, "exit");
-  } catch (const machine::RunStopped& stop) {
-    if (stop.status != 0) std::cerr << "viewer-script: " << frontend.stop_message() << "\n";
-    return stop.status;
-  }
-  return 0;
+    return 0;
+  });
+  if (status != 0 && !frontend.stop_message().empty()) std::cerr << "viewer-script: " << frontend.stop_message() << "\n";
+  return status;
 }
