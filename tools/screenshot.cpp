@@ -19,10 +19,8 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "data/background_pattern.h"
@@ -37,6 +35,7 @@
 #include "machine/pc.h"
 #include "machine/raster.h"
 #include "tools/png.h"
+#include "tools/script_runner.h"
 #include "viewer/issue_files.h"
 #include "viewer/viewer.h"
 
@@ -195,20 +194,13 @@ int main(int argc, char** argv) {
 
   machine::headless::Script script;
   if (!preview) {
-    std::string source;
-    std::ostringstream all;
-    if (paths[0] == "-") {
-      all << std::cin.rdbuf();
-    } else {
-      std::ifstream in(paths[0], std::ios::binary);
-      if (!in) {
-        std::cerr << "screenshot: cannot read " << paths[0] << "\n";
-        return 1;
-      }
-      all << in.rdbuf();
+    const std::optional<std::string> source = tools::read_script_source(paths[0]);
+    if (!source) {
+      std::cerr << "screenshot: cannot read " << paths[0] << "\n";
+      return 1;
     }
     try {
-      script = machine::headless::parse_script(all.str());
+      script = machine::headless::parse_script(*source);
     } catch (const machine::headless::ScriptError& e) {
       std::cerr << "screenshot: " << paths[0] << ": " << e.what() << "\n";
       return 1;
