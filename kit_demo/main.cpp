@@ -35,23 +35,34 @@ void draw_menu() {
 
 }  // namespace
 
+// The list of demonstrations, while the demo runs.
+PickList* demonstration_list;
+
 int run_kit_demo(int, char**) {
   load_polish_glyphs();
   clear_screen();
   set_cursor(0);
-  PickList* list = new (std::nothrow) PickList;
-  if (list) {
-    for (std::uint8_t i = 0; i < demonstration_count; ++i) list->add(demonstrations[i].name);
-    for (;;) {
-      draw_menu();
-      text_attr = 0x07;
-      std::uint8_t chosen = list->choose(20, 6);
-      if (key_code == 27) break;
-      // Left or Right answer 0: the list opens again.
-      if (chosen == 0) continue;
-      demonstrations[chosen - 1].show();
+  demonstration_list = new (std::nothrow) PickList;
+  if (demonstration_list) {
+    for (std::uint8_t i = 0; i < demonstration_count; ++i) demonstration_list->add(demonstrations[i].name);
+    try {
+      for (;;) {
+        draw_menu();
+        text_attr = 0x07;
+        std::uint8_t chosen = demonstration_list->choose(20, 6);
+        if (key_code == 27) break;
+        // Left or Right answer 0: the list opens again.
+        if (chosen == 0) continue;
+        demonstrations[chosen - 1].show();
+      }
+    } catch (...) {
+      // A run ended by a break (or stopped by its frontend) gives the list's memory back, as DOS did.
+      delete demonstration_list;
+      demonstration_list = nullptr;
+      throw;
     }
-    delete list;
+    delete demonstration_list;
+    demonstration_list = nullptr;
   }
   set_text_mode();
   return 0;

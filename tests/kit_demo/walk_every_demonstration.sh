@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # kit-demo-script walks every demonstration from its list, in the issue folder, and each shows
-# what it is about; the run ends in the list with status 0.
+# what it is about; Esc in the list then ends the demo.
 set -euo pipefail
 runner=$1
 cd "$2"
@@ -14,6 +14,7 @@ Down Down Down Down Down Enter "żółw" snap Enter Esc   # line editor
 Down Down Down Down Down Down Enter wait 500 snap wait 3000 Esc   # progress bar
 Down Down Down Down Down Down Down Enter Enter wait 790 snap wait 1000 Esc   # palette fade
 Down Down Down Down Down Down Down Down Enter wait 1500 snap Esc  # picture
+wait 2000 Esc                                     # and the end, from the list
 '
 out=$(printf '%s\n' "$script" | "$runner" --text -)
 for want in 'Styl 5' 'kolumna 16, wiersz 07' 'Zapisać zmiany?' 'Odpowiedź: NIE' 'Do środka' \
@@ -22,5 +23,5 @@ for want in 'Styl 5' 'kolumna 16, wiersz 07' 'Zapisać zmiany?' 'Odpowiedź: NIE
   grep -qF -- "$want" <<<"$out" || { echo "not shown: $want"; exit 1; }
 done
 last=$(grep '^--- snapshot' <<<"$out" | tail -1)
-grep -q 'why=rest  mode=3' <<<"$last" || { echo "did not end in the list: $last"; exit 1; }
+grep -q 'why=exit  mode=3' <<<"$last" || { echo "did not end from the list: $last"; exit 1; }
 echo "ok: $(grep -c '^--- snapshot' <<<"$out") snapshots"
