@@ -101,7 +101,7 @@ TEST(GfxPicture, PackedRowsFollowTheRunRules) {
   copies_packed.insert(copies_packed.end(), copies.begin(), copies.begin() + 127);
   copies_packed.insert(copies_packed.end(), {2, copies[127], copies[128]});
   const Case cases[] = {
-      {"the Part's example row", {7, 7, 7, 7, 7, 1, 2, 3, 4, 5}, {0x85, 7, 5, 1, 2, 3, 4, 5}},
+      {"five repeated, five copied", {7, 7, 7, 7, 7, 1, 2, 3, 4, 5}, {0x85, 7, 5, 1, 2, 3, 4, 5}},
       {"two equal pixels stay copies", {1, 1, 2}, {3, 1, 1, 2}},
       {"three make a repeat", {4, 1, 1, 1}, {1, 4, 0x83, 1}},
       {"a repeat is at most 127", long_run, {0xFF, 9, 0x83, 9}},
