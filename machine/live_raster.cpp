@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "machine/crt.h"
 #include "machine/video.h"
 
 namespace machine {
@@ -11,8 +12,8 @@ namespace {
 
 constexpr int cell_width = 9;
 constexpr int cell_height = 16;
-constexpr std::uint64_t blink_period_frames = 32;
-constexpr std::uint64_t cursor_period_frames = 16;
+constexpr std::uint64_t blink_period_frames = 2 * crt::blink_half_frames;
+constexpr std::uint64_t cursor_period_frames = 2 * crt::cursor_half_frames;
 
 // A pixel as its four RGBA bytes lie in memory.
 std::uint32_t pixel(const Video& v, std::uint8_t reg) {

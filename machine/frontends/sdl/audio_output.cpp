@@ -74,7 +74,7 @@ AudioOutput::AudioOutput() {
     failure_ = SDL_GetError();
     return;
   }
-  timeline_.emplace(have.freq, speaker_amplitude);
+  timeline_.emplace(have.freq, realtime::speaker_amplitude);
   SDL_PauseAudioDevice(device_, 0);
 }
 

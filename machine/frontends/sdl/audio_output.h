@@ -10,12 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "machine/frontends/sdl/tone_timeline.h"
+#include "machine/frontends/realtime/tone_timeline.h"
 
 namespace machine::sdl {
-
-// A square wave at full scale is harsh: a tenth of it is a modest, speaker-like level.
-inline constexpr std::int16_t speaker_amplitude = 3277;
 
 class AudioOutput {
  public:
@@ -36,7 +33,7 @@ class AudioOutput {
 
   bool subsystem_ = false;
   SDL_AudioDeviceID device_ = 0;
-  std::optional<ToneTimeline> timeline_;
+  std::optional<realtime::ToneTimeline> timeline_;
   std::string failure_;
 };
 
