@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "machine/codepage.h"
@@ -289,6 +291,84 @@ int delays_for_ever(int, char**) {
 TEST_F(SdlFrontendTest, AQuitDuringDelaysEndsTheRunAtTheNextWait) {
   push_quit();
   EXPECT_EQ(run(delays_for_ever), 0);
+}
+
+// Every press and release SDL reports reaches the machine once and in order, also when 100 of
+// them come at once, while the program sleeps in a delay or a retrace wait, spins in a key status
+// loop, or reads keys. A second thread pushes them into SDL's queue once the program waits; a
+// hooked interrupt 9 records each scan byte the machine got (the DOS queue gets nothing then),
+// or, unhooked, the DOS reads take the characters.
+enum class BurstWait { delay, retrace, key_status, key_read };
+BurstWait burst_wait;
+std::atomic<bool> waiting{false};
+std::vector<std::uint8_t> scans;
+
+constexpr SDL_Scancode burst_keys[] = {SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D, SDL_SCANCODE_F,
+                                       SDL_SCANCODE_J, SDL_SCANCODE_K, SDL_SCANCODE_L, SDL_SCANCODE_SPACE,
+                                       SDL_SCANCODE_1, SDL_SCANCODE_2};
+constexpr std::uint8_t burst_makes[] = {0x1E, 0x1F, 0x20, 0x21, 0x24, 0x25, 0x26, 0x39, 0x02, 0x03};
+constexpr char burst_chars[] = "asdfjkl 12";
+constexpr int burst_rounds = 5;  // 50 keys, 100 events
+
+void record_scan() { scans.push_back(pc::inp(0x60)); }
+
+int take_a_burst(int, char**) {
+  const std::uint64_t give_up_us = pc::current().now_us() + 20000000;
+  if (burst_wait == BurstWait::key_read) {
+    waiting = true;
+    for (int i = 0; i < burst_rounds * 10; ++i) report.keys.push_back(pc::dos_read_key());
+    return 0;
+  }
+  const machine::InterruptHandler saved = pc::get_vector(9);
+  pc::set_vector(9, record_scan);
+  waiting = true;
+  while (scans.size() < burst_rounds * 20 && pc::current().now_us() < give_up_us) {
+    switch (burst_wait) {
+      case BurstWait::delay: pc::delay(10); break;
+      case BurstWait::retrace:
+        while (pc::inp(0x3DA) & 0x08) {
+        }
+        while (!(pc::inp(0x3DA) & 0x08)) {
+        }
+        break;
+      default: pc::dos_key_status(); break;
+    }
+  }
+  pc::set_vector(9, saved);
+  return 0;
+}
+
+TEST_F(SdlFrontendTest, EveryPressAndReleaseOfABurstReachesTheMachineOnceInOrder) {
+  std::vector<std::uint8_t> want_scans;
+  std::vector<int> want_keys;
+  for (int r = 0; r < burst_rounds; ++r)
+    for (int k = 0; k < 10; ++k) {
+      want_scans.push_back(burst_makes[k]);
+      want_scans.push_back(static_cast<std::uint8_t>(burst_makes[k] | 0x80));
+      want_keys.push_back(burst_chars[k]);
+    }
+  for (BurstWait wait : {BurstWait::delay, BurstWait::retrace, BurstWait::key_status, BurstWait::key_read}) {
+    const char* what = wait == BurstWait::delay ? "delay" : wait == BurstWait::retrace ? "retrace wait" : wait == BurstWait::key_status ? "key status loop" : "key read";
+    burst_wait = wait;
+    waiting = false;
+    scans.clear();
+    report.keys.clear();
+    std::thread person([] {
+      while (!waiting) std::this_thread::yield();
+      for (int r = 0; r < burst_rounds; ++r)
+        for (SDL_Scancode sc : burst_keys) {
+          SDL_Event down = key_event(sc, true), up = key_event(sc, false);
+          SDL_PushEvent(&down);
+          SDL_PushEvent(&up);
+        }
+    });
+    EXPECT_EQ(run(take_a_burst), 0) << what;
+    person.join();
+    if (wait == BurstWait::key_read)
+      EXPECT_EQ(report.keys, want_keys) << what;
+    else
+      EXPECT_EQ(scans, want_scans) << what;
+  }
 }
 
 // The viewer from the issue folder: the title, the table of contents, an article, the exit
