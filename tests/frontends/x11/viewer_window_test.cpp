@@ -33,13 +33,20 @@ using namespace std::chrono_literals;
 
 constexpr auto bound = 60s;  // for any one condition, on a loaded machine
 
-// The raster of the headless viewer where it last rested or took a snapshot in the script.
+// The raster of the headless viewer at the script's first "snap", or where it last rested. (A
+// script that is to show a dialog snaps it, then closes it: a run stopped inside a dialog would
+// leave the dialog's window unfreed.)
 machine::Image raster_after(const std::string& script) {
   machine::headless::Headless frontend(machine::headless::parse_script(script));
   machine::Machine m(frontend);
   pc::Session session(m);
   machine::Image last;
-  frontend.on_snapshot([&](const machine::headless::Snapshot&) { last = machine::render(m); });
+  bool snapped = false;
+  frontend.on_snapshot([&](const machine::headless::Snapshot& s) {
+    if (snapped) return;
+    last = machine::render(m);
+    snapped = s.why == "snap";
+  });
   try {
     run_viewer(0, nullptr);
   } catch (const machine::RunStopped&) {
@@ -125,7 +132,9 @@ class ViewerWindowTest : public ::testing::Test {
   void start(const std::vector<std::string>& args = {}) {
     std::vector<std::string> argv{VIEWER_SDL};
     argv.insert(argv.end(), args.begin(), args.end());
-    viewer.emplace(argv, test::ChildOptions{{display->env(), "SDL_AUDIODRIVER=dummy", "BROLIK_KEY_LOG=" + key_log.string()},
+    // (In the sanitizer build, leaks of the system's libraries are not the viewer's.)
+    viewer.emplace(argv, test::ChildOptions{{display->env(), "SDL_AUDIODRIVER=dummy", "BROLIK_KEY_LOG=" + key_log.string(),
+                                             std::string("LSAN_OPTIONS=suppressions=") + LSAN_SUPPRESSIONS},
                                             ISSUE_DIR, (dir.path() / "out").string(), (dir.path() / "err").string(), -1});
     const std::optional<std::string> w = display->window_of(viewer->pid(), bound);
     ASSERT_TRUE(w) << "no window: " << read_file(dir.path() / "err");
@@ -215,7 +224,7 @@ TEST_F(ViewerWindowTest, ShowsTheRasterTakesABurstOfFiftyKeysAndEndsOnEscAndTak)
   EXPECT_EQ(held_at_end(log), std::vector<std::string>{}) << read_file(key_log);
 
   keys({"Escape"});
-  expect_shows(raster_after(script + " Esc"), 2, "the confirm window");
+  expect_shows(raster_after(script + " Esc wait 500 snap Esc"), 2, "the confirm window");
   keys({"Return"});
   expect_exit(0);
 }
@@ -227,7 +236,7 @@ TEST_F(ViewerWindowTest, KeysDuringKwadrosFallingPiecesArriveAndTakEndsTheGame) 
   expect_shows(raster_after("Space"), 1, "the menu at 1x");
   keys({"F5"});
   // The game's frames and counters, outside the well and the next piece (random).
-  const machine::Image ready = raster_after("Space F5");
+  const machine::Image ready = raster_after("Space F5 wait 3000 snap Enter Esc \"t\"");
   expect_shows(ready, 1, "the game's right-hand boxes", Cells{50, 2, 79, 20});
   keys({"Return"});  // past "GOTOWY"
   // Single keys while the pieces fall, each once its predecessor has reached the frontend.
@@ -238,12 +247,12 @@ TEST_F(ViewerWindowTest, KeysDuringKwadrosFallingPiecesArriveAndTakEndsTheGame) 
     logged += 2;
   }
   keys({"Escape"});
-  expect_shows(raster_after("Space F5 Enter Esc"), 1, "Koniec gry", Cells{25, 9, 51, 14});
+  expect_shows(raster_after("Space F5 Enter Esc wait 500 snap \"t\""), 1, "Koniec gry", Cells{25, 9, 51, 14});
   keys({"t"});
   expect_shows(raster_after("Space F5 Enter Esc \"t\""), 1, "the menu after the game");
   keys({"Escape"});
   // (The game reads and drops a key typed ahead as it ends: the Esc comes well after that.)
-  expect_shows(raster_after("Space F5 Enter Esc \"t\" wait 5000 Esc"), 1, "Wyjście");
+  expect_shows(raster_after("Space F5 Enter Esc \"t\" wait 5000 Esc wait 500 snap Esc"), 1, "Wyjście");
   keys({"t"});
   expect_exit(0);
 
