@@ -52,10 +52,12 @@ class QuietAlsa {
 
 }  // namespace
 
-AudioOutput::AudioOutput() {
+bool AudioOutput::open() {
+  if (tried_) return device_ != 0;
+  tried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     failure_ = SDL_GetError();
-    return;
+    return false;
   }
   subsystem_ = true;
   SDL_AudioSpec want{};
@@ -72,10 +74,14 @@ AudioOutput::AudioOutput() {
   }
   if (device_ == 0) {
     failure_ = SDL_GetError();
-    return;
+    // Nothing of SDL's sound is kept running (its device watch wakes every 100 ms).
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+    return false;
   }
   timeline_.emplace(have.freq, realtime::speaker_amplitude);
   SDL_PauseAudioDevice(device_, 0);
+  return true;
 }
 
 AudioOutput::~AudioOutput() {

@@ -15,7 +15,7 @@ using Program = int (*)(int, char**);
 // a break (Ctrl+C or Ctrl+Break at a DOS key call); 0 when the window was closed, or after
 // --help; 1 when no window could be opened or the program failed (with a one-line message on
 // standard error naming `name`); 2 for a wrong option (with the usage text). Without a sound
-// device it says so in one line on standard error and runs silent.
+// device it says so in one line on standard error, at the speaker's first tone, and runs silent.
 int run_in_window(const char* name, const std::string& title, Program program, int argc, char** argv);
 
 // The same on a frontend the caller opened (the tests, which drive it).

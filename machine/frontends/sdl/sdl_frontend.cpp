@@ -106,7 +106,10 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
   }
 }
 
-void SdlFrontend::speaker_changed(Machine& m, std::uint32_t hz) { audio_.speaker(m.now_us(), hz); }
+void SdlFrontend::speaker_changed(Machine& m, std::uint32_t hz) {
+  if (hz != 0 && !audio_.tried() && !audio_.open() && no_sound_) no_sound_(audio_.failure());
+  audio_.speaker(m.now_us(), hz);
+}
 
 void SdlFrontend::console_output(Machine&, std::string_view bytes) {
   const std::string text = codepage::console_text(bytes);

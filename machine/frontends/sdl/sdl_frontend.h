@@ -14,8 +14,8 @@
 // hides it and ends the run: the point where it is seen throws machine::RunStopped{0}, as the
 // person chose to end it.
 //
-// Sound. The speaker's changes, stamped with the machine's clock, go to AudioOutput; without a
-// sound device the frontend is silent.
+// Sound. The speaker's changes, stamped with the machine's clock, go to AudioOutput, which opens
+// the sound device at the first tone; without a sound device the frontend is silent.
 //
 // Console output (fast console output, standard output) goes to the host's standard output as
 // UTF-8 at once: the window does not share the terminal.
@@ -26,6 +26,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,11 @@ class SdlFrontend : public realtime::RealtimeFrontend {
   void console_output(Machine& m, std::string_view bytes) override;
 
   Window& window() { return window_; }
-  bool has_sound() const { return audio_.is_open(); }
-  // Why there is no sound, when there is none.
-  const std::string& sound_failure() const { return audio_.failure(); }
+  // Whether the speaker is heard: opens the sound device if that was not tried yet (the frontend
+  // itself opens it at the speaker's first tone).
+  bool has_sound() { return audio_.open(); }
+  // Called once, with SDL's reason, when the sound device could not be opened.
+  void on_no_sound(std::function<void(const std::string& why)> report) { no_sound_ = std::move(report); }
   // Pictures shown so far.
   std::uint64_t presents() const { return presents_; }
 
@@ -73,6 +76,7 @@ class SdlFrontend : public realtime::RealtimeFrontend {
   SdlLibrary library_;
   Window window_;
   AudioOutput audio_;
+  std::function<void(const std::string&)> no_sound_;
   realtime::KeyInput keys_;
   KeyLog key_log_;
   realtime::VisibleState shown_;
