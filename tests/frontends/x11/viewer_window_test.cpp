@@ -1,12 +1,13 @@
 // viewer-sdl end to end under a real X server of the test's own (Xvfb): the window opens, keys
 // typed with xdotool (single keys during the title's pulse and KWADRO's falling pieces, bursts of
 // 50 with no delay) all arrive, the window shows exactly the VGA raster of the same state on the
-// headless machine, scaled, and Esc with TAK ends the program.
+// headless machine, scaled (and letterboxed when resized), and Esc with TAK ends the program.
 //
 // Every wait polls its condition within a generous bound; nothing sleeps for a fixed time.
 // Skipped, with the reason, where Xvfb, xdotool or xwd is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -54,17 +55,28 @@ machine::Image raster_after(const std::string& script) {
   return last;
 }
 
-// How many pixels of `got` differ from `want` scaled by `scale` (the whole picture when cells
-// is empty, else only the text cells in columns c0..c1, rows r0..r1); -1 for another size.
+// How many pixels of the window's picture `got` differ from `want` scaled by `scale` and
+// centred, with black round it (only the text cells in columns c0..c1, rows r0..r1 when cells
+// are given); -1 when the window does not hold `want` at that scale.
 struct Cells {
   int c0 = 0, r0 = 0, c1 = 79, r1 = 24;
+  bool whole() const { return c0 == 0 && r0 == 0 && c1 == 79 && r1 == 24; }
 };
 long differing(const machine::Image& got, const machine::Image& want, int scale, Cells cells = {}) {
-  if (got.width != want.width * scale || got.height != want.height * scale) return -1;
+  if (want.width == 0 || got.width < want.width || got.height < want.height) return -1;
+  if (std::min(got.width / want.width, got.height / want.height) != scale) return -1;
+  const int x0 = (got.width - want.width * scale) / 2, y0 = (got.height - want.height * scale) / 2;
   long wrong = 0;
+  if (cells.whole()) {
+    for (int y = 0; y < got.height; ++y)
+      for (int x = 0; x < got.width; ++x) {
+        const bool inside = x >= x0 && x < x0 + want.width * scale && y >= y0 && y < y0 + want.height * scale;
+        if (!inside && got.rgb(x, y) != 0) ++wrong;
+      }
+  }
   for (int y = cells.r0 * 16 * scale; y < (cells.r1 + 1) * 16 * scale; ++y)
     for (int x = cells.c0 * 9 * scale; x < (cells.c1 + 1) * 9 * scale; ++x)
-      if (got.rgb(x, y) != want.rgb(x / scale, y / scale)) ++wrong;
+      if (got.rgb(x0 + x, y0 + y) != want.rgb(x / scale, y / scale)) ++wrong;
   return wrong;
 }
 
@@ -213,7 +225,15 @@ TEST_F(ViewerWindowTest, ShowsTheRasterTakesABurstOfFiftyKeysAndEndsOnEscAndTak)
   script += " Down";
   expected.push_back("Down");
   keys(burst);
-  expect_shows(raster_after(script), 2, "the menu after the burst");
+  const machine::Image after_burst = raster_after(script);
+  expect_shows(after_burst, 2, "the menu after the burst");
+  // Resized, the picture stays at the largest whole scale that fits, letterboxed in black. (At
+  // the screen's corner: xwd reads only what lies on the screen.)
+  display->xdotool({"windowmove", window, "0", "0"});
+  display->xdotool({"windowsize", window, "1600", "1000"});
+  expect_shows(after_burst, 2, "the menu in a window of 1600x1000");
+  display->xdotool({"windowsize", window, "1000", "600"});
+  expect_shows(after_burst, 1, "the menu in a window of 1000x600");
   // Every press arrives, in order. Not every release: xdotool sends all 102 events within a
   // millisecond or two, and SDL's X11 backend takes a release that has a press of the same key
   // within 2 ms anywhere behind it in the display's queue for auto-repeat, drops the release and
@@ -224,7 +244,7 @@ TEST_F(ViewerWindowTest, ShowsTheRasterTakesABurstOfFiftyKeysAndEndsOnEscAndTak)
   EXPECT_EQ(held_at_end(log), std::vector<std::string>{}) << read_file(key_log);
 
   keys({"Escape"});
-  expect_shows(raster_after(script + " Esc wait 500 snap Esc"), 2, "the confirm window");
+  expect_shows(raster_after(script + " Esc wait 500 snap Esc"), 1, "the confirm window");
   keys({"Return"});
   expect_exit(0);
 }
