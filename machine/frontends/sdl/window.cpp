@@ -77,18 +77,6 @@ SDL_Surface* Window::surface(bool* drawn_in_full) {
   return s;
 }
 
-void Window::show(const Image& picture) {
-  const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * 4;
-  std::vector<bool> changed(static_cast<std::size_t>(picture.height), true);
-  if (picture.width == picture_.width && picture.height == picture_.height) {
-    for (int y = 0; y < picture.height; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * row_bytes;
-      changed[static_cast<std::size_t>(y)] = std::memcmp(&picture.rgba[at], &picture_.rgba[at], row_bytes) != 0;
-    }
-  }
-  show(picture, changed);
-}
-
 void Window::show(const Image& picture, const std::vector<bool>& changed_rows) {
   if (picture.width != picture_.width || picture.height != picture_.height) {
     picture_ = picture;
@@ -123,9 +111,9 @@ void Window::draw(SDL_Surface* s, const std::vector<bool>& changed) {
   const Rect r = fit_picture(s->w, s->h, picture_.width, picture_.height);
   const int bpp = s->format->BytesPerPixel;
   rects_.clear();
+  if (all) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
   {
     SurfaceLock lock(s);
-    if (all) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
     if (r.w > 0 && r.h > 0) {
       column_.resize(static_cast<std::size_t>(r.w));
       for (int x = 0; x < r.w; ++x) column_[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * picture_.width / r.w);

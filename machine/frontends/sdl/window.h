@@ -3,8 +3,8 @@
 // the surface with OpenGL, which on a display without a GPU driver is a software rasteriser of
 // some 60 MB doing what a plain copy does.
 //
-// Showing a picture compares it row by row with the last one and copies only the rows that
-// changed into the surface, and only those rows go to the display. Owns its SDL window; SDL's
+// Showing a picture copies only the rows that changed into the surface, and only those rows go
+// to the display. Owns its SDL window; SDL's
 // video subsystem must be initialised for its lifetime.
 #pragma once
 
@@ -30,10 +30,8 @@ class Window {
   // Opens a resizable window (throws std::runtime_error with SDL's message when it cannot).
   explicit Window(const std::string& title, const WindowOptions& options = {});
 
-  // Shows a new picture: what differs from the last one.
-  void show(const Image& picture);
-  // The same where the caller knows which rows of pixels changed (one flag a row): only those
-  // are looked at.
+  // Shows a new picture, of which the rows of pixels flagged in `changed_rows` (one flag a row)
+  // differ from the last one: only those are copied and sent (all of them when the size is new).
   void show(const Image& picture, const std::vector<bool>& changed_rows);
   // Draws the last picture again in full (the window was uncovered, resized or changed to full
   // screen).
