@@ -182,7 +182,7 @@ std::string naive_render(const Frame& f) {
       const Cell& c = f.at(x, y);
       append_colour(out, c.fg == no_colour ? c.bg : c.fg, false);
       append_colour(out, c.bg, true);
-      codepage::append_utf8(out, c.ch);
+      utf8::append(out, c.ch);
     }
   }
   return out;

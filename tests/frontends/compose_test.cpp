@@ -22,7 +22,7 @@ constexpr Capabilities truecolor{.truecolor = true};
 std::string text(const Frame& f, int y, int x0 = 0, int count = -1) {
   std::string out;
   if (count < 0) count = f.width - x0;
-  for (int x = x0; x < x0 + count; ++x) codepage::append_utf8(out, f.at(x, y).ch);
+  for (int x = x0; x < x0 + count; ++x) utf8::append(out, f.at(x, y).ch);
   return out;
 }
 

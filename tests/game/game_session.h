@@ -31,9 +31,9 @@ inline int piece_top(const Rows& well) {
 inline std::string snap_cell(const machine::headless::Snapshot& snap, int c, int r) {
   std::string_view line = snap.text[r];
   std::size_t i = 0;
-  for (int k = 0; k < c && i < line.size(); ++k) codepage::next_utf8(line, i);
+  for (int k = 0; k < c && i < line.size(); ++k) utf8::next_lenient(line, i);
   std::size_t start = i;
-  if (i < line.size()) codepage::next_utf8(line, i);
+  if (i < line.size()) utf8::next_lenient(line, i);
   return std::string(line.substr(start, i - start));
 }
 inline std::string snap_attr(const machine::headless::Snapshot& snap, int c, int r) {
@@ -80,7 +80,7 @@ class GameSession {
   std::string row(int r, int first = 0, int count = 80) const {
     std::string out;
     for (int c = first; c < first + count; ++c)
-      codepage::append_utf8(out, codepage::cp852[machine.video().text_memory()[r * 160 + c * 2]]);
+      utf8::append(out, codepage::cp852[machine.video().text_memory()[r * 160 + c * 2]]);
     return out;
   }
   std::uint8_t attr(int c, int r) const { return machine.video().text_memory()[r * 160 + c * 2 + 1]; }

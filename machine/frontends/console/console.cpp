@@ -51,7 +51,7 @@ void Console::console_output(Machine&, std::string_view bytes) {
         text += static_cast<char>(byte);
         break;
       default:
-        codepage::append_utf8(text, codepage::cp852[byte]);
+        utf8::append(text, codepage::cp852[byte]);
         break;
     }
   }
