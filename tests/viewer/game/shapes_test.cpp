@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "tests/game/game_fixture.h"
+#include "tests/viewer/game/game_fixture.h"
 
 namespace game_test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "data/shapes.h"
 #include "data/tunes.h"
-#include "tests/game/game_fixture.h"
+#include "tests/viewer/game/game_fixture.h"
 
 namespace game_test {
 namespace {

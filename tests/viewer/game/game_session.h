@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kit/windows.h"
-#include "tests/game/game_fixture.h"
+#include "tests/viewer/game/game_fixture.h"
 #include "viewer/game/game.h"
 
 namespace game_test {

@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "data/shapes.h"
-#include "tests/game/game_session.h"
+#include "tests/viewer/game/game_session.h"
 #include "viewer/game/game.h"
 
 namespace game_test {

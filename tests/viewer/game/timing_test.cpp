@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/game/game_session.h"
+#include "tests/viewer/game/game_session.h"
 
 namespace game_test {
 namespace {

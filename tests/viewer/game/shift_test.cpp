@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tests/game/game_fixture.h"
+#include "tests/viewer/game/game_fixture.h"
 
 namespace game_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/shapes.h"
-#include "tests/game/game_fixture.h"
+#include "tests/viewer/game/game_fixture.h"
 
 namespace game_test {
 namespace {

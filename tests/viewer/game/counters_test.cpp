@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/tunes.h"
-#include "tests/game/game_fixture.h"
+#include "tests/viewer/game/game_fixture.h"
 
 namespace game_test {
 namespace {

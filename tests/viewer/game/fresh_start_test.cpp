@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/game_session.h"
+#include "tests/viewer/game/game_session.h"
 
 namespace game_test {
 namespace {
