@@ -3,6 +3,9 @@
 #include <cassert>
 #include <cstring>
 
+#include "machine/machine.h"
+#include "machine/session.h"
+
 namespace pc {
 
 namespace {

@@ -33,6 +33,7 @@
 #include "machine/frontends/run_program.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
+#include "machine/session.h"
 #include "machine/raster.h"
 #include "tools/png.h"
 #include "tools/script_runner.h"

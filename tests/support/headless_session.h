@@ -10,6 +10,7 @@
 #include "machine/frontends/headless/headless.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
+#include "machine/session.h"
 
 namespace test {
 

@@ -22,6 +22,7 @@
 #include "machine/frontends/sdl/run.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
+#include "machine/session.h"
 #include "machine/raster.h"
 #include "viewer/viewer.h"
 
