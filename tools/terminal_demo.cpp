@@ -18,6 +18,7 @@
 #include "machine/codepage.h"
 #include "machine/frontends/terminal/run.h"
 #include "machine/pc.h"
+#include "viewer/frontend_terminal_glyphs.h"
 
 namespace {
 
@@ -125,4 +126,4 @@ int demo(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return machine::terminal::run_in_terminal("terminal-demo", demo, argc, argv); }
+int main(int argc, char** argv) { return machine::terminal::run_in_terminal("terminal-demo", demo, argc, argv, magazine_glyphs()); }

@@ -10,6 +10,7 @@
 #include "machine/crt.h"
 #include "machine/frontends/terminal/terminal_frontend.h"
 #include "tests/support/headless_session.h"
+#include "viewer/frontend_terminal_glyphs.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class ComposeTest : public ::testing::Test {
  protected:
   ComposeTest() { set_cursor(0); }
   test::HeadlessSession s;
-  Composer composer{truecolor};
+  Composer composer{truecolor, magazine_glyphs()};
 };
 
 TEST_F(ComposeTest, TheScreenIsCentredInALargerTerminalWithBlackMargins) {
@@ -62,7 +63,7 @@ TEST_F(ComposeTest, ColoursGoThroughTheAttributePaletteAndTheDac) {
 }
 
 TEST_F(ComposeTest, Without24BitColourTheNearestOf256) {
-  Composer indexed(Capabilities{.truecolor = false});
+  Composer indexed(Capabilities{.truecolor = false}, magazine_glyphs());
   text_attr = 0x1F;
   put_string(0, 0, "x");
   const Frame f = indexed.compose(s.machine, 80, 25);

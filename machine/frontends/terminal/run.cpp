@@ -10,10 +10,10 @@
 
 namespace machine::terminal {
 
-int run_in_terminal(const char* name, int (*program)(int, char**), int argc, char** argv) {
+int run_in_terminal(const char* name, int (*program)(int, char**), int argc, char** argv, ProgramGlyphs glyphs) {
   std::optional<TerminalFrontend> frontend;
   try {
-    frontend.emplace();
+    frontend.emplace(detect_capabilities(), 0, 1, glyphs);
   } catch (const std::exception& e) {
     return report_failure(name, e);
   }
