@@ -180,8 +180,8 @@ TEST(TerminalInTmux, WithoutColourTermThe256ColourPalette) {
 TEST(TerminalInTmux, ASmallPaneShowsTheSizeMessageUntilItGrows) {
   TmuxPane pane(60, 20);
   pane.start_demo();
-  ASSERT_TRUE(pane.wait_for_text("This terminal is 60x20.")) << pane.screen();
-  EXPECT_TRUE(pane.wait_for_text("needs 80x25"));
+  ASSERT_TRUE(pane.wait_for_text("Ten terminal ma 60x20.")) << pane.screen();
+  EXPECT_TRUE(pane.wait_for_text("potrzebuje 80x25"));
   // The program goes on underneath: a key it reads still shows once there is room.
   pane.keys("Down");
   pane.tmux("resize-window -t t -x 80 -y 25");
@@ -203,6 +203,7 @@ TEST(TerminalInTmux, CtrlCDuringAKeyReadEndsTheProgramAndRestoresTheTerminal) {
   ASSERT_TRUE(pane.wait_for_text(title)) << pane.screen();
   pane.keys("C-c");
   pane.expect_shell_restored("EXIT=130");
+  EXPECT_NE(pane.screen().find("terminal-demo: przerwano klawiszami Ctrl-C"), std::string::npos) << pane.screen();
 }
 
 int read_pid(const std::filesystem::path& file) {
@@ -267,7 +268,7 @@ TEST(TerminalInTmux, NoTerminalIsAOneLineErrorAndStatusOne) {
   TmuxPane pane(80, 25);
   pane.type_line(std::string(TERMINAL_DEMO) + " </dev/null; echo EXIT=$?");
   EXPECT_TRUE(pane.wait_for_text("EXIT=1")) << pane.screen();
-  EXPECT_NE(pane.screen().find("terminal-demo: standard input and output must be a terminal"), std::string::npos);
+  EXPECT_NE(pane.screen().find("terminal-demo: wejście i wyjście standardowe muszą być terminalem"), std::string::npos);
   pane.type_line(std::string(TERMINAL_DEMO) + " | cat; echo PIPE=${PIPESTATUS[0]}");
   EXPECT_TRUE(pane.wait_for_text("PIPE=1")) << pane.screen();
 }

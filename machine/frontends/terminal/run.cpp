@@ -40,6 +40,7 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
   }
   frontend->finish();
   if (failure) std::fprintf(stderr, "%s: %s\n", name, failure->c_str());
+  if (status == 130) std::fprintf(stderr, "%s: przerwano klawiszami Ctrl-C\n", name);
   return status;
 }
 
