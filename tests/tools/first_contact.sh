@@ -69,5 +69,15 @@ check "lacking folder: the menu still shows" grep -q "WSTĘPNIAKI" <<<"$out"
 check "a folder that is not there: status $rc" [ "$rc" = 1 ]
 check "a folder that is not there is named" grep -q "nie można otworzyć folderu $work/none" err.txt
 
+# glipar writes UTF-8 with this system's line ends; --raw, off a terminal, the original bytes.
+if [ -x "$bin/glipar" ]; then
+  check "glipar l: UTF-8 lines" [ "$("$bin/glipar" l | od -An -tx1 | tr -d ' \n')" = \
+    "$(printf 'GLIPAR - instaluje polskie litery w generatorze znaków VGA.\nLatin 2 zainstalowany.\n' | od -An -tx1 | tr -d ' \n')" ]
+  check "glipar --raw l: code page 852, CR LF" [ "$("$bin/glipar" --raw l | od -An -tx1 | tr -d ' \n')" = \
+    "$(printf 'GLIPAR - instaluje polskie litery w generatorze znak\242w VGA.\r\nLatin 2 zainstalowany.\r\n' | od -An -tx1 | tr -d ' \n')" ]
+  check "glipar --raw: the rest of the command line as before (banner only for x)" \
+    [ "$("$bin/glipar" --raw x | wc -l)" = 1 ]
+fi
+
 [ "$fail" = 0 ] && echo "ok"
 exit "$fail"
