@@ -177,6 +177,32 @@ TEST(TerminalInTmux, WithoutColourTermThe256ColourPalette) {
   pane.expect_shell_restored("EXIT=0");
 }
 
+TEST(TerminalInTmux, TrueColourFromTheSettingOrTheTerminfoFlag) {
+  // tmux answers no colour query, so without COLORTERM only these two give 24-bit colour.
+  const std::filesystem::path terminfo = std::filesystem::temp_directory_path() / ("brolik-terminfo-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(terminfo);
+  std::ofstream(terminfo / "tc.src") << "tmux-256color|tmux with Tc,\n\tuse=tmux-256color, Tc,\n";
+  const std::string tic = "tic -x -o '" + terminfo.string() + "' '" + (terminfo / "tc.src").string() + "' 2>/dev/null";
+  const bool have_tic = std::system(tic.c_str()) == 0;
+  struct Case {
+    std::string env;
+    bool truecolor;
+  };
+  std::vector<Case> cases = {{"BROLIK_TRUECOLOR=1", true}, {"COLORTERM=truecolor BROLIK_TRUECOLOR=0", false}};
+  if (have_tic) cases.push_back({"TERMINFO='" + terminfo.string() + "'", true});
+  for (const Case& c : cases) {
+    TmuxPane pane(80, 25);
+    pane.start_demo(c.env);
+    ASSERT_TRUE(pane.wait_for_text(title)) << c.env << "\n" << pane.screen();
+    const std::string colours = pane.screen_with_colours();
+    EXPECT_EQ(colours.find("48;2;") != std::string::npos, c.truecolor) << c.env << "\n" << colours;
+    EXPECT_EQ(colours.find("48;5;19m") != std::string::npos, !c.truecolor) << c.env << "\n" << colours;
+    pane.keys("Escape");
+    pane.expect_shell_restored("EXIT=0");
+  }
+  std::filesystem::remove_all(terminfo);
+}
+
 TEST(TerminalInTmux, ASmallPaneShowsTheSizeMessageUntilItGrows) {
   TmuxPane pane(60, 20);
   pane.start_demo();
