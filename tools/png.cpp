@@ -7,14 +7,11 @@
 
 namespace tools {
 
-namespace {
-
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-// Length, type, data, and the CRC of type and data.
-void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector<std::uint8_t>& data) {
+void put_chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector<std::uint8_t>& data) {
   put32(out, static_cast<std::uint32_t>(data.size()));
   std::size_t start = out.size();
   out.insert(out.end(), type, type + 4);
@@ -24,11 +21,19 @@ void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector
   put32(out, static_cast<std::uint32_t>(crc));
 }
 
-}  // namespace
+std::vector<std::uint8_t> png_start(int width, int height) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  put32(header, static_cast<std::uint32_t>(width));
+  put32(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a sample, RGBA, deflate, no filter set, no interlace
+  put_chunk(out, "IHDR", header);
+  return out;
+}
 
-std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<std::uint8_t>& rgba) {
+std::vector<std::uint8_t> packed_rows(int width, int height, const std::vector<std::uint8_t>& rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
-    throw std::invalid_argument("encode_png: the pixels do not match the size");
+    throw std::invalid_argument("png: the pixels do not match the size");
   std::vector<std::uint8_t> raw;
   std::size_t stride = static_cast<std::size_t>(width) * 4;
   raw.reserve((stride + 1) * height);
@@ -39,17 +44,16 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<st
   uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> packed(packed_size);
   if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
-    throw std::runtime_error("encode_png: zlib failed");
+    throw std::runtime_error("png: zlib failed");
   packed.resize(packed_size);
+  return packed;
+}
 
-  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<std::uint8_t> header;
-  put32(header, static_cast<std::uint32_t>(width));
-  put32(header, static_cast<std::uint32_t>(height));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a sample, RGBA, deflate, no filter set, no interlace
-  chunk(out, "IHDR", header);
-  chunk(out, "IDAT", packed);
-  chunk(out, "IEND", {});
+std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint8_t> packed = packed_rows(width, height, rgba);
+  std::vector<std::uint8_t> out = png_start(width, height);
+  put_chunk(out, "IDAT", packed);
+  put_chunk(out, "IEND", {});
   return out;
 }
 
