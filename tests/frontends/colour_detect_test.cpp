@@ -48,7 +48,8 @@ TEST(ColourDetect, TheAnswerToTheQuestion) {
     std::optional<bool> truecolor;
   };
   const Case cases[] = {
-      {"xterm: SGR with semicolons, then DA1", "\x1bP1$r0;48;2;1;2;3m\x1b\\\x1b[?64;1;2c", true},
+      {"xterm 379, as it answers", "\x1bP1$r0;48:2::1:2:3m\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", true},
+      {"SGR with semicolons, then DA1", "\x1bP1$r0;48;2;1;2;3m\x1b\\\x1b[?64;1;2c", true},
       {"colons with an empty colour space", "\x1bP1$r48:2::1:2:3m\x1b\\", true},
       {"colons without it", "\x1bP1$r48:2:1:2:3m\x1b\\", true},
       {"the colour turned into a 256-colour index", "\x1bP1$r0;48;5;16m\x1b\\\x1b[?1;2c", false},
