@@ -319,4 +319,37 @@ TEST(TerminalInTmux, TheViewerRunsFromTheIssueFolderAndEndsCleanly) {
   pane.expect_shell_restored("EXIT=0");
 }
 
+TEST(TerminalInTmux, TheViewerFindsItsIssueFromAnEmptyFolderAndNamesWhatAFolderLacks) {
+  const std::filesystem::path empty = std::filesystem::temp_directory_path() / ("brolik-empty-" + std::to_string(::getpid()));
+  const std::filesystem::path part = empty / "part";
+  std::filesystem::create_directories(part);
+  for (const char* f : {"brolik.fnt", "brl1.dat", "brl2.dat", "brl3.dat", "brl4.dat", "brl5.dat", "brl6.dat"})
+    std::filesystem::copy_file(std::filesystem::path(ISSUE_DIR) / f, part / f);
+  TmuxPane pane(80, 25);
+  pane.type_line("echo BEFORE-MARK");
+  // No argument, in a folder without the issue: the build tree's issue beside the executable.
+  pane.type_line("cd " + empty.string() + " && " + VIEWER_EXECUTABLE + "; echo EXIT=$?");
+  ASSERT_TRUE(pane.wait_for_text("Naciśnij dowolny klawisz")) << pane.screen();
+  pane.keys("x");
+  ASSERT_TRUE(pane.wait_for_text("WSTĘPNIAKI:")) << pane.screen();
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.wait_for_text("Na pewno?")) << pane.screen();
+  pane.keys("Enter");
+  pane.expect_shell_restored("EXIT=0");
+  // A folder that lacks two files: each named before the screen opens, and the magazine runs.
+  pane.type_line("clear; " + std::string(VIEWER_EXECUTABLE) + " part; echo EXIT=$?");
+  ASSERT_TRUE(pane.wait_for_text("Naciśnij dowolny klawisz")) << pane.screen();
+  pane.keys("x");
+  ASSERT_TRUE(pane.wait_for_text("WSTĘPNIAKI:")) << pane.screen();
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.wait_for_text("Na pewno?")) << pane.screen();
+  pane.keys("Enter");
+  ASSERT_TRUE(pane.wait_for_text("EXIT=0")) << pane.screen();
+  const std::string after = pane.screen();
+  EXPECT_NE(after.find("viewer: brak pliku brl7.dat w folderze " + part.string()), std::string::npos) << after;
+  EXPECT_NE(after.find("viewer: brak pliku brl8.dat w folderze " + part.string()), std::string::npos) << after;
+  EXPECT_EQ(after.find("brl6.dat"), std::string::npos) << after;
+  std::filesystem::remove_all(empty);
+}
+
 }  // namespace
