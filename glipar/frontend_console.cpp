@@ -9,8 +9,8 @@
 #include "glipar/glipar.h"
 #include "host/command_line.h"
 #include "machine/frontends/console/console.h"
+#include "machine/frontends/run_program.h"
 #include "machine/machine.h"
-#include "machine/pc.h"
 
 int main(int argc, char** argv) {
   host::Command command;
@@ -37,6 +37,5 @@ int main(int argc, char** argv) {
   machine::console::Console frontend(std::cout);
   frontend.write_raw(raw);
   machine::Machine machine(frontend);
-  pc::Session session(machine);
-  return glipar_main(argc, argv);
+  return machine::run_program(machine, command.name.c_str(), [&] { return glipar_main(argc, argv); });
 }
