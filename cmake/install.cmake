@@ -18,6 +18,10 @@ while(BROLIK_INSTALLED_PROGRAMS)
     continue()
   endif()
   install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${name})
+  # Renamed programs are not targets to the install: strip them as `--strip` and CPack strip those.
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\")
+  endif()")
   # Manual pages go in compressed, as Debian has them.
   set(page ${CMAKE_BINARY_DIR}/man/${name}.1.gz)
   add_custom_command(
@@ -39,6 +43,14 @@ install(FILES ${BROLIK_ISSUE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/brolik7
 
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7 RENAME copyright)
+set(BROLIK_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(
+  OUTPUT ${BROLIK_CHANGELOG}
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/docs/changelog > ${BROLIK_CHANGELOG}
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(changelog ALL DEPENDS ${BROLIK_CHANGELOG})
+install(FILES ${BROLIK_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7)
 
 if(TARGET viewer-sdl)
   install(FILES docs/brolik7-sdl.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -49,15 +61,18 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brolik7)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the authors of the Brolik 7 port")
-set(CPACK_PACKAGE_CONTACT "Brolik 7 port <brolik7@localhost>")
+# Whoever builds the package for others puts their own address here.
+set(BROLIK_PACKAGE_CONTACT "Brolik 7 port <brolik7@localhost>" CACHE STRING "The package's maintainer")
+set(CPACK_PACKAGE_CONTACT "${BROLIK_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "issue 7 of the Polish disk magazine Brolik, with the game KWADRO")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Issue 7 (January 2000) of Brolik, a Polish disk magazine for DOS PCs: its viewer, the built-in\n\
-falling-blocks game KWADRO and the font installer glipar, as a native port running on a small\n\
-emulated PC shown in the terminal (brolik7) or in a window with its sound (brolik7-sdl).")
+  "Issue 7 (January 2000) of Brolik, a Polish disk magazine for DOS PCs:\n\
+its viewer, the built-in falling-blocks game KWADRO and the font installer\n\
+glipar, as a native port running on a small emulated PC shown in the\n\
+terminal (brolik7) or in a window with its sound (brolik7-sdl).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries' packages, as dpkg-shlibdeps finds them (SDL2's runtime, the C++ library).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

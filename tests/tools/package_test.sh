@@ -20,7 +20,8 @@ for f in usr/bin/brolik7 usr/bin/brolik7-script usr/bin/brolik7-screenshot usr/b
          usr/bin/brolik7-pack-issue usr/bin/brolik7-dump-issue \
          usr/share/brolik7/brolik.fnt usr/share/brolik7/brl1.dat usr/share/brolik7/brl8.dat \
          usr/share/man/man1/brolik7.1.gz usr/share/man/man1/brolik7-script.1.gz usr/share/man/man1/glipar.1.gz \
-         usr/share/doc/brolik7/README.md usr/share/doc/brolik7/LICENSE usr/share/doc/brolik7/copyright; do
+         usr/share/doc/brolik7/README.md usr/share/doc/brolik7/LICENSE usr/share/doc/brolik7/copyright \
+         usr/share/doc/brolik7/changelog.gz; do
   check "the package holds $f" grep -qx "./$f" <<<"$files"
 done
 # The build tree's own names stay out of bin/.
@@ -35,6 +36,9 @@ check "depends on no -dev package ($depends)" [ -z "$(grep -o '[a-z0-9.+-]*-dev'
 
 # The unpacked tree, run from /: the script build finds the issue beside it.
 dpkg-deb -x "$deb" "$work/root"
+for p in "$work"/root/usr/bin/*; do
+  check "$(basename "$p") is stripped" bash -c "! readelf -S '$p' | grep -q '\\.symtab'"
+done
 cd /
 out=$(printf 'Enter' | "$work/root/usr/bin/brolik7-script" --text - 2>"$work/err.txt"); rc=$?
 check "brolik7-script from /: status $rc" [ "$rc" = 0 ]
