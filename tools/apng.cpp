@@ -72,18 +72,18 @@ std::vector<std::uint8_t> encode_apng(int width, int height, const std::vector<A
 
   std::vector<std::uint8_t> out = png_start(width, height);
   std::vector<std::uint8_t> actl;
-  put32(actl, static_cast<std::uint32_t>(pieces.size()));
-  put32(actl, 0);  // plays for ever
+  put_be32(actl, static_cast<std::uint32_t>(pieces.size()));
+  put_be32(actl, 0);  // plays for ever
   put_chunk(out, "acTL", actl);
   std::uint32_t sequence = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& p = pieces[i];
     std::vector<std::uint8_t> fctl;
-    put32(fctl, sequence++);
-    put32(fctl, static_cast<std::uint32_t>(p.rect.w));
-    put32(fctl, static_cast<std::uint32_t>(p.rect.h));
-    put32(fctl, static_cast<std::uint32_t>(p.rect.x));
-    put32(fctl, static_cast<std::uint32_t>(p.rect.y));
+    put_be32(fctl, sequence++);
+    put_be32(fctl, static_cast<std::uint32_t>(p.rect.w));
+    put_be32(fctl, static_cast<std::uint32_t>(p.rect.h));
+    put_be32(fctl, static_cast<std::uint32_t>(p.rect.x));
+    put_be32(fctl, static_cast<std::uint32_t>(p.rect.y));
     // The delay as a fraction of a second: milliseconds over 1000, kept within 16 bits.
     put16(fctl, std::min<std::uint32_t>(p.delay_ms, 65535));
     put16(fctl, 1000);
@@ -94,7 +94,7 @@ std::vector<std::uint8_t> encode_apng(int width, int height, const std::vector<A
       put_chunk(out, "IDAT", p.packed);  // the first frame is the still image too
     } else {
       std::vector<std::uint8_t> fdat;
-      put32(fdat, sequence++);
+      put_be32(fdat, sequence++);
       fdat.insert(fdat.end(), p.packed.begin(), p.packed.end());
       put_chunk(out, "fdAT", fdat);
     }
