@@ -14,7 +14,7 @@ ViewerStart start_viewer(int argc, char** argv, std::string_view fallback_name, 
                     "FOLDER holds the issue's files (brolik.fnt, brl1.dat ... brl8.dat). Without it the\n"
                     "current folder is used when it holds brl1.dat, else the issue installed with the\n"
                     "program. A file that is missing or damaged is named on standard error, and the\n"
-                    "magazine starts all the same.\n\n"
+                    "program starts all the same.\n\n"
                     "  --help     this text\n"
                     "  --version  the program's version\n";
   ViewerStart start{command.name, help_or_version(command, argc, argv)};

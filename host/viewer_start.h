@@ -1,5 +1,6 @@
-// The start every viewer executable shares: `NAME [FOLDER]`, --help and --version, then into the
-// issue folder with its problems told on standard error (before any screen opens).
+// The start every executable that shows the issue shares (the viewers, the kit demo):
+// `NAME [FOLDER]`, --help and --version, then into the issue folder with its problems told on
+// standard error (before any screen opens).
 #pragma once
 
 #include <optional>
