@@ -54,43 +54,50 @@ void read_article(std::uint8_t section, std::uint8_t position, std::uint8_t firs
     pc::delay(5);
   }
 
-  for (;;) {
-    if (last != top) {
-      last = top;
-      wait_retrace();
-      fill_chars(1, 2, 78, 22, ' ');
-      write_lines(top, visible);
-      if (bar) bar->set_position(top);
+  try {
+    for (;;) {
+      if (last != top) {
+        last = top;
+        wait_retrace();
+        fill_chars(1, 2, 78, 22, ' ');
+        write_lines(top, visible);
+        if (bar) bar->set_position(top);
+      }
+      read_key();
+      switch (key_code) {
+        case 9:
+          text_attr = text_attr == 15 ? 1 : static_cast<std::uint8_t>(text_attr + 1);
+          last = 0xFFFF;
+          break;
+        case 71:
+          top = 0;
+          break;
+        case 72:
+          if (top > 0) --top;
+          break;
+        case 73:
+          top = top > visible ? static_cast<std::uint16_t>(top - visible) : 0;
+          break;
+        case 79:
+          top = static_cast<std::uint16_t>(n - visible);
+          break;
+        case 80:
+          if (top < n - visible) ++top;
+          break;
+        case 81:
+          top = static_cast<std::uint16_t>(top + visible);
+          if (top > n - visible) top = static_cast<std::uint16_t>(n - visible);
+          break;
+        default:
+          break;
+      }
+      if (key_code == 27) break;
     }
-    read_key();
-    switch (key_code) {
-      case 9:
-        text_attr = text_attr == 15 ? 1 : static_cast<std::uint8_t>(text_attr + 1);
-        last = 0xFFFF;
-        break;
-      case 71:
-        top = 0;
-        break;
-      case 72:
-        if (top > 0) --top;
-        break;
-      case 73:
-        top = top > visible ? static_cast<std::uint16_t>(top - visible) : 0;
-        break;
-      case 79:
-        top = static_cast<std::uint16_t>(n - visible);
-        break;
-      case 80:
-        if (top < n - visible) ++top;
-        break;
-      case 81:
-        top = static_cast<std::uint16_t>(top + visible);
-        if (top > n - visible) top = static_cast<std::uint16_t>(n - visible);
-        break;
-      default:
-        break;
-    }
-    if (key_code == 27) break;
+  } catch (...) {
+    // A run ended by a break (or stopped by its frontend) in the reader gives the bar's memory back,
+    // as DOS gave back all of a program's memory.
+    delete bar;
+    throw;
   }
   delete bar;
 }

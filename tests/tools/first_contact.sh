@@ -46,6 +46,10 @@ check "game script ends in the game (its box)" grep -q "KWADRO" <<<"$out"
 # A script used up at a key read still ends with its rest snapshot.
 out=$(printf 'Enter' | "$bin/viewer-script" -); rc=$?
 check "menu script: status $rc, last why rest" [ "$rc" = 0 ] && [ "$(tail -1 <<<"$out" | grep -o '"why":"[a-z]*"')" = '"why":"rest"' ]
+# Used up in an article: the reader's rest ends the run, and (under the sanitizers) nothing leaks.
+out=$(printf 'Enter Enter' | "$bin/viewer-script" --text -); rc=$?
+check "article script: status $rc" [ "$rc" = 0 ]
+check "article script ends in the reader" grep -q "Przeglądanie atrykułu" <<<"$(tail -25 <<<"$out")"
 # The title-screen script gives its picture.
 if [ -x "$bin/screenshot" ]; then
   printf 'wait 1000 snap' | "$bin/screenshot" - title.png; rc=$?
