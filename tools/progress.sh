@@ -15,7 +15,7 @@ brolik_build_with_progress() {
   local preset=$1 start=$SECONDS first=0
   if [ ! -f "build/$preset/CMakeCache.txt" ]; then
     first=1
-    echo "First build of the magazine (about 250 steps, some 2 minutes on a 2-core machine)." >&2
+    echo "First build of the magazine (about 270 steps, some 2 to 3 minutes on a 2-core machine)." >&2
     echo "Configuring ..." >&2
     cmake --preset "$preset" >/dev/null
   fi
