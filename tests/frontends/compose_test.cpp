@@ -123,8 +123,8 @@ TEST_F(ComposeTest, ASmallTerminalGetsAMessageSayingSo) {
   ASSERT_EQ(f.width, 60);
   std::string all;
   for (int y = 0; y < 20; ++y) all += text(f, y) + "\n";
-  EXPECT_NE(all.find("This terminal is 60x20."), std::string::npos);
-  EXPECT_NE(all.find("needs 80x25"), std::string::npos);
+  EXPECT_NE(all.find("Ten terminal ma 60x20."), std::string::npos);
+  EXPECT_NE(all.find("potrzebuje 80x25"), std::string::npos);
   EXPECT_EQ(all.find("tekst"), std::string::npos);
   // Just wide enough but one row short still is too small.
   EXPECT_NE(text(composer.compose(s.machine, 80, 24), 11).find("80x24"), std::string::npos);

@@ -78,6 +78,13 @@ TEST(GlyphIdentity, TheMagazinesDrawnGlyphsShowWhatTheirDrawingsName) {
   EXPECT_EQ(pattern, U"brolik");
 }
 
+TEST(GlyphIdentity, TheDripsUnderTheNamePictureReadAsDrops) {
+  // Left to the nearest match they came out as accented letters and a triangle.
+  std::set<char32_t> drawn;
+  for (const ReferenceGlyph& g : drawn_glyphs) drawn.insert(g.ch);
+  for (char32_t c : {U'╽', U'╹', U'•'}) EXPECT_TRUE(drawn.contains(c)) << "U+" << std::hex << static_cast<unsigned>(c);
+}
+
 TEST(GlyphIdentity, BlockShapedGlyphsAreBlockElements) {
   struct Case {
     const char* what;

@@ -28,6 +28,11 @@ void Console::key_check(Machine&) {}
 void Console::wait_for_key(Machine&) { throw RunStopped{1}; }
 
 void Console::console_output(Machine&, std::string_view bytes) {
+  if (raw_) {
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out_.flush();
+    return;
+  }
   std::string text;
   for (char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
