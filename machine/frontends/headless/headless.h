@@ -33,7 +33,9 @@ struct ToneEvent {
 
 class Headless : public Frontend {
  public:
+  // A limit of max_limit_ms or more is taken as max_limit_ms.
   explicit Headless(Script script = {}, std::uint64_t max_ms = 600000);
+  static constexpr std::uint64_t max_limit_ms = max_wait_ms;
 
   // Where snapshots go; by default they are kept in snapshots().
   void on_snapshot(std::function<void(const Snapshot&)> sink) { sink_ = std::move(sink); }
