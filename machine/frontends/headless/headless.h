@@ -48,6 +48,7 @@ class Headless : public Frontend {
   // Why the run stopped, when it did (for the message on standard error).
   const std::string& stop_message() const { return stop_message_; }
   bool script_done() const { return next_ >= script_.size(); }
+  std::size_t items_taken() const { return next_; }
 
   void wait_until(Machine& m, std::uint64_t until_us) override;
   void key_check(Machine& m) override;
