@@ -71,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedDump{"HeaderCutShort", issue::chunk_bytes({"a"}) + "\x01"s, "",
                     "== chunk 0: text_size 2, line_count 1 ==\na\n",
                     {"damaged: chunk 1: header cut short, 1 of its 4 bytes at byte 6"}},
+        // Three bytes into the second header: one byte short of a whole header.
+        DamagedDump{"HeaderCutOneByteShort", issue::chunk_bytes({"a"}) + "\x01\x00\x01"s, "",
+                    "== chunk 0: text_size 2, line_count 1 ==\na\n",
+                    {"damaged: chunk 1: header cut short, 3 of its 4 bytes at byte 6"}},
         DamagedDump{"TextShorterThanTextSize", "\x09\x00\x02\x00" "ab\0c"s, "",
                     "== chunk 0: text_size 9, line_count 2 ==\nab\n",
                     {"damaged: chunk 0: text_size is 9 but the file ends after 4 bytes of its text",

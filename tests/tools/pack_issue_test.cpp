@@ -193,6 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"OverlongUtf8",
                [](Tree& tree) { tree.files["help.txt"] = "\xC0\xAF\n"; },
                {"help.txt:1: not UTF-8 (the sources are UTF-8 text)"}},
+        // A UTF-16 surrogate (U+D800, U+DFFF) written as UTF-8 is no UTF-8 character.
+        Broken{"SurrogateInUtf8",
+               [](Tree& tree) { tree.files["help.txt"] = "ok\n\xED\xA0\x80\nok\n\xED\xBF\xBF\n"; },
+               {"help.txt:2: not UTF-8 (the sources are UTF-8 text); so does 1 more line"}},
         Broken{"CutUtf8",
                [](Tree& tree) { tree.files["help.txt"] = "ok\nkoniec \xC5"; },
                {"help.txt:2: not UTF-8 (the sources are UTF-8 text)"}},
