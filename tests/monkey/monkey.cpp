@@ -4,7 +4,7 @@
 // screen holds only what the program could have drawn: no byte of the text segment past the
 // 80x25 page and no byte of the frame-buffer segment past the 320x200 picture changed, the DAC
 // in 6 bits, the mode 3 or 0x13. A run that the viewer ends (Esc, yes) goes on with a fresh
-// viewer until the keys are used up. Prints "keys K runs R snapshots S (K counts script items taken, snapshots and waits among them)" and exits 0, or says
+// viewer until the keys are used up. Prints "keys K runs R snapshots S" and exits 0, or says
 // what broke and exits 1 (a crash or a leak the sanitizers see ends it too).
 #include <cstdint>
 #include <cstdio>
@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
   std::string failure;
   while (keys_read < wanted && failure.empty()) {
     const int count = static_cast<int>(std::min<long>(wanted - keys_read, 400));
-    machine::headless::Headless frontend(machine::headless::parse_script(random_script(rng, count)), 3600000);
+    const machine::headless::Script script = machine::headless::parse_script(random_script(rng, count));
+    machine::headless::Headless frontend(script, 3600000);
     machine::Machine pc_machine(frontend);
     pc_machine.set_calendar_base(static_cast<std::uint32_t>(rng()));
     frontend.on_snapshot([&](const machine::headless::Snapshot& s) {
@@ -106,8 +107,10 @@ int main(int argc, char** argv) {
       failure = "run " + std::to_string(runs) + " stopped with status " + std::to_string(status) + ": " +
                 frontend.stop_message();
     // A run the viewer ended before its script's end leaves the rest of its keys to the next one.
-    keys_read += static_cast<long>(frontend.items_taken());
-    if (frontend.items_taken() == 0) ++keys_read;  // a run that takes nothing still counts, so this ends
+    long taken = 0;
+    for (std::size_t i = 0; i < frontend.items_taken(); ++i)
+      taken += script[i].kind == machine::headless::ScriptItem::Kind::Key;
+    keys_read += taken > 0 ? taken : 1;  // a run that takes no key still counts, so this ends
     ++runs;
   }
   if (!failure.empty()) {
