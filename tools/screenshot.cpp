@@ -153,9 +153,10 @@ int main(int argc, char** argv) {
 
   machine::headless::Script script;
   if (!preview) {
-    const std::optional<std::string> source = tools::read_script_source(paths[0]);
+    std::string why;
+    const std::optional<std::string> source = tools::read_script_source(paths[0], &why);
     if (!source) {
-      std::cerr << "screenshot: cannot read " << paths[0] << "\n";
+      std::cerr << "screenshot: cannot read " << paths[0] << ": " << why << "\n";
       return 1;
     }
     try {
