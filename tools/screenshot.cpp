@@ -29,6 +29,7 @@
 #include "kit/palette.h"
 #include "machine/codepage.h"
 #include "machine/frontends/headless/headless.h"
+#include "machine/frontends/run_program.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
@@ -177,22 +178,22 @@ int main(int argc, char** argv) {
     ++count;
     if (!snap || s.n == *snap) picture = machine::render(pc_machine);
   });
-  pc::Session session(pc_machine);
   if (preview) {
+    pc::Session session(pc_machine);
     draw_preview();
     picture = machine::render(pc_machine);
   } else {
-    try {
+    const int status = machine::run_program(pc_machine, "screenshot", [&] {
       try {
         run_viewer(argc, argv);
       } catch (const machine::ProgramBreak&) {
       }
       if (count == 0 && !snap) picture = machine::render(pc_machine);
-    } catch (const machine::RunStopped& stop) {
-      if (stop.status != 0) {
-        std::cerr << "screenshot: " << frontend.stop_message() << "\n";
-        return stop.status;
-      }
+      return 0;
+    });
+    if (status != 0) {
+      if (!frontend.stop_message().empty()) std::cerr << "screenshot: " << frontend.stop_message() << "\n";
+      return status;
     }
   }
   if (!picture) {

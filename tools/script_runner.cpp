@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "machine/frontends/headless/headless.h"
+#include "machine/frontends/run_program.h"
 #include "machine/host_file.h"
 #include "machine/machine.h"
-#include "machine/pc.h"
 
 namespace tools {
 
@@ -92,19 +92,17 @@ int run_script_command(const char* name, Program program, int argc, char** argv)
   });
   machine::Machine pc_machine(frontend);
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
-  pc::Session session(pc_machine);
-  try {
+  const int status = machine::run_program(pc_machine, name, [&] {
     try {
       program(argc, argv);
     } catch (const machine::ProgramBreak&) {
-      // DOS's break handling ended the program.
+      // DOS's break handling ended the program: its last screen is still the run's end.
     }
     frontend.snapshot(pc_machine, "exit");
-  } catch (const machine::RunStopped& stop) {
-    if (stop.status != 0) std::cerr << name << ": " << frontend.stop_message() << "\n";
-    return stop.status;
-  }
-  return 0;
+    return 0;
+  });
+  if (status != 0 && !frontend.stop_message().empty()) std::cerr << name << ": " << frontend.stop_message() << "\n";
+  return status;
 }
 
 }  // namespace tools

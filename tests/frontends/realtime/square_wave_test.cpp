@@ -1,19 +1,18 @@
 // The speaker's square wave as samples: period and amplitude from the frequency, silence,
 // changes at the wave's edges, and the timeline that places the machine's changes in samples.
-#include "machine/frontends/sdl/square_wave.h"
+#include "machine/frontends/realtime/square_wave.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "machine/frontends/sdl/audio_output.h"
-#include "machine/frontends/sdl/tone_timeline.h"
+#include "machine/frontends/realtime/tone_timeline.h"
 
 namespace {
 
-using machine::sdl::SquareWave;
-using machine::sdl::ToneTimeline;
+using machine::realtime::SquareWave;
+using machine::realtime::ToneTimeline;
 
 constexpr std::int16_t amp = 1000;
 
@@ -96,8 +95,8 @@ TEST(SquareWave, TonesTheSamplesCannotCarryAreSilent) {
 }
 
 TEST(SquareWave, TheSpeakerPlaysAtAModestLevel) {
-  EXPECT_GT(machine::sdl::speaker_amplitude, 1000);
-  EXPECT_LE(machine::sdl::speaker_amplitude, 32767 / 8);
+  EXPECT_GT(machine::realtime::speaker_amplitude, 1000);
+  EXPECT_LE(machine::realtime::speaker_amplitude, 32767 / 8);
 }
 
 // A timeline at 1000 samples a second: one sample is one millisecond, and the first change

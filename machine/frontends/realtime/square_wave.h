@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <span>
 
-namespace machine::sdl {
+namespace machine::realtime {
+
+// A square wave at full scale is harsh: a tenth of it is a modest, speaker-like level.
+inline constexpr std::int16_t speaker_amplitude = 3277;
 
 class SquareWave {
  public:
@@ -42,4 +45,4 @@ class SquareWave {
   double to_edge_ = 0;     // samples until the next edge
 };
 
-}  // namespace machine::sdl
+}  // namespace machine::realtime

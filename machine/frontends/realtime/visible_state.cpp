@@ -1,16 +1,17 @@
-#include "machine/frontends/sdl/presenter.h"
+#include "machine/frontends/realtime/visible_state.h"
 
 #include <algorithm>
 
 #include "machine/machine.h"
 #include "machine/raster.h"
 
-namespace machine::sdl {
+namespace machine::realtime {
 
 namespace {
 
-constexpr std::uint64_t blink_half_frames = 16;  // attribute blink: 16 frames shown, 16 blanked
-constexpr std::uint64_t cursor_half_frames = 8;  // cursor: 8 frames on, 8 off
+using crt::blink_half_frames;
+using crt::cursor_half_frames;
+using crt::frame_start_us;
 constexpr std::size_t frame_buffer_bytes = 320 * 200;
 
 std::uint64_t next_multiple_after(std::uint64_t n, std::uint64_t k) { return (n / k + 1) * k; }
@@ -39,8 +40,7 @@ VisibleState visible_state(const Machine& m) {
       }
     }
   }
-  // The BIOS keeps the cursor's place for page 0 at 0x50 (column) and 0x51 (row).
-  const std::uint8_t col = m.bios_data()[0x50], row = m.bios_data()[0x51];
+  const std::uint8_t col = m.bios_data()[bda_cursor_col], row = m.bios_data()[bda_cursor_row];
   const CursorLines lines = cursor_lines(v.cursor_shape());
   if (v.cursor_visible() && lines.first <= lines.last && col < text_columns && row < text_rows) {
     s.cursor_phase = static_cast<int>((frame / cursor_half_frames) % 2);
@@ -59,4 +59,4 @@ std::uint64_t next_phase_change_us(const VisibleState& shown, std::uint64_t t_us
   return next == never ? never : frame_start_us(next);
 }
 
-}  // namespace machine::sdl
+}  // namespace machine::realtime

@@ -1,5 +1,5 @@
-// SDL scancodes (the key's place on the keyboard, whatever the host's layout) to the scan codes
-// of set 1 that a PC keyboard with 101/102 keys sends for the same place.
+// Keys by their place (HID usages, hid_usage.h) to the scan codes of set 1 that a PC keyboard
+// with 101/102 keys sends for the same place.
 //
 // A key sends its make code when pressed (again at each typematic repeat) and make | 0x80 when
 // released. The grey keys (the cursor block, Ins, Del, Home, End, PgUp, PgDn, keypad Enter and /,
@@ -11,11 +11,11 @@
 // sequence the BIOS does not model either, does nothing).
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 
-namespace machine::sdl {
+#include "machine/frontends/realtime/hid_usage.h"
+
+namespace machine::realtime {
 
 struct Set1Key {
   std::uint8_t code = 0;  // the make code; 0 for a key that is not sent
@@ -23,7 +23,7 @@ struct Set1Key {
   friend bool operator==(const Set1Key&, const Set1Key&) = default;
 };
 
-Set1Key set1_key(SDL_Scancode scancode);
+Set1Key set1_key(std::uint16_t usage);
 
 // The bytes one press or release sends, in order: none, one, or 0xE0 and the code.
 struct ScanBytes {
@@ -31,6 +31,6 @@ struct ScanBytes {
   std::uint8_t bytes[2] = {0, 0};
 };
 
-ScanBytes scan_bytes(SDL_Scancode scancode, bool pressed);
+ScanBytes scan_bytes(std::uint16_t usage, bool pressed);
 
-}  // namespace machine::sdl
+}  // namespace machine::realtime

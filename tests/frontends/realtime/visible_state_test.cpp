@@ -1,6 +1,6 @@
 // The presenter's change detection: two states compare equal exactly when the monitor would
 // show the same picture, and the wake-ups for the blink and cursor phases.
-#include "machine/frontends/sdl/presenter.h"
+#include "machine/frontends/realtime/visible_state.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,16 @@
 
 namespace {
 
-using machine::sdl::frame_start_us;
-using machine::sdl::next_phase_change_us;
-using machine::sdl::visible_state;
+using machine::crt::frame_start_us;
+using machine::realtime::next_phase_change_us;
+using machine::realtime::visible_state;
 
 class PresenterTest : public ::testing::Test {
  protected:
   PresenterTest() {
     s.machine.set_cursor_shape(0x2000);  // most cases look at a screen without the cursor
   }
-  machine::sdl::VisibleState state() const { return visible_state(s.machine); }
+  machine::realtime::VisibleState state() const { return visible_state(s.machine); }
   void at_frame(std::uint64_t n) { s.machine.advance_to(frame_start_us(n)); }
 
   test::HeadlessSession s;
@@ -105,7 +105,7 @@ TEST_F(PresenterTest, TheModeAndTheFrameBufferInMode13) {
 }
 
 TEST_F(PresenterTest, PhaseChangesWakeTheFrontendOnlyWhenSomethingShowsThem) {
-  EXPECT_EQ(next_phase_change_us(state(), 0), machine::sdl::never);
+  EXPECT_EQ(next_phase_change_us(state(), 0), machine::realtime::never);
   pc::text_memory()[1] = 0x87;
   EXPECT_EQ(next_phase_change_us(state(), 0), frame_start_us(16));
   EXPECT_EQ(next_phase_change_us(state(), frame_start_us(16)), frame_start_us(32));

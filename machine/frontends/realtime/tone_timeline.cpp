@@ -1,8 +1,8 @@
-#include "machine/frontends/sdl/tone_timeline.h"
+#include "machine/frontends/realtime/tone_timeline.h"
 
 #include <algorithm>
 
-namespace machine::sdl {
+namespace machine::realtime {
 
 void ToneTimeline::add(std::uint64_t t_us, std::uint32_t hz) {
   if (changes_.size() >= max_changes) changes_.pop_front();
@@ -48,4 +48,4 @@ void ToneTimeline::render(std::span<std::int16_t> out) {
   sample_ += out.size();
 }
 
-}  // namespace machine::sdl
+}  // namespace machine::realtime

@@ -11,21 +11,16 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "machine/crt.h"
+#include "machine/frontends/realtime/host_clock.h"
 
 namespace machine {
 class Machine;
 }
 
-namespace machine::sdl {
-
-inline constexpr std::uint64_t never = std::numeric_limits<std::uint64_t>::max();
-
-// The first whole microsecond of frame n of the 70 Hz clock.
-constexpr std::uint64_t frame_start_us(std::uint64_t n) { return (n * crt::frame_ns + 999) / 1000; }
+namespace machine::realtime {
 
 struct VisibleState {
   std::uint8_t mode = 0;
@@ -48,4 +43,4 @@ VisibleState visible_state(const Machine& m);
 // When, after t_us, the next phase change that `shown` shows happens (never when nothing blinks).
 std::uint64_t next_phase_change_us(const VisibleState& shown, std::uint64_t t_us);
 
-}  // namespace machine::sdl
+}  // namespace machine::realtime

@@ -1,9 +1,9 @@
-#include "machine/frontends/sdl/square_wave.h"
+#include "machine/frontends/realtime/square_wave.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace machine::sdl {
+namespace machine::realtime {
 
 void SquareWave::set_frequency(std::uint32_t hz) {
   if (hz != 0 && 2.0 * hz >= rate_) hz = 0;
@@ -61,4 +61,4 @@ void SquareWave::render(std::span<std::int16_t> out) {
   }
 }
 
-}  // namespace machine::sdl
+}  // namespace machine::realtime

@@ -18,9 +18,9 @@
 #include <deque>
 #include <span>
 
-#include "machine/frontends/sdl/square_wave.h"
+#include "machine/frontends/realtime/square_wave.h"
 
-namespace machine::sdl {
+namespace machine::realtime {
 
 class ToneTimeline {
  public:
@@ -57,4 +57,4 @@ class ToneTimeline {
   std::uint64_t last_us_ = 0;  // the previous change played, or the one anchored
 };
 
-}  // namespace machine::sdl
+}  // namespace machine::realtime
