@@ -2,7 +2,8 @@
 # The layers of the tree, as its #include lines show them. Prints each include that crosses a
 # layer the wrong way and fails when there is one.
 #   - The programs (kit/, viewer/, kit_demo/, glipar/, data/) reach the machine only through
-#     machine/pc.h and the code page tables; their executables' frontend_*.cpp files are where a frontend is chosen.
+#     machine/pc.h, the code page tables and host_file.h (fopen for regular files only); their
+#     executables' frontend_*.cpp files are where a frontend is chosen.
 #   - The machine (machine/, outside frontends/) knows no frontend and none of the programs.
 #   - A frontend's folder uses the shared core (realtime/, run_program.h) and no other frontend.
 #   - The real-time core uses no host library, no POSIX and no threads (a browser build links it).
@@ -18,7 +19,7 @@ report() {
 }
 
 programs=$(git ls-files 'kit/*' 'viewer/*' 'glipar/*' 'data/*' 'kit_demo/*' | grep -E '\.(h|cpp)$' | grep -v '/frontend_[a-z_]*\.\(h\|cpp\)$')
-report "$(grep -Hn '#include "machine/' $programs | grep -v '"machine/\(pc\|codepage\|utf8\)\.h"')" "a program reaches past pc.h"
+report "$(grep -Hn '#include "machine/' $programs | grep -v '"machine/\(pc\|codepage\|utf8\|host_file\)\.h"')" "a program reaches past pc.h"
 
 machine=$(git ls-files 'machine/*.h' 'machine/*.cpp' | grep -v '^machine/frontends/')
 report "$(grep -Hn '#include "\(machine/frontends\|kit\|viewer\|glipar\|data\|tools\)/' $machine)" "the machine knows a frontend or a program"

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include "host/command_line.h"
+#include "machine/host_file.h"
 #include "tools/gfx_format.h"
 
 namespace {
@@ -43,11 +44,9 @@ int fail(const std::string& path, const std::string& what) {
 
 // The bytes of a regular file; none when it is not one or cannot be read.
 std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::optional<std::string> bytes = machine::read_regular_file(path);
+  if (!bytes) return std::nullopt;
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "machine/host_file.h"
 #include "machine/utf8.h"
 #include "tools/font_builder.h"
 
@@ -18,12 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+// The bytes of a source file; none, with `why` set ("missing", "a folder, not a file" ...), when
+// it cannot be had.
+std::optional<std::string> read_file(const fs::path& path, std::string& why) {
+  return machine::read_regular_file(path.string(), &why);
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
@@ -134,9 +133,10 @@ class SourceFile {
 Article read_article(const fs::path& path, std::vector<Problem>& problems) {
   Article article;
   SourceFile src(path.generic_string(), problems);
-  std::optional<std::string> bytes = read_file(path);
+  std::string why;
+  std::optional<std::string> bytes = read_file(path, why);
   if (!bytes) {
-    src.problem(0, "cannot be read");
+    src.problem(0, "cannot be read: " + why);
     return article;
   }
   std::vector<std::string_view> raw = split_lines(*bytes);
@@ -167,12 +167,17 @@ Article read_article(const fs::path& path, std::vector<Problem>& problems) {
   return article;
 }
 
-// authors.txt or help.txt: every line is text.
-std::optional<Lines> read_plain(const fs::path& path, std::size_t width, const char* kind,
+// authors.txt or help.txt: every line is text. None, with the problem told (`missing` when there
+// is no file), when it cannot be read.
+std::optional<Lines> read_plain(const fs::path& path, std::size_t width, const char* kind, const char* missing,
                                 std::vector<Problem>& problems) {
   SourceFile src(path.generic_string(), problems);
-  std::optional<std::string> bytes = read_file(path);
-  if (!bytes) return std::nullopt;
+  std::string why;
+  std::optional<std::string> bytes = read_file(path, why);
+  if (!bytes) {
+    src.problem(0, why == "missing" ? missing : "cannot be read: " + why);
+    return std::nullopt;
+  }
   Lines lines;
   std::vector<std::string_view> raw = split_lines(*bytes);
   for (std::size_t i = 0; i < raw.size(); ++i) lines.push_back(src.convert(i + 1, raw[i], width, kind));
@@ -180,13 +185,18 @@ std::optional<Lines> read_plain(const fs::path& path, std::size_t width, const c
   return lines;
 }
 
-std::vector<fs::path> article_files(const fs::path& folder) {
+// The article files of a section's folder; what keeps the folder from being listed is told.
+std::vector<fs::path> article_files(const fs::path& folder, std::vector<Problem>& problems) {
   std::vector<fs::path> files;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
-    std::string name = e.path().filename().string();
-    if (e.is_regular_file() && name.size() > 4 && name.ends_with(".txt") && name.front() != '.')
-      files.push_back(e.path());
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::error_code kind;
+    if (name.size() > 4 && name.ends_with(".txt") && name.front() != '.' && !it->is_directory(kind))
+      files.push_back(it->path());
   }
+  if (ec) problems.push_back({folder.generic_string(), 0, "cannot be read: " + ec.message()});
   std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
     return a.filename().string() < b.filename().string();
   });
@@ -214,7 +224,8 @@ std::string issue_file_name(int s) { return "brl" + std::to_string(s + 1) + ".da
 
 Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
   Issue issue;
-  if (!fs::is_directory(dir)) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
     problems.push_back({dir.generic_string(), 0, "not a folder (the issue's sources are a folder)"});
     return issue;
   }
@@ -223,11 +234,13 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
     const auto want = static_cast<std::size_t>(section_size(s));
     const std::string table = "the table of contents has " + std::to_string(want) + " articles in " +
                               folder.filename().string() + ")";
-    if (!fs::is_directory(folder)) {
+    if (!fs::is_directory(folder, ec)) {
       problems.push_back({folder.generic_string(), 0, "missing (" + table});
       continue;
     }
-    std::vector<fs::path> files = article_files(folder);
+    const std::size_t told = problems.size();
+    std::vector<fs::path> files = article_files(folder, problems);
+    if (problems.size() > told) continue;  // the folder could not be listed
     for (std::size_t k = 0; k < files.size(); ++k) {
       if (k == want) problems.push_back({files[k].generic_string(), 0, "one article too many (" + table});
       issue.sections[static_cast<std::size_t>(s)].push_back(read_article(files[k], problems));
@@ -238,24 +251,22 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
   }
 
   const fs::path authors = dir / "authors.txt";
-  if (std::optional<Lines> lines = read_plain(authors, authors_width, "authors' lines", problems)) {
+  if (std::optional<Lines> lines = read_plain(authors, authors_width, "authors' lines",
+                                              "missing (the authors' pages need at least 300 lines)", problems)) {
     issue.authors = std::move(*lines);
     if (issue.authors.size() < authors_min_lines)
       problems.push_back({authors.generic_string(), issue.authors.size() + 1,
                           "the file ends after " + std::to_string(issue.authors.size()) +
                               " lines (the authors' pages show lines 1-300, so at least 300)"});
-  } else {
-    problems.push_back({authors.generic_string(), 0, "missing (the authors' pages need at least 300 lines)"});
   }
 
   const fs::path help = dir / "help.txt";
-  if (std::optional<Lines> lines = read_plain(help, help_width, "help lines", problems)) {
+  if (std::optional<Lines> lines =
+          read_plain(help, help_width, "help lines", "missing (the help page, at most 20 lines)", problems)) {
     issue.help = std::move(*lines);
     if (issue.help.size() > help_max_lines)
       problems.push_back({help.generic_string(), help_max_lines + 1,
                           std::to_string(issue.help.size()) + " lines (the help page holds at most 20)"});
-  } else {
-    problems.push_back({help.generic_string(), 0, "missing (the help page, at most 20 lines)"});
   }
   return issue;
 }

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -10,6 +9,7 @@
 #include "host/issue_folder.h"
 #include "machine/frontends/headless/headless.h"
 #include "machine/frontends/run_program.h"
+#include "machine/host_file.h"
 #include "machine/machine.h"
 
 namespace tools {
@@ -34,23 +34,26 @@ host::Command script_command(const char* fallback, const char* argv0, bool reads
   return c;
 }
 
-bool parse_u64(const char* s, std::uint64_t& out) {
-  std::string_view v = s;
-  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-  return ec == std::errc() && end == v.data() + v.size() && !v.empty();
-}
-
 }  // namespace
 
-std::optional<std::string> read_script_source(const std::string& path) {
-  std::ostringstream all;
-  if (path == "-") {
-    all << std::cin.rdbuf();
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    all << in.rdbuf();
+std::optional<std::uint64_t> parse_option_number(const char* option, const char* text, std::uint64_t max,
+                                                 std::string& message) {
+  std::string_view v = text;
+  std::uint64_t n = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (v.empty() || end != v.data() + v.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
+    return std::nullopt;
+  if (ec == std::errc::result_out_of_range || n > max) {
+    message = std::string(option) + " " + text + " is out of range (at most " + std::to_string(max) + ")";
+    return std::nullopt;
   }
+  return n;
+}
+
+std::optional<std::string> read_script_source(const std::string& path, std::string* why) {
+  if (path != "-") return machine::read_regular_file(path, why);
+  std::ostringstream all;
+  all << std::cin.rdbuf();
   return all.str();
 }
 
@@ -67,8 +70,16 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
     if (a == "--text") {
       text = true;
     } else if ((a == "--time" || a == "--max-ms") && i + 1 < argc) {
-      if (!parse_u64(argv[++i], a == "--time" ? time_s : max_ms))
-        return host::usage_error(command, "not a number: " + std::string(argv[i]));
+      std::string message;
+      const std::uint64_t max = a == "--time" ? 0xFFFFFFFF : machine::headless::Headless::max_limit_ms;
+      std::optional<std::uint64_t> n = parse_option_number(argv[i], argv[i + 1], max, message);
+      ++i;
+      if (!n && !message.empty()) {
+        std::cerr << name << ": " << message << "\n";
+        return 1;
+      }
+      if (!n) return host::usage_error(command, "not a number: " + std::string(argv[i]));
+      (a == "--time" ? time_s : max_ms) = *n;
     } else if (reads_issue && a == "--issue" && i + 1 < argc) {
       issue = argv[++i];
     } else if (!script_path && (a == "-" || a[0] != '-')) {
@@ -79,9 +90,10 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
   }
   if (!script_path) return host::usage_error(command, "no script");
 
-  const std::optional<std::string> source = read_script_source(script_path);
+  std::string why;
+  const std::optional<std::string> source = read_script_source(script_path, &why);
   if (!source) {
-    std::cerr << name << ": cannot read " << script_path << "\n";
+    std::cerr << name << ": cannot read " << script_path << ": " << why << "\n";
     return 1;
   }
   machine::headless::Script script;

@@ -3,6 +3,7 @@
 // when it ends. viewer-script is the viewer on it; any other program of the kit can be too.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,13 @@ using Program = int (*)(int, char**);
 // also takes `--issue FOLDER`, and without it finds the folder as the viewer does.
 int run_script_command(const char* name, Program program, int argc, char** argv, bool reads_issue = false);
 
-// A script's source: the file at `path`, or standard input for "-"; none when it cannot be read.
-std::optional<std::string> read_script_source(const std::string& path);
+// A script's source: the regular file at `path`, or standard input for "-"; none when it cannot be
+// read, with `why` (when given) saying what is wrong ("missing", "a folder, not a file" ...).
+std::optional<std::string> read_script_source(const std::string& path, std::string* why = nullptr);
+
+// A command line's number: decimal digits only, at most `max`. The message names the option when
+// it is out of range; none for what is no number at all.
+std::optional<std::uint64_t> parse_option_number(const char* option, const char* text, std::uint64_t max,
+                                                 std::string& message);
 
 }  // namespace tools

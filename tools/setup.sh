@@ -7,6 +7,7 @@ brolik_packages=(
   libvterm-dev tmux
   libsdl2-dev
   dpkg-dev man-db
+  clang libclang-rt-14-dev valgrind
 )
 
 brolik_setup() {

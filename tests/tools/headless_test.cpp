@@ -98,6 +98,13 @@ TEST(Headless, TimeLimitStopsTheRunWithStatusTwo) {
   EXPECT_NE(s.frontend.stop_message().find("1000 ms"), std::string::npos);
 }
 
+TEST(Headless, ATimeLimitTooLargeForTheClockIsTheLargestThereIs) {
+  // 2^64 / 1000 + 1 ms wrapped to a limit of 0 ms, which stopped the first delay.
+  test::HeadlessSession s("", 18446744073709552u);
+  pc::delay(60000);
+  EXPECT_EQ(s.now_ms(), 60000u);
+}
+
 TEST(Headless, SnapshotShowsTextAttributesAndDac) {
   test::HeadlessSession s;
   std::uint8_t* mem = pc::text_memory();

@@ -6,7 +6,8 @@
 
 namespace machine::headless {
 
-Headless::Headless(Script script, std::uint64_t max_ms) : script_(std::move(script)), max_us_(max_ms * 1000) {}
+Headless::Headless(Script script, std::uint64_t max_ms)
+    : script_(std::move(script)), max_us_(std::min(max_ms, max_limit_ms) * 1000) {}
 
 void Headless::snapshot(const Machine& m, const std::string& why) {
   Snapshot s = take_snapshot(m, count_++, why);

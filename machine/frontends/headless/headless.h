@@ -35,7 +35,9 @@ struct ToneEvent {
 
 class Headless : public Frontend {
  public:
+  // A limit of max_limit_ms or more is taken as max_limit_ms.
   explicit Headless(Script script = {}, std::uint64_t max_ms = 600000);
+  static constexpr std::uint64_t max_limit_ms = max_wait_ms;
 
   // Where snapshots go; by default they are kept in snapshots().
   void on_snapshot(std::function<void(const Snapshot&)> sink) { sink_ = std::move(sink); }
@@ -50,6 +52,7 @@ class Headless : public Frontend {
   bool script_done() const { return next_ >= script_.size(); }
   // The "end" rule above, off by default (tests that drive a polling loop on purpose keep it).
   void end_on_poll(bool on) { end_on_poll_ = on; }
+  std::size_t items_taken() const { return next_; }
 
   void wait_until(Machine& m, std::uint64_t until_us) override;
   void key_check(Machine& m) override;
