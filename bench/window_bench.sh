@@ -16,7 +16,8 @@
 #                to the program's end
 #
 # Usage: bench/window_bench.sh [BUILD_DIR]   (default build/release; needs Xvfb, xdotool, xwd,
-# tmux). Prints one table. Everything it starts it ends by process id.
+# tmux). Prints one table. Everything it starts it ends by process id. WINDOW_ARGS gives
+# viewer-sdl options (e.g. "--scale 4"), SCREEN the X screen (default 1920x1080).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -52,14 +53,14 @@ cpu_share() {
 }
 
 # --- the X server, on a display number it picks itself
-Xvfb -displayfd 1 -screen 0 1920x1080x24 -br -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 1 -screen 0 "${SCREEN:-1920x1080}x24" -br -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 1000); do [ -s "$work/display" ] && break; sleep 0.01; done
 export DISPLAY=":$(head -1 "$work/display")"
 
 # --- the window
 start=$(now_ms)
-(cd "$issue" && BROLIK_KEY_LOG="$work/keys.log" exec "$bin/viewer-sdl" 2>"$work/sdl.err") &
+(cd "$issue" && BROLIK_KEY_LOG="$work/keys.log" exec "$bin/viewer-sdl" ${WINDOW_ARGS:-} 2>"$work/sdl.err") &
 sdl_pid=$!
 win=
 until [ -n "$win" ]; do win=$(xdotool search --onlyvisible --pid "$sdl_pid" 2>/dev/null | head -1 || true); done

@@ -6,6 +6,8 @@ brolik_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev tmux
   libsdl2-dev
+  dpkg-dev man-db
+  clang libclang-rt-14-dev valgrind
   xvfb xdotool x11-apps
 )
 

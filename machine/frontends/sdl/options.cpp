@@ -1,7 +1,7 @@
 #include "machine/frontends/sdl/options.h"
 
 #include <charconv>
-#include <string_view>
+#include <cstdio>
 
 namespace machine::sdl {
 
@@ -17,42 +17,44 @@ bool parse_scale(std::string_view text, int& scale) {
 
 }  // namespace
 
-Options parse_options(int argc, char** argv) {
-  Options o;
+WindowCommandLine take_window_options(int argc, char** argv) {
+  WindowCommandLine c;
+  if (argc > 0) c.args.push_back(argv[0]);
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--fullscreen") {
-      o.window.fullscreen = true;
-    } else if (arg == "--help" || arg == "-h") {
-      o.help = true;
+      c.window.fullscreen = true;
     } else if (arg == "--scale" || arg.starts_with("--scale=")) {
       std::string_view value;
-      if (arg == "--scale") {
-        if (i + 1 == argc) {
-          o.error = "--scale needs a number";
-          return o;
-        }
+      if (arg != "--scale") {
+        value = arg.substr(8);
+      } else if (i + 1 < argc) {
         value = argv[++i];
       } else {
-        value = arg.substr(8);
+        if (c.error.empty()) c.error = "--scale needs a number";
+        continue;
       }
-      if (!parse_scale(value, o.window.scale)) {
-        o.error = "--scale takes a whole number from 1 to " + std::to_string(max_scale) + ", not '" + std::string(value) + "'";
-        return o;
-      }
+      if (!parse_scale(value, c.window.scale) && c.error.empty())
+        c.error = "--scale takes a whole number from 1 to " + std::to_string(max_scale) + ", not '" + std::string(value) + "'";
     } else {
-      o.error = "unknown option '" + std::string(arg) + "'";
-      return o;
+      c.args.push_back(argv[i]);
     }
   }
-  return o;
+  c.args.push_back(nullptr);
+  return c;
 }
 
-std::string usage(const char* name) {
-  return std::string("usage: ") + name + " [--scale N] [--fullscreen]\n"
-         "  --scale N     the window at N times 720x400, N from 1 to " + std::to_string(max_scale) +
-         " (default: 2 where the display takes it, else 1)\n"
-         "  --fullscreen  start full screen (Alt+Enter switches)\n";
+std::string window_options_help() {
+  return "  --scale N     the window at N times 720x400, N from 1 to " + std::to_string(max_scale) +
+         " (default: 2 where\n"
+         "                the display takes it, else 1)\n"
+         "  --fullscreen  start full screen (Alt+Enter switches)";
+}
+
+int window_option_error(std::string_view name, std::string_view error) {
+  std::fprintf(stderr, "%.*s: %.*s\nTry '%.*s --help' for more.\n", static_cast<int>(name.size()), name.data(),
+               static_cast<int>(error.size()), error.data(), static_cast<int>(name.size()), name.data());
+  return 2;
 }
 
 }  // namespace machine::sdl

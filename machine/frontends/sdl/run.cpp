@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "machine/frontends/run_program.h"
-#include "machine/frontends/sdl/options.h"
 #include "machine/frontends/sdl/sdl_frontend.h"
 #include "machine/machine.h"
 
@@ -17,24 +16,16 @@ int run_on(SdlFrontend& frontend, const char* name, Program program, int argc, c
   return run_program(pc_machine, name, [&] { return program(argc, argv); });
 }
 
-int run_in_window(const char* name, const std::string& title, Program program, int argc, char** argv) {
-  const Options options = parse_options(argc, argv);
-  if (!options.error.empty()) {
-    std::fprintf(stderr, "%s: %s\n%s", name, options.error.c_str(), usage(name).c_str());
-    return 2;
-  }
-  if (options.help) {
-    std::fputs(usage(name).c_str(), stdout);
-    return 0;
-  }
+int run_in_window(const char* name, const std::string& title, Program program, int argc, char** argv,
+                  const WindowOptions& options) {
   std::optional<SdlFrontend> frontend;
   try {
-    frontend.emplace(title, options.window);
+    frontend.emplace(title, options);
   } catch (const std::exception& e) {
     return report_failure(name, e);
   }
   frontend->on_no_sound([name](const std::string& why) { std::fprintf(stderr, "%s: no sound (%s)\n", name, why.c_str()); });
-  const int status = run_on(*frontend, name, program, argc > 0 ? 1 : 0, argv);
+  const int status = run_on(*frontend, name, program, argc, argv);
   // The window goes as the program ends: SDL's closing of its sound takes a tenth of a second more.
   frontend->window().hide();
   return status;

@@ -1,5 +1,5 @@
-// The window's command line: --scale N (or --scale=N) from 1 to 8, --fullscreen, --help, and a
-// message for anything else.
+// The window's own options: --scale N (or --scale=N) from 1 to 8 and --fullscreen are taken out
+// of the command line, everything else is left in order for the program's common start.
 #include "machine/frontends/sdl/options.h"
 
 #include <gtest/gtest.h>
@@ -9,53 +9,46 @@
 
 namespace {
 
-machine::sdl::Options parse(std::vector<std::string> args) {
-  args.insert(args.begin(), "viewer-sdl");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  return machine::sdl::parse_options(static_cast<int>(argv.size()), argv.data());
-}
-
 struct Case {
   std::vector<std::string> args;
   int scale;
   bool fullscreen;
-  bool help;
+  std::vector<std::string> rest;  // after argv[0]
   std::string error;
 };
 
-TEST(WindowOptions, TakeScaleFullScreenAndHelpAndNameWhatIsWrong) {
+TEST(WindowOptions, AreTakenOutOfTheCommandLineAndWhatIsWrongIsNamed) {
+  const std::string bad = "--scale takes a whole number from 1 to 8, not ";
   const std::vector<Case> cases = {
-      {{}, 0, false, false, ""},
-      {{"--scale", "3"}, 3, false, false, ""},
-      {{"--scale=1"}, 1, false, false, ""},
-      {{"--scale", "8", "--fullscreen"}, 8, true, false, ""},
-      {{"--fullscreen"}, 0, true, false, ""},
-      {{"--help"}, 0, false, true, ""},
-      {{"--scale", "0"}, 0, false, false, "--scale takes a whole number from 1 to 8, not '0'"},
-      {{"--scale=9"}, 0, false, false, "--scale takes a whole number from 1 to 8, not '9'"},
-      {{"--scale", "2x"}, 0, false, false, "--scale takes a whole number from 1 to 8, not '2x'"},
-      {{"--scale="}, 0, false, false, "--scale takes a whole number from 1 to 8, not ''"},
-      {{"--scale"}, 0, false, false, "--scale needs a number"},
-      {{"-f"}, 0, false, false, "unknown option '-f'"},
-      {{"--fullscreen", "extra"}, 0, true, false, "unknown option 'extra'"},
+      {{}, 0, false, {}, ""},
+      {{"--scale", "3"}, 3, false, {}, ""},
+      {{"--scale=1", "issue"}, 1, false, {"issue"}, ""},
+      {{"--help", "--scale", "8", "--fullscreen"}, 8, true, {"--help"}, ""},
+      {{"dir", "--fullscreen", "-x"}, 0, true, {"dir", "-x"}, ""},
+      {{"--scale", "0"}, 0, false, {}, bad + "'0'"},
+      {{"--scale=9"}, 0, false, {}, bad + "'9'"},
+      {{"--scale", "2x", "dir"}, 0, false, {"dir"}, bad + "'2x'"},
+      {{"--scale="}, 0, false, {}, bad + "''"},
+      {{"dir", "--scale"}, 0, false, {"dir"}, "--scale needs a number"},
   };
   for (const Case& c : cases) {
-    const machine::sdl::Options o = parse(c.args);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "viewer-sdl");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    machine::sdl::WindowCommandLine line = machine::sdl::take_window_options(static_cast<int>(argv.size()), argv.data());
     const std::string what = c.args.empty() ? "(none)" : c.args[0];
-    EXPECT_EQ(o.error, c.error) << what;
+    EXPECT_EQ(line.error, c.error) << what;
+    std::vector<std::string> rest;
+    ASSERT_EQ(line.argv()[line.argc()], nullptr) << what;
+    ASSERT_GE(line.argc(), 1) << what;
+    EXPECT_STREQ(line.argv()[0], "viewer-sdl") << what;
+    for (int i = 1; i < line.argc(); ++i) rest.push_back(line.argv()[i]);
+    EXPECT_EQ(rest, c.rest) << what;
     if (!c.error.empty()) continue;
-    EXPECT_EQ(o.window.scale, c.scale) << what;
-    EXPECT_EQ(o.window.fullscreen, c.fullscreen) << what;
-    EXPECT_EQ(o.help, c.help) << what;
+    EXPECT_EQ(line.window.scale, c.scale) << what;
+    EXPECT_EQ(line.window.fullscreen, c.fullscreen) << what;
   }
-}
-
-TEST(WindowOptions, UsageNamesTheProgramAndEveryOption) {
-  const std::string u = machine::sdl::usage("viewer-sdl");
-  EXPECT_EQ(u.rfind("usage: viewer-sdl [--scale N] [--fullscreen]\n", 0), 0u) << u;
-  EXPECT_NE(u.find("--fullscreen  start full screen"), std::string::npos) << u;
-  EXPECT_EQ(u.back(), '\n');
 }
 
 }  // namespace

@@ -22,10 +22,11 @@
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
+#include "machine/session.h"
 #include "tests/frontends/x11/child_process.h"
-#include "tools/png.h"
 #include "tests/frontends/x11/x_display.h"
 #include "tests/support/temp_dir.h"
+#include "tools/png.h"
 #include "viewer/viewer.h"
 
 namespace {
