@@ -10,7 +10,7 @@
 // the window shows.
 //
 // Input. SDL events are taken at every such point: keys and text through KeyInput (key_input.h)
-// into the machine. Closing the window (or SIGINT/SIGTERM, which SDL turns into a quit event)
+// into the machine, each key also to the key log where one is asked for (key_log.h). Closing the window (or SIGINT/SIGTERM, which SDL turns into a quit event)
 // hides it and ends the run: the point where it is seen throws machine::RunStopped{0}, as the
 // person chose to end it.
 //
