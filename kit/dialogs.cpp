@@ -49,11 +49,11 @@ std::uint8_t confirm(const char* message) {
     xor_bar(confirm_row, span_first[choice], span_last[choice], 0x77);
     // Only the arrows look at the extended flag: the letters compare the key byte alone, so an
     // extended key with the same code answers too (Shift+F1, scan code 84, is "T").
-    if ((key_code == 75 || key_code == 77) && key_extended) {
+    if ((key_code == key_arrow_left || key_code == key_arrow_right) && key_extended) {
       choice = static_cast<std::uint8_t>(choice ^ 1);
-    } else if (key_code == 13) {
+    } else if (key_code == key_enter) {
       break;
-    } else if (key_code == 'N' || key_code == 'n' || key_code == 27) {
+    } else if (key_code == 'N' || key_code == 'n' || key_code == key_esc) {
       choice = 1;
       break;
     } else if (key_code == 'T' || key_code == 't') {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "machine/host_file.h"
+#include "machine/utf8.h"
 #include "tools/font_builder.h"
 
 namespace issue {
@@ -25,27 +26,6 @@ std::optional<std::string> read_file(const fs::path& path, std::string& why) {
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-std::optional<char32_t> next_char(std::string_view s, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b0 = byte(i);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  int extra = b0 >= 0xC2 && b0 <= 0xDF ? 1 : b0 >= 0xE0 && b0 <= 0xEF ? 2 : b0 >= 0xF0 && b0 <= 0xF4 ? 3 : 0;
-  if (extra == 0 || i + static_cast<std::size_t>(extra) >= s.size()) return std::nullopt;
-  char32_t c = b0 & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    unsigned char b = byte(i + static_cast<std::size_t>(k));
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (b & 0x3F);
-  }
-  constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-  if (c < least[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
-  i += static_cast<std::size_t>(extra) + 1;
-  return c;
-}
-
 std::string hex_code(char32_t c) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
@@ -89,7 +69,7 @@ class SourceFile {
     std::string out;
     std::size_t i = 0;
     while (i < utf8.size()) {
-      std::optional<char32_t> c = next_char(utf8, i);
+      std::optional<char32_t> c = ::utf8::next_strict(utf8, i);
       if (!c) {
         if (bad_utf8_++ == 0) first_bad_utf8_ = number;
         return {};
@@ -101,12 +81,12 @@ class SourceFile {
           problem(number, "control character " + hex_code(*c) + " at column " + column +
                               " (a line is shown byte by byte, so it holds printable characters only)");
         else
-          problem(number, "'" + std::string(utf8.substr(i - utf8_length(*c), utf8_length(*c))) + "' (" +
+          problem(number, "'" + std::string(utf8.substr(i - ::utf8::length(*c), ::utf8::length(*c))) + "' (" +
                               hex_code(*c) + ") at column " + column + " is not in code page 852");
         b = static_cast<std::uint8_t>('?');
       } else if (const tools::MagazineCodes* own = tools::magazine_code(*b)) {
         // brolik.fnt draws the magazine's own glyphs over these letters and signs.
-        problem(number, "'" + std::string(utf8.substr(i - utf8_length(*c), utf8_length(*c))) + "' (" +
+        problem(number, "'" + std::string(utf8.substr(i - ::utf8::length(*c), ::utf8::length(*c))) + "' (" +
                             hex_code(*c) + ") at column " + std::to_string(out.size() + 1) +
                             " shows as the " + own->what + " in brolik.fnt");
       }
@@ -135,7 +115,6 @@ class SourceFile {
   }
 
  private:
-  static std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
   void tell_repeated(std::size_t first, std::size_t count, const std::string& what) {
     if (count == 0) return;

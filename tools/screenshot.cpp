@@ -1,11 +1,11 @@
-// screenshot [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H] SCRIPT OUT.png
-// screenshot --preview [--scale K] [--crop X,Y,W,H] OUT.png
+// screenshot [--issue FOLDER] [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H] SCRIPT OUT.png
+// screenshot --preview [--issue FOLDER] [--scale K] [--crop X,Y,W,H] OUT.png
 //
 // Writes a PNG of what the VGA monitor shows of the headless machine.
 //
-// With a SCRIPT (a file, or - for standard input), the viewer runs in the current directory as
-// viewer-script runs it, and the picture is that of the last snapshot (or of snapshot N, counted
-// from 0 as viewer-script numbers them). The viewer ends by setting text mode 3, so the screen
+// With a SCRIPT (a file, or - for standard input), the viewer runs in its issue folder as
+// viewer-script runs it (the same "end" rule included), and the picture is that of the last
+// snapshot (or of snapshot N, counted from 0 as viewer-script numbers them). The viewer ends by setting text mode 3, so the screen
 // after its end is shown only when the run took no snapshot at all.
 //
 // With --preview, brolik.fnt is loaded from the current directory (the issue folder) and one
@@ -14,9 +14,10 @@
 // side by side, and the game's help line with the key symbols.
 //
 // --scale K repeats every pixel K times each way; --crop takes a part of the picture first.
-// Exit status: 0, 1 for a bad command line, script or snapshot number, 2 when the run passed
-// --max-ms of virtual time.
+// Exit status: 0, 1 for a bad script or snapshot number, 2 for a wrong command line or when the
+// run passed --max-ms of virtual time.
 
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -24,6 +25,8 @@
 
 #include "data/background_pattern.h"
 #include "data/name_logo.h"
+#include "host/command_line.h"
+#include "host/issue_folder.h"
 #include "kit/cells.h"
 #include "kit/fonts.h"
 #include "kit/palette.h"
@@ -32,6 +35,7 @@
 #include "machine/frontends/run_program.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
+#include "machine/session.h"
 #include "machine/raster.h"
 #include "tools/png.h"
 #include "tools/screenshot_options.h"
@@ -41,10 +45,23 @@
 
 namespace {
 
-int usage() {
-  std::cerr << "usage: screenshot [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H] SCRIPT OUT.png\n"
-               "       screenshot --preview [--scale K] [--crop X,Y,W,H] OUT.png\n";
-  return 1;
+host::Command screenshot_command(const char* argv0) {
+  host::Command c;
+  c.name = host::program_name(argv0, "screenshot");
+  c.synopsis = c.name + " [--issue FOLDER] [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H] SCRIPT OUT.png\n" +
+               c.name + " --preview [--issue FOLDER] [--scale K] [--crop X,Y,W,H] OUT.png";
+  c.details =
+      "A PNG of the viewer's screen on the headless machine, through the VGA raster: after SCRIPT\n"
+      "(as viewer-script takes it), the last snapshot or snapshot N; with --preview, one screen of\n"
+      "the issue font's own glyphs.\n\n"
+      "  --issue FOLDER   the issue's folder (default: here when it holds brl1.dat, else the installed one)\n"
+      "  --time SECONDS   the calendar time the viewer starts at (default 0)\n"
+      "  --max-ms N       stop with status 2 past N ms of virtual time (default 600000)\n"
+      "  --snap N         the picture of snapshot N (from 0) instead of the last\n"
+      "  --scale K        every pixel K times each way (1-16)\n"
+      "  --crop X,Y,W,H   a part of the picture, before scaling\n"
+      "  --help, --version\n";
+  return c;
 }
 
 // `c` lies inside the picture (clip_crop).
@@ -141,15 +158,18 @@ void draw_preview() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const host::Command command = screenshot_command(argc > 0 ? argv[0] : nullptr);
+  if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
   std::string message;
   std::optional<tools::ScreenshotOptions> options =
       tools::parse_screenshot_options(std::vector<std::string>(argv + 1, argv + argc), message);
   if (!options) {
-    if (message.empty()) return usage();
-    std::cerr << "screenshot: " << message << "\n";
+    if (message.empty()) return host::usage_error(command);
+    std::cerr << command.name << ": " << message << "\n";
     return 1;
   }
-  const auto& [time_s, max_ms, scale, snap, crop, preview, paths] = *options;
+  const auto& [time_s, max_ms, scale, snap, crop, preview, paths, issue_folder] = *options;
+  const char* issue = issue_folder ? issue_folder->c_str() : nullptr;
   const std::string& out_path = paths.back();
 
   machine::headless::Script script;
@@ -168,7 +188,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The output path is taken before the viewer moves into its issue folder.
+  std::error_code ec;
+  const std::filesystem::path out_file = std::filesystem::absolute(out_path, ec);
+  if (ec || !host::enter_issue_folder(command.name, issue)) return 1;
+
   machine::headless::Headless frontend(std::move(script), max_ms);
+  frontend.end_on_poll(true);
   machine::Machine pc_machine(frontend);
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   std::optional<machine::Image> picture;
@@ -183,7 +209,7 @@ int main(int argc, char** argv) {
     draw_preview();
     picture = machine::render(pc_machine);
   } else {
-    const int status = machine::run_program(pc_machine, "screenshot", [&] {
+    const int status = machine::run_program(pc_machine, command.name.c_str(), [&] {
       try {
         run_viewer(argc, argv);
       } catch (const machine::ProgramBreak&) {
@@ -203,11 +229,11 @@ int main(int argc, char** argv) {
   std::optional<tools::Crop> part = clip_crop(crop.value_or(tools::Crop{0, 0, picture->width, picture->height}),
                                              picture->width, picture->height, message);
   if (!part) {
-    std::cerr << "screenshot: " << message << "\n";
+    std::cerr << command.name << ": " << message << "\n";
     return 1;
   }
   machine::Image image = crop_and_scale(*picture, *part, scale);
-  if (!tools::write_png(out_path, image.width, image.height, image.rgba)) {
+  if (!tools::write_png(out_file.string(), image.width, image.height, image.rgba)) {
     std::cerr << "screenshot: cannot write " << out_path << "\n";
     return 1;
   }

@@ -57,6 +57,8 @@ std::optional<ScreenshotOptions> parse_screenshot_options(const std::vector<std:
         }
         o.scale = static_cast<int>(*n);
       }
+    } else if (a == "--issue" && i + 1 < args.size()) {
+      o.issue = args[++i];
     } else if (a == "--crop" && i + 1 < args.size()) {
       o.crop = parse_crop(args[++i], message);
       if (!o.crop) return std::nullopt;

@@ -19,6 +19,7 @@ struct ScreenshotOptions {
   std::optional<Crop> crop;
   bool preview = false;
   std::vector<std::string> paths;  // SCRIPT OUT.png, or with --preview OUT.png
+  std::optional<std::string> issue;  // --issue FOLDER
 };
 
 // The options of `args` (without the program's name); none when they are wrong, with `message`

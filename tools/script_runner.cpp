@@ -5,6 +5,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "host/command_line.h"
+#include "host/issue_folder.h"
 #include "machine/frontends/headless/headless.h"
 #include "machine/frontends/run_program.h"
 #include "machine/host_file.h"
@@ -14,10 +16,22 @@ namespace tools {
 
 namespace {
 
-int usage(const char* name) {
-  std::cerr << "usage: " << name << " [--time SECONDS] [--max-ms N] [--text] SCRIPT\n"
-            << "  SCRIPT is a file of keys and snapshots, or - for standard input\n";
-  return 1;
+host::Command script_command(const char* fallback, const char* argv0, bool reads_issue) {
+  host::Command c;
+  c.name = host::program_name(argv0, fallback);
+  c.synopsis = c.name + (reads_issue ? " [--issue FOLDER]" : "") + " [--time SECONDS] [--max-ms N] [--text] SCRIPT";
+  c.details =
+      "Runs the program on the headless machine, typing the keys of SCRIPT (a file, or - for\n"
+      "standard input), and prints a snapshot of the screen as one JSON object a line wherever the\n"
+      "script asks (snap), wherever the program waits for a key (rest), and at the end: exit when\n"
+      "the program ends, end when the script is used up while the program only checks for keys.\n\n"
+      "  --time SECONDS  the calendar time the program starts at (default 0)\n"
+      "  --max-ms N      stop with status 2 past N ms of virtual time (default 600000)\n"
+      "  --text          the screens as 25 lines of text instead of JSON\n";
+  if (reads_issue)
+    c.details += "  --issue FOLDER  the issue's folder (default: here when it holds brl1.dat, else the installed one)\n";
+  c.details += "  --help, --version\n";
+  return c;
 }
 
 }  // namespace
@@ -43,10 +57,14 @@ std::optional<std::string> read_script_source(const std::string& path, std::stri
   return all.str();
 }
 
-int run_script_command(const char* name, Program program, int argc, char** argv) {
+int run_script_command(const char* fallback_name, Program program, int argc, char** argv, bool reads_issue) {
+  const host::Command command = script_command(fallback_name, argc > 0 ? argv[0] : nullptr, reads_issue);
+  if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
+  const char* name = command.name.c_str();
   std::uint64_t time_s = 0, max_ms = 600000;
   bool text = false;
   const char* script_path = nullptr;
+  const char* issue = nullptr;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--text") {
@@ -60,15 +78,17 @@ int run_script_command(const char* name, Program program, int argc, char** argv)
         std::cerr << name << ": " << message << "\n";
         return 1;
       }
-      if (!n) return usage(name);
+      if (!n) return host::usage_error(command, "not a number: " + std::string(argv[i]));
       (a == "--time" ? time_s : max_ms) = *n;
+    } else if (reads_issue && a == "--issue" && i + 1 < argc) {
+      issue = argv[++i];
     } else if (!script_path && (a == "-" || a[0] != '-')) {
       script_path = argv[i];
     } else {
-      return usage(name);
+      return host::usage_error(command, script_path && a[0] != '-' ? "one script at most" : "unknown option " + a);
     }
   }
-  if (!script_path) return usage(name);
+  if (!script_path) return host::usage_error(command, "no script");
 
   std::string why;
   const std::optional<std::string> source = read_script_source(script_path, &why);
@@ -84,7 +104,10 @@ int run_script_command(const char* name, Program program, int argc, char** argv)
     return 1;
   }
 
+  if (reads_issue && !host::enter_issue_folder(command.name, issue)) return 1;
+
   machine::headless::Headless frontend(std::move(script), max_ms);
+  frontend.end_on_poll(true);
   frontend.on_snapshot([text](const machine::headless::Snapshot& s) {
     std::string out = text ? machine::headless::to_text(s) : machine::headless::to_json(s) + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);

@@ -6,6 +6,7 @@ brolik_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev tmux
   libsdl2-dev
+  dpkg-dev man-db
   clang libclang-rt-14-dev valgrind
 )
 

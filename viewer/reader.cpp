@@ -66,33 +66,33 @@ void read_article(std::uint8_t section, std::uint8_t position, std::uint8_t firs
     }
     read_key();
     switch (key_code) {
-      case 9:
+      case key_tab:
         text_attr = text_attr == 15 ? 1 : static_cast<std::uint8_t>(text_attr + 1);
         last = 0xFFFF;
         break;
-      case 71:
+      case key_home:
         top = 0;
         break;
-      case 72:
+      case key_arrow_up:
         if (top > 0) --top;
         break;
-      case 73:
+      case key_pgup:
         top = top > visible ? static_cast<std::uint16_t>(top - visible) : 0;
         break;
-      case 79:
+      case key_end:
         top = static_cast<std::uint16_t>(n - visible);
         break;
-      case 80:
+      case key_arrow_down:
         if (top < n - visible) ++top;
         break;
-      case 81:
+      case key_pgdn:
         top = static_cast<std::uint16_t>(top + visible);
         if (top > n - visible) top = static_cast<std::uint16_t>(n - visible);
         break;
       default:
         break;
     }
-    if (key_code == 27) break;
+    if (key_code == key_esc) break;
   }
   delete bar;
 }

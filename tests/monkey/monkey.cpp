@@ -15,6 +15,7 @@
 #include "machine/frontends/headless/headless.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
+#include "machine/session.h"
 #include "viewer/viewer.h"
 
 namespace {

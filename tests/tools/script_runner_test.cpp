@@ -65,7 +65,7 @@ TEST(ScriptRunner, RefusesNumbersOutOfRange) {
     EXPECT_EQ(r.err, "runner: " + message + "\n");
   }
   EXPECT_EQ(run({"--max-ms", "1000000000000", "--time", "4294967295", script}).status, 0);
-  EXPECT_EQ(run({"--max-ms", "-1", script}).status, 1);
+  EXPECT_EQ(run({"--max-ms", "-1", script}).status, 2);  // not a number: a wrong command line
 }
 
 }  // namespace

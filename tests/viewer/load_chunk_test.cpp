@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "viewer/issue_files.h"
 
 namespace {
@@ -39,20 +40,11 @@ std::string line(std::size_t i) { return line_text + line_offsets[i]; }
 // for the issue files, and leaves the line buffer freed.
 class LoadChunk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "load_chunk_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
   void TearDown() override {
     std::free(line_text);
     line_text = nullptr;
     std::free(line_offsets);
     line_offsets = nullptr;
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
   }
 
   // Issue file f (0-7) as brl<f+1>.dat.
@@ -66,7 +58,7 @@ class LoadChunk : public ::testing::Test {
     for (std::size_t i = from; i <= to; ++i) EXPECT_EQ(line(i), "") << "line " << i;
   }
 
-  fs::path dir_, previous_;
+  test::TempDir dir_{true};
 };
 
 TEST_F(LoadChunk, LoadsChunkZeroAndIndexesItsLines) {

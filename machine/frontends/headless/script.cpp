@@ -105,7 +105,7 @@ Script parse_script(std::string_view text) {
       std::size_t at = 0;
       while (at < t.text.size()) {
         std::size_t from = at;
-        int byte = codepage::cp852_byte(codepage::next_utf8(t.text, at));
+        int byte = codepage::cp852_byte(utf8::next_lenient(t.text, at));
         if (byte < 0) throw fail("'" + t.text.substr(from, at - from) + "' is not in code page 852");
         add(ScriptItem{ScriptItem::Kind::Key, 0, {static_cast<std::uint8_t>(byte)}, t.line});
       }

@@ -22,6 +22,7 @@
 #include "machine/frontends/terminal/terminal_frontend.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
+#include "machine/session.h"
 #include "viewer/screens.h"
 #include "viewer/viewer.h"
 
