@@ -6,7 +6,10 @@ brolik_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev tmux
   libsdl2-dev
+  emscripten node-acorn chromium python3-websocket
 )
+# emscripten's optimiser finds acorn (node-acorn) only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
 
 brolik_setup() {
   local missing=()

@@ -1,0 +1,26 @@
+#include "machine/frontends/web/page.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+namespace {
+
+EM_JS(void, js_present, (const std::uint8_t* rgba, int width, int height),
+      { Module.page.present(rgba, width, height); });
+EM_ASYNC_JS(void, js_sleep, (double ms), { await Module.page.sleep(ms); });
+EM_JS(void, js_speaker_changed, (), { Module.page.speakerChanged(); });
+EM_JS(void, js_ended, (int status), { Module.page.ended(status); });
+EM_JS(void, js_failed, (const char* message), { Module.page.fail(UTF8ToString(message)); });
+
+}  // namespace
+
+namespace machine::web {
+
+void page_present(const std::uint8_t* rgba, int width, int height) { js_present(rgba, width, height); }
+void page_sleep(double ms) { js_sleep(ms); }
+void page_speaker_changed() { js_speaker_changed(); }
+void page_ended(int status) { js_ended(status); }
+void page_failed(std::string_view message) { js_failed(std::string(message).c_str()); }
+
+}  // namespace machine::web

@@ -1,0 +1,22 @@
+// What the frontend asks of its page (web/page.js), through the calls below; each is one small
+// piece of JavaScript run in the page's Module.page object.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace machine::web {
+
+// Shows a picture of 4 bytes a pixel in the canvas (the page reads it out of the module's memory).
+void page_present(const std::uint8_t* rgba, int width, int height);
+// Hands control back to the browser for ms milliseconds (negative: until an input), or less: an
+// input wakes it early. The program's stack is kept meanwhile (ASYNCIFY).
+void page_sleep(double ms);
+// The speaker changed: the page's sound, suspended while silent, must run.
+void page_speaker_changed();
+// The program ended with this exit status; the page shows its end line.
+void page_ended(int status);
+// The program failed; the page shows the message.
+void page_failed(std::string_view message);
+
+}  // namespace machine::web
