@@ -199,6 +199,14 @@
     audio.resume();
   }
 
+  // The calendar time the machine's clock starts at, in seconds (what the viewer seeds its random
+  // numbers from): the page's clock, or ?time=SECONDS in the address, so that a run repeats.
+  function calendarTime() {
+    const wanted = new URLSearchParams(location.search).get('time');
+    if (wanted !== null && /^[0-9]{1,10}$/.test(wanted) && Number(wanted) < 2 ** 32) return Number(wanted);
+    return Math.floor(Date.now() / 1000);
+  }
+
   // --- The end ------------------------------------------------------------------------------
 
   function ended(exitStatus) {
@@ -233,7 +241,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail(what),
-    page: { present, sleep, speakerChanged, ended, fail },
+    page: { present, sleep, speakerChanged, calendarTime, ended, fail },
   };
   window.addEventListener('error', (e) => fail(e.message));
   window.addEventListener('unhandledrejection', (e) => fail(e.reason));

@@ -14,6 +14,9 @@ void page_present(const std::uint8_t* rgba, int width, int height);
 void page_sleep(double ms);
 // The speaker changed: the page's sound, suspended while silent, must run.
 void page_speaker_changed();
+// The calendar time in seconds the machine's clock starts at: the page's clock, unless the
+// page's address fixes it.
+std::uint32_t page_calendar_time();
 // The program ended with this exit status; the page shows its end line.
 void page_ended(int status);
 // The program failed; the page shows the message.

@@ -1,7 +1,6 @@
 #include "machine/frontends/web/run.h"
 
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <string>
 
@@ -15,7 +14,7 @@ namespace machine::web {
 int run_in_page(const char* name, Program program, int argc, char** argv) {
   WebFrontend frontend;
   Machine pc_machine(frontend);
-  pc_machine.set_calendar_base(static_cast<std::uint32_t>(std::time(nullptr)));
+  pc_machine.set_calendar_base(page_calendar_time());
   pc::Session session(pc_machine);
   int status = 1;
   try {
