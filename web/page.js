@@ -24,6 +24,7 @@
     error: null,
     lastKeyMs: null,    // performance.now() at the last key press handed in
     audio: 'off',       // off, running, suspended
+    soundBuffers: 0,    // buffers of samples that held a sound
   };
   window.brolik = state;
 
@@ -178,6 +179,7 @@
       const sounding = Module._brolik_audio_fill(samples, out.length);
       const pcm = new Int16Array(Module.HEAPU8.buffer, samples, out.length);
       for (let i = 0; i < out.length; ++i) out[i] = pcm[i] / 32768;
+      if (sounding) ++state.soundBuffers;
       quietFrames = sounding ? 0 : quietFrames + out.length;
       if (quietFrames > audio.sampleRate) suspendSound();
     };

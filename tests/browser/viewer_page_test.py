@@ -25,7 +25,8 @@ import cdp  # noqa: E402
 BLINK_HALF_MS = 229
 
 # What the page runs for the comparisons: the canvas against reference pictures, each decoded
-# once. Rows `skip` (pixel rows [from, to)) are left out: the title's prompt pulses for ever.
+# once. Only the areas given ([x0, y0, x1, y1) rectangles of pixels) are compared, the whole
+# picture by default.
 COMPARE_JS = r'''
 window.testRefs = {};
 window.testLoad = async (name, urls) => {
@@ -42,19 +43,20 @@ window.testLoad = async (name, urls) => {
   window.testRefs[name] = pictures;
   return pictures.length;
 };
-window.testDiffer = (name, skipFrom, skipTo) => {
+window.testDiffer = (name, areas) => {
   const canvas = document.getElementById('screen');
   const now = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
   let best = Infinity;
   for (const ref of window.testRefs[name]) {
     if (ref.width !== now.width || ref.height !== now.height) continue;
     let differ = 0;
-    for (let y = 0; y < ref.height; ++y) {
-      if (y >= skipFrom && y < skipTo) continue;
-      for (let x = 0; x < ref.width; ++x) {
-        const i = (y * ref.width + x) * 4;
-        if (ref.data[i] !== now.data[i] || ref.data[i + 1] !== now.data[i + 1] ||
-            ref.data[i + 2] !== now.data[i + 2]) ++differ;
+    for (const [x0, y0, x1, y1] of areas || [[0, 0, ref.width, ref.height]]) {
+      for (let y = y0; y < y1; ++y) {
+        for (let x = x0; x < x1; ++x) {
+          const i = (y * ref.width + x) * 4;
+          if (ref.data[i] !== now.data[i] || ref.data[i + 1] !== now.data[i + 1] ||
+              ref.data[i + 2] !== now.data[i + 2]) ++differ;
+        }
       }
     }
     best = Math.min(best, differ);
@@ -79,6 +81,7 @@ class Session:
         self.out_dir = out_dir
         self.page = page
         self.script = []  # the keys so far, as viewer-script items
+        self.last_ref = None
         self.work = tempfile.mkdtemp(prefix='brolik-web-test-')
 
     def reference(self, name, extra='', snap=None):
@@ -99,18 +102,23 @@ class Session:
         rests = [json.loads(line)['t_ms'] for line in out.splitlines() if '"why":"rest"' in line.replace(' ', '')]
         return rests[-1] - rests[-2] + BLINK_HALF_MS
 
-    def expect(self, name, blinks=False, skip_rows=(0, 0), timeout_s=60, refs=None):
-        """Waits until the canvas shows the headless machine's picture of this state."""
+    def expect(self, name, blinks=False, areas=None, timeout_s=60, refs=None, same=False):
+        """Waits until the canvas shows the headless machine's picture of this state, which must
+        differ from the state before (unless `same`): the page cannot pass by showing the old one."""
         refs = refs or [self.reference(name)]
+        if refs[0] == self.last_ref and not same:
+            raise Mismatch('state "%s": the headless picture is that of the state before' % name)
+        self.last_ref = refs[0]
         if blinks:
             refs.append(self.reference(name + '-other-phase', 'wait %d snap' % self.other_phase_wait_ms()))
         urls = ['data:image/png;base64,' + base64.b64encode(r).decode() for r in refs]
         self.page.evaluate('window.testLoad(%r, %s)' % (name, urls))
-        test = 'window.testDiffer(%r, %d, %d) === 0' % (name, skip_rows[0], skip_rows[1])
+        differ = 'window.testDiffer(%r, %s)' % (name, json.dumps(areas))
+        test = differ + ' === 0'
         try:
             self.page.wait_for(test, timeout_s, what=name)
         except cdp.CdpError:
-            differ = self.page.evaluate('window.testDiffer(%r, %d, %d)' % (name, skip_rows[0], skip_rows[1]))
+            differ = self.page.evaluate(differ)
             os.makedirs(self.out_dir, exist_ok=True)
             shown = os.path.join(self.out_dir, name + '.page.png')
             wanted = os.path.join(self.out_dir, name + '.headless.png')
@@ -136,16 +144,23 @@ def run(site_dir, screenshot, out_dir):
         s = Session(site_dir, screenshot, out_dir, page)
 
         # The title, faded in and pulsing its prompt (row 13, which is left out).
-        s.expect('title', skip_rows=(13 * 16, 14 * 16), refs=[s.reference('title', 'wait 2500 snap Space', snap=0)])
+        s.expect('title', areas=[[0, 0, 720, 13 * 16], [0, 14 * 16, 720, 400]],
+                 refs=[s.reference('title', 'wait 2500 snap Space', snap=0)])
         s.press('Space', 'Space')
         s.expect('menu')
+        # Alt+Enter is the page's: full screen, and nothing for the magazine.
+        page.key('Enter', modifiers=('Alt',))
+        page.wait_for('document.fullscreenElement !== null', 30, what='full screen after Alt+Enter')
+        s.expect('menu-in-full-screen', refs=[s.reference('menu')], same=True)
+        page.key('Enter', modifiers=('Alt',))
+        page.wait_for('document.fullscreenElement === null', 30, what='the window after Alt+Enter again')
         s.press('Enter', 'Enter')
         s.expect('article')
         # AltGr+A on a Polish layout types ą: the reader has nothing for it, and goes on.
         page.key('AltRight', down=True, up=False)
         s.press('KeyA', '"ą"', key='ą', modifiers=('Ctrl', 'Alt'))
         page.key('AltRight', down=False, up=True)
-        s.expect('article-after-a-polish-letter')
+        s.expect('article-after-a-polish-letter', same=True)
         s.press('ArrowDown', 'Down')
         s.expect('article-scrolled')
         s.press('Escape', 'Esc')
@@ -159,7 +174,25 @@ def run(site_dir, screenshot, out_dir):
         s.expect('menu-after-help')
         s.press('F5', 'F5')
         s.expect('kwadro', blinks=True)
+        # A game: the piece dropped lands with a tune, heard through Web Audio. Where the next
+        # piece is when Esc comes depends on the real clock, so the game is not compared.
+        s.press('Space', 'Space')
+        s.press('ArrowDown', 'Down')
+        page.wait_for('window.brolik.soundBuffers > 0', 60, what='the tune of a piece landing')
+        # The game drops a key typed while a landing tune plays: Esc until the question comes.
+        question = [[26 * 9, 9 * 16, 53 * 9, 15 * 16]]
         s.press('Escape', 'Esc')
+        asked = [s.reference('kwadro-end-question')]
+        for _ in range(10):
+            try:
+                s.expect('kwadro-end-question', areas=question, timeout_s=3, refs=asked, same=True)
+                break
+            except Mismatch:
+                page.key('Escape')
+        s.expect('kwadro-end-question', areas=question, refs=asked, same=True)
+        # The game polls once more after TAK and drops what it finds; the headless machine hands
+        # a script's next key to any poll, so the script waits past that one.
+        s.press('Enter', 'Enter wait 1000')
         s.expect('menu-after-kwadro')
         s.press('Escape', 'Esc')
         s.expect('confirm')
