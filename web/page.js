@@ -49,7 +49,10 @@
   function fail(message) {
     if (state.error !== null) return;
     state.error = String(message);
-    showLine('Błąd: ' + state.error, true, true);
+    // Opened as a file, the browser refuses to load the module: say what to do instead.
+    const hint = location.protocol === 'file:'
+      ? ' Otwórz stronę przez serwer WWW (na przykład ./run --web), nie jako plik.' : '';
+    showLine('Błąd: ' + state.error + hint, true, true);
   }
 
   // --- Picture ------------------------------------------------------------------------------
@@ -246,5 +249,7 @@
     page: { present, sleep, speakerChanged, calendarTime, ended, fail },
   };
   window.addEventListener('error', (e) => fail(e.message));
+  // A page opened as a file may not fetch its module (some browsers do not even report it).
+  if (location.protocol === 'file:') fail('strona otwarta jako plik.');
   window.addEventListener('unhandledrejection', (e) => fail(e.reason));
 })();
