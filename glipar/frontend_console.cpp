@@ -4,12 +4,11 @@
 
 #include "glipar/glipar.h"
 #include "machine/frontends/console/console.h"
+#include "machine/frontends/run_program.h"
 #include "machine/machine.h"
-#include "machine/pc.h"
 
 int main(int argc, char** argv) {
   machine::console::Console frontend(std::cout);
   machine::Machine machine(frontend);
-  pc::Session session(machine);
-  return glipar_main(argc, argv);
+  return machine::run_program(machine, "glipar", [&] { return glipar_main(argc, argv); });
 }

@@ -18,6 +18,11 @@ inline constexpr std::uint64_t retrace_end_ns = 414 * line_ns;
 inline constexpr std::uint64_t visible_end_ns = 400 * line_ns;
 inline constexpr std::uint64_t hblank_start_ns = line_ns * 80 / 100;
 
+// The attribute blink and the cursor run on the frame counter: a blinking cell is shown for 16
+// frames and blanked for 16; the cursor is on for 8 frames and off for 8.
+inline constexpr std::uint64_t blink_half_frames = 16;
+inline constexpr std::uint64_t cursor_half_frames = 8;
+
 inline constexpr std::uint8_t status_blanked = 0x01;
 inline constexpr std::uint8_t status_retrace = 0x08;
 
@@ -27,5 +32,7 @@ std::uint8_t status_at(std::uint64_t t_us);
 std::uint64_t next_retrace_us(std::uint64_t t_us);
 // Frames begun since time 0 (the blink and cursor counters run on it).
 std::uint64_t frame_at(std::uint64_t t_us);
+// The first whole microsecond of frame n.
+constexpr std::uint64_t frame_start_us(std::uint64_t n) { return (n * frame_ns + 999) / 1000; }
 
 }  // namespace machine::crt

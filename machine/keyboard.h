@@ -24,6 +24,7 @@ class Keyboard {
 
   // Ctrl-Break: the BIOS flags it and DOS acts on it at its next key call.
   void request_break() { break_pending_ = true; }
+  bool break_pending() const { return break_pending_; }
   bool take_break() {
     bool was = break_pending_;
     break_pending_ = false;

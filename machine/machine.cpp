@@ -16,7 +16,7 @@ void bios_int9() { pc::current().bios_keyboard_interrupt(); }
 Machine::Machine(Frontend& frontend) : frontend_(frontend) {
   vectors_[9] = bios_int9;
   bios_data_[bda_kb_status] = 0x10;  // a 101-key keyboard
-  bios_data_[0x49] = 3;              // current video mode
+  bios_data_[bda_video_mode] = 3;
 }
 
 std::uint8_t Machine::in(std::uint16_t port) {
@@ -70,8 +70,8 @@ void Machine::speaker_update() {
 
 void Machine::set_video_mode(std::uint8_t mode) {
   video_.set_mode(mode);
-  bios_data_[0x49] = video_.mode();
-  bios_data_[0x50] = bios_data_[0x51] = 0;  // cursor home
+  bios_data_[bda_video_mode] = video_.mode();
+  bios_data_[bda_cursor_col] = bios_data_[bda_cursor_row] = 0;  // cursor home
 }
 
 void Machine::set_cursor_shape(std::uint16_t cx) { video_.set_cursor_shape(cx); }

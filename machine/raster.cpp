@@ -11,8 +11,8 @@ namespace {
 
 constexpr int cell_width = 9;
 constexpr int cell_height = 16;
-constexpr std::uint64_t blink_period_frames = 32;
-constexpr std::uint64_t cursor_period_frames = 16;
+constexpr std::uint64_t blink_period_frames = 2 * crt::blink_half_frames;
+constexpr std::uint64_t cursor_period_frames = 2 * crt::cursor_half_frames;
 
 using Colour = std::array<std::uint8_t, 3>;
 
@@ -97,7 +97,7 @@ Image render(const RasterState& state) {
 }
 
 Image render(const Machine& m) {
-  return render(RasterState{m.video(), m.bios_data()[0x50], m.bios_data()[0x51], crt::frame_at(m.now_us())});
+  return render(RasterState{m.video(), m.bios_data()[bda_cursor_col], m.bios_data()[bda_cursor_row], crt::frame_at(m.now_us())});
 }
 
 }  // namespace machine

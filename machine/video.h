@@ -60,4 +60,9 @@ inline constexpr int text_rows = 25;
 inline constexpr int text_bytes = text_columns * text_rows * 2;
 inline constexpr std::uint16_t default_cursor_shape = 0x0607;
 
+// Offsets in the BIOS data area (segment 0x40) that the video BIOS keeps.
+inline constexpr std::uint16_t bda_video_mode = 0x49;  // the current video mode
+inline constexpr std::uint16_t bda_cursor_col = 0x50;  // the cursor's column on page 0
+inline constexpr std::uint16_t bda_cursor_row = 0x51;  // the cursor's row on page 0
+
 }  // namespace machine

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace tools {
 
@@ -24,17 +25,15 @@ void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector
   put32(out, static_cast<std::uint32_t>(crc));
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<std::uint8_t>& rgba) {
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
-    throw std::invalid_argument("encode_png: the pixels do not match the size");
+// The file: signature, IHDR, the chunks between, IDAT of the rows each filtered with "none", IEND.
+std::vector<std::uint8_t> encode(int width, int height, std::uint8_t colour_type, std::size_t stride,
+                                 const std::vector<std::uint8_t>& samples,
+                                 const std::vector<std::pair<const char*, std::vector<std::uint8_t>>>& before_data) {
   std::vector<std::uint8_t> raw;
-  std::size_t stride = static_cast<std::size_t>(width) * 4;
   raw.reserve((stride + 1) * height);
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);  // filter type: none
-    raw.insert(raw.end(), rgba.begin() + static_cast<long>(y * stride), rgba.begin() + static_cast<long>((y + 1) * stride));
+    raw.insert(raw.end(), samples.begin() + static_cast<long>(y * stride), samples.begin() + static_cast<long>((y + 1) * stride));
   }
   uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> packed(packed_size);
@@ -46,11 +45,29 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<st
   std::vector<std::uint8_t> header;
   put32(header, static_cast<std::uint32_t>(width));
   put32(header, static_cast<std::uint32_t>(height));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a sample, RGBA, deflate, no filter set, no interlace
+  header.insert(header.end(), {8, colour_type, 0, 0, 0});  // 8 bits a sample, deflate, no filter set, no interlace
   chunk(out, "IHDR", header);
+  for (const auto& [type, data] : before_data) chunk(out, type, data);
   chunk(out, "IDAT", packed);
   chunk(out, "IEND", {});
   return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
+    throw std::invalid_argument("encode_png: the pixels do not match the size");
+  return encode(width, height, 6, static_cast<std::size_t>(width) * 4, rgba, {});
+}
+
+std::vector<std::uint8_t> encode_indexed_png(int width, int height, const std::vector<std::uint8_t>& pixels,
+                                             const std::vector<std::uint8_t>& palette) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height)
+    throw std::invalid_argument("encode_indexed_png: the pixels do not match the size");
+  if (palette.empty() || palette.size() > 768 || palette.size() % 3 != 0)
+    throw std::invalid_argument("encode_indexed_png: a palette is 1 to 256 entries of 3 bytes");
+  return encode(width, height, 3, static_cast<std::size_t>(width), pixels, {{"PLTE", palette}});
 }
 
 bool write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {

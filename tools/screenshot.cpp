@@ -19,10 +19,8 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "data/background_pattern.h"
@@ -32,10 +30,12 @@
 #include "kit/palette.h"
 #include "machine/codepage.h"
 #include "machine/frontends/headless/headless.h"
+#include "machine/frontends/run_program.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
 #include "tools/png.h"
+#include "tools/script_runner.h"
 #include "viewer/issue_files.h"
 #include "viewer/viewer.h"
 
@@ -194,20 +194,13 @@ int main(int argc, char** argv) {
 
   machine::headless::Script script;
   if (!preview) {
-    std::string source;
-    std::ostringstream all;
-    if (paths[0] == "-") {
-      all << std::cin.rdbuf();
-    } else {
-      std::ifstream in(paths[0], std::ios::binary);
-      if (!in) {
-        std::cerr << "screenshot: cannot read " << paths[0] << "\n";
-        return 1;
-      }
-      all << in.rdbuf();
+    const std::optional<std::string> source = tools::read_script_source(paths[0]);
+    if (!source) {
+      std::cerr << "screenshot: cannot read " << paths[0] << "\n";
+      return 1;
     }
     try {
-      script = machine::headless::parse_script(all.str());
+      script = machine::headless::parse_script(*source);
     } catch (const machine::headless::ScriptError& e) {
       std::cerr << "screenshot: " << paths[0] << ": " << e.what() << "\n";
       return 1;
@@ -224,22 +217,22 @@ int main(int argc, char** argv) {
     ++count;
     if (!snap || static_cast<std::uint64_t>(s.n) == *snap) picture = machine::render(pc_machine);
   });
-  pc::Session session(pc_machine);
   if (preview) {
+    pc::Session session(pc_machine);
     draw_preview();
     picture = machine::render(pc_machine);
   } else {
-    try {
+    const int status = machine::run_program(pc_machine, "screenshot", [&] {
       try {
         run_viewer(argc, argv);
       } catch (const machine::ProgramBreak&) {
       }
       if (count == 0 && !snap) picture = machine::render(pc_machine);
-    } catch (const machine::RunStopped& stop) {
-      if (stop.status != 0) {
-        std::cerr << "screenshot: " << frontend.stop_message() << "\n";
-        return stop.status;
-      }
+      return 0;
+    });
+    if (status != 0) {
+      if (!frontend.stop_message().empty()) std::cerr << "screenshot: " << frontend.stop_message() << "\n";
+      return status;
     }
   }
   if (!picture) {

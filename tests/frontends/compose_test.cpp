@@ -14,6 +14,7 @@
 namespace {
 
 using namespace machine::terminal;
+using machine::crt::frame_start_us;
 
 constexpr Capabilities truecolor{.truecolor = true};
 

@@ -292,4 +292,46 @@ TEST(TerminalInTmux, TheViewerRunsFromTheIssueFolderAndEndsCleanly) {
   pane.expect_shell_restored("EXIT=0");
 }
 
+TEST(TerminalInTmux, TheKitDemoRunsEveryDemonstrationAndEndsCleanly) {
+  TmuxPane pane(80, 25);
+  pane.type_line("echo BEFORE-MARK");
+  pane.type_line(std::string("cd ") + ISSUE_DIR + " && COLORTERM=truecolor " + KIT_DEMO_EXECUTABLE + "; echo EXIT=$?");
+  ASSERT_TRUE(pane.wait_for_text("Brolik 7 - zestaw ekranowy w akcji")) << pane.screen();
+  // Each demonstration from the list in turn: Enter on it, a look, the keys it takes, Esc.
+  struct Step {
+    int downs;
+    const char* keys;  // send-keys arguments, one call each
+    const char* shows;
+  };
+  const Step steps[] = {
+      {0, "", "╘═════════════ż"},                        // frames: style 3 ends in a Polish letter
+      {1, "Insert Right Down", "kolumna 16, wiersz 07"},  // windows
+      {2, "Right Enter", "Odpowiedź: NIE"},               // confirm
+      {3, "Space", "═ Do środka ═"},                      // message boxes
+      {4, "PageDown", "pion: 10 z 99"},                   // scroll bars
+      {5, "-l żółw|Enter", "Przyjęto: «żółw»"},           // line editor
+      {6, "", "═ Indeks numeru ═"},                       // progress bar, to its end
+      {7, "Enter", "Zanikanie palety"},                   // palette fade
+      {8, "", "▀▀▀▀▀▀▀▀▀▀"},                              // the picture, as half blocks
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.shows);
+    for (int i = 0; i < step.downs; ++i) pane.keys("Down");
+    pane.keys("Enter");
+    std::string keys = step.keys;
+    for (std::size_t at = 0; !keys.empty() && at != std::string::npos;) {
+      std::size_t bar = keys.find('|', at);
+      pane.keys(keys.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+      at = bar == std::string::npos ? bar : bar + 1;
+    }
+    ASSERT_TRUE(pane.wait_for_text(step.shows)) << pane.screen();
+    pane.keys("Escape");
+    ASSERT_TRUE(pane.wait_for([](const std::string& s) {
+      return s.find("Brolik 7 - zestaw ekranowy w akcji") != std::string::npos && s.find("Każdy pokaz") != std::string::npos;
+    })) << pane.screen();
+  }
+  pane.keys("Escape");
+  pane.expect_shell_restored("EXIT=0");
+}
+
 }  // namespace

@@ -33,7 +33,7 @@ AudioOutput::AudioOutput() {
   SDL_AudioSpec have{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device_ == 0) return;
-  timeline_.emplace(have.freq, speaker_amplitude);
+  timeline_.emplace(have.freq, realtime::speaker_amplitude);
   SDL_PauseAudioDevice(device_, 0);
 }
 

@@ -8,12 +8,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "machine/frontends/sdl/tone_timeline.h"
+#include "machine/frontends/realtime/tone_timeline.h"
 
 namespace machine::sdl {
-
-// A square wave at full scale is harsh: a tenth of it is a modest, speaker-like level.
-inline constexpr std::int16_t speaker_amplitude = 3277;
 
 class AudioOutput {
  public:
@@ -32,7 +29,7 @@ class AudioOutput {
 
   bool subsystem_ = false;
   SDL_AudioDeviceID device_ = 0;
-  std::optional<ToneTimeline> timeline_;
+  std::optional<realtime::ToneTimeline> timeline_;
 };
 
 }  // namespace machine::sdl

@@ -1,31 +1,19 @@
 #include "machine/frontends/sdl/run.h"
 
-#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <optional>
 
+#include "machine/frontends/run_program.h"
 #include "machine/frontends/sdl/sdl_frontend.h"
 #include "machine/machine.h"
-#include "machine/pc.h"
 
 namespace machine::sdl {
 
 int run_on(SdlFrontend& frontend, const char* name, Program program, int argc, char** argv) {
   Machine pc_machine(frontend);
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(std::time(nullptr)));
-  pc::Session session(pc_machine);
-  try {
-    return program(argc, argv);
-  } catch (const ProgramBreak&) {
-    // DOS's break handling ended the program; the host's shells report that as 128 + SIGINT.
-    return 130;
-  } catch (const RunStopped& stop) {
-    return stop.status;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", name, e.what());
-    return 1;
-  }
+  return run_program(pc_machine, name, [&] { return program(argc, argv); });
 }
 
 int run_in_window(const char* name, const std::string& title, Program program, int argc, char** argv) {
@@ -33,8 +21,7 @@ int run_in_window(const char* name, const std::string& title, Program program, i
   try {
     frontend.emplace(title);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", name, e.what());
-    return 1;
+    return report_failure(name, e);
   }
   return run_on(*frontend, name, program, argc, argv);
 }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <cstdio>
 #include <stdexcept>
 
 #include "machine/codepage.h"
-#include "machine/crt.h"
+#include "machine/frontends/sdl/sdl_keys.h"
 #include "machine/machine.h"
 #include "machine/raster.h"
 
@@ -23,29 +24,16 @@ SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
 SdlFrontend::SdlFrontend(const std::string& title) : window_(title) { SDL_StartTextInput(); }
 
-void SdlFrontend::present_if_due(Machine& m) {
-  const std::uint64_t frame = crt::frame_at(m.now_us());
-  if (frame == presented_frame_) {
-    present_left_ = true;  // this frame has been looked at: look again when the next begins
-    return;
-  }
-  present_left_ = false;
-  presented_frame_ = frame;
-  // Once a frame the window's own events are taken too, so it stays responsive while the
-  // program's waits are all late.
-  pump(m, 0);
-  VisibleState now = visible_state(m);
-  if (now == shown_) return;
+bool SdlFrontend::present(Machine& m) {
+  realtime::VisibleState now = realtime::visible_state(m);
+  if (now == shown_) return true;
   window_.show(render(m));
   shown_ = std::move(now);
   ++presents_;
+  return true;
 }
 
-std::uint64_t SdlFrontend::next_wake_us(const Machine& m) const {
-  std::uint64_t wake = next_phase_change_us(shown_, m.now_us());
-  if (present_left_) wake = std::min(wake, frame_start_us(crt::frame_at(m.now_us()) + 1));
-  return wake;
-}
+std::uint64_t SdlFrontend::next_wake_us(const Machine& m) const { return realtime::next_phase_change_us(shown_, m.now_us()); }
 
 void SdlFrontend::pump(Machine& m, std::int64_t timeout_us) {
   SDL_Event e;
@@ -93,8 +81,10 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
       case SDL_KEYDOWN:
       case SDL_KEYUP:
       case SDL_TEXTINPUT: {
-        keys_seen_ = true;
-        const KeyInput::Effect fx = keys_.feed(e, i + 1 < batch.size() ? &batch[i + 1] : nullptr, m);
+        const std::optional<realtime::KeyEvent> key = key_event(e);
+        if (!key) break;
+        const std::optional<realtime::KeyEvent> next = i + 1 < batch.size() ? key_event(batch[i + 1]) : std::nullopt;
+        const realtime::KeyInput::Effect fx = keys_.feed(*key, next ? &*next : nullptr, m);
         if (fx.took_next) ++i;
         if (fx.toggle_fullscreen) window_.toggle_fullscreen();
         break;
@@ -110,45 +100,6 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
   if (redraw_) {
     redraw_ = false;
     window_.redraw();
-  }
-}
-
-void SdlFrontend::wait_until(Machine& m, std::uint64_t until_us) {
-  present_if_due(m);
-  for (;;) {
-    const std::uint64_t now = clock_.now_us();
-    if (now >= until_us) break;
-    m.advance_to(now);
-    const std::uint64_t wake = std::min(until_us, next_wake_us(m));
-    pump(m, static_cast<std::int64_t>(wake > now ? wake - now : 0));
-    m.advance_to(std::min(clock_.now_us(), until_us));
-    if (clock_.now_us() < until_us) present_if_due(m);
-  }
-  m.advance_to(until_us);
-  clock_.settle(until_us);
-}
-
-void SdlFrontend::key_check(Machine& m) {
-  m.advance_to(clock_.now_us());
-  if (key_wanted_) key_wanted_(m, false);
-  pump(m, 0);
-  present_if_due(m);
-}
-
-void SdlFrontend::wait_for_key(Machine& m) {
-  bool rested = false;
-  for (;;) {
-    m.advance_to(clock_.now_us());
-    present_if_due(m);
-    if (m.keyboard().has_byte()) return;
-    if (!rested && key_wanted_) key_wanted_(m, true);
-    rested = true;
-    const std::uint64_t now = clock_.now_us();
-    const std::uint64_t wake = next_wake_us(m);
-    keys_seen_ = false;
-    pump(m, wake == never ? -1 : static_cast<std::int64_t>(wake > now ? wake - now : 0));
-    // A key may have flagged a break rather than queued a byte: the DOS call looks.
-    if (keys_seen_) return;
   }
 }
 

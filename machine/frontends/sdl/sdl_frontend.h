@@ -1,16 +1,12 @@
 // The SDL frontend: the machine in a window, in real time, with the speaker's sound.
 //
-// Time. The machine's clock follows the host's (host_clock.h). A wait sleeps in
-// SDL_WaitEventTimeout until the wanted time or an event, then moves the machine's clock
-// exactly there, so a retrace wait lands in the retrace it asked for. A key read with an empty
-// queue sleeps in SDL_WaitEvent and wakes only for events, for a blink or cursor phase change of
-// what the window shows, and once to show changes that a present had to leave for the next frame.
+// A host of the real-time core (realtime_frontend.h), which keeps the time, decides when to
+// present and sleeps here in SDL_WaitEventTimeout until the wanted time or an event.
 //
-// Presenting. At each point where the program lets time pass, at most once a frame of the 70 Hz
-// clock, the frontend looks at what the monitor would show (presenter.h) and, when it changed,
-// renders the raster (machine/raster.h) and shows it in the window (window.h). Changes made
-// after a frame's look are shown at the next frame's start. Uncovering, resizing or Alt+Enter
-// draws the last picture again without rendering it anew.
+// Presenting. The frontend looks at what the monitor would show (visible_state.h) and, when it
+// changed, renders the raster (machine/raster.h) and shows it in the window (window.h).
+// Uncovering, resizing or Alt+Enter draws the last picture again without rendering it anew. It
+// wakes for a blink or cursor phase change of what the window shows.
 //
 // Input. SDL events are taken at every such point: keys and text through KeyInput (key_input.h)
 // into the machine. Closing the window (or SIGINT/SIGTERM, which SDL turns into a quit event)
@@ -29,15 +25,14 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "machine/frontend.h"
+#include "machine/frontends/realtime/key_event.h"
+#include "machine/frontends/realtime/key_input.h"
+#include "machine/frontends/realtime/realtime_frontend.h"
+#include "machine/frontends/realtime/visible_state.h"
 #include "machine/frontends/sdl/audio_output.h"
-#include "machine/frontends/sdl/host_clock.h"
-#include "machine/frontends/sdl/key_input.h"
-#include "machine/frontends/sdl/presenter.h"
 #include "machine/frontends/sdl/window.h"
 
 namespace machine::sdl {
@@ -51,22 +46,13 @@ class SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
-class SdlFrontend : public Frontend {
+class SdlFrontend : public realtime::RealtimeFrontend {
  public:
   // Opens the window (throws std::runtime_error when there is no display to open it on).
   explicit SdlFrontend(const std::string& title);
 
-  void wait_until(Machine& m, std::uint64_t until_us) override;
-  void key_check(Machine& m) override;
-  void wait_for_key(Machine& m) override;
   void speaker_changed(Machine& m, std::uint32_t hz) override;
   void console_output(Machine& m, std::string_view bytes) override;
-
-  // Called where the program asks for a key, before the frontend looks for events: at each key
-  // status check (`must_wait` false), and once each time it reads a key and none is queued
-  // (`must_wait` true: it sleeps until one comes). A test drives the window from here, pushing
-  // SDL events as a person would make them.
-  void on_key_wanted(std::function<void(Machine&, bool must_wait)> hook) { key_wanted_ = std::move(hook); }
 
   Window& window() { return window_; }
   bool has_sound() const { return audio_.is_open(); }
@@ -74,27 +60,19 @@ class SdlFrontend : public Frontend {
   std::uint64_t presents() const { return presents_; }
 
  private:
-  void present_if_due(Machine& m);
-  // Takes the events that arrive within timeout_us (0: just look; -1: no limit).
-  void pump(Machine& m, std::int64_t timeout_us);
+  void pump(Machine& m, std::int64_t timeout_us) override;
+  bool present(Machine& m) override;
+  std::uint64_t next_wake_us(const Machine& m) const override;
   void handle_events(Machine& m, const std::vector<SDL_Event>& batch);
-  // The earliest of what must wake a sleep besides events: a phase change, a present left.
-  std::uint64_t next_wake_us(const Machine& m) const;
 
   SdlLibrary library_;
   Window window_;
   AudioOutput audio_;
-  KeyInput keys_;
-  HostClock clock_;
-  VisibleState shown_;
-  std::uint64_t presented_frame_ = never;
+  realtime::KeyInput keys_;
+  realtime::VisibleState shown_;
   std::uint64_t presents_ = 0;
-  bool present_left_ = false;
   bool redraw_ = false;
   bool closed_ = false;
-  bool keys_seen_ = false;
-  std::function<void(Machine&, bool)> key_wanted_;
 };
-
 
 }  // namespace machine::sdl

@@ -8,12 +8,9 @@
 
 namespace machine::terminal {
 
-namespace {
-
-constexpr int blink_half_frames = 16;   // attribute blink: 16 frames shown, 16 blanked
-constexpr int cursor_half_frames = 8;   // cursor: 8 on, 8 off
-
-}  // namespace
+using crt::blink_half_frames;
+using crt::cursor_half_frames;
+using crt::frame_start_us;
 
 std::string size_message_line(int line, int width, int height) {
   if (line == 0) return "This terminal is " + std::to_string(width) + "x" + std::to_string(height) + ".";
@@ -59,7 +56,7 @@ void Composer::compose_text(const Machine& m, Frame& f, std::uint64_t frame_no) 
   }
   if (video.cursor_visible()) {
     // The BIOS keeps the cursor's place for page 0 at 0x50 (column) and 0x51 (row).
-    const int c = m.bios_data()[0x50], r = m.bios_data()[0x51];
+    const int c = m.bios_data()[bda_cursor_col], r = m.bios_data()[bda_cursor_row];
     if (c < min_columns && r < min_rows) {
       cursor_seen_ = true;
       if ((frame_no / cursor_half_frames) % 2 == 0) {

@@ -26,9 +26,6 @@ namespace machine::terminal {
 inline constexpr int min_columns = 80;
 inline constexpr int min_rows = 25;
 
-// The first whole microsecond of frame n of the 70 Hz clock.
-constexpr std::uint64_t frame_start_us(std::uint64_t n) { return (n * crt::frame_ns + 999) / 1000; }
-
 // The lines of the message a too-small terminal shows.
 std::string size_message_line(int line, int width, int height);
 

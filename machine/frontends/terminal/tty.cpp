@@ -18,7 +18,8 @@ namespace {
 // Alternate screen, cursor hidden, bracketed paste on. And back: synchronized output ended (in
 // case a frame was cut), paste off, colours reset, cursor shown, main screen.
 constexpr char enter_bytes[] = "\x1b[?1049h\x1b[?25l\x1b[?2004h";
-constexpr char leave_bytes[] = "\x1b[?2026l\x1b[?2004l\x1b[0m\x1b[?25h\x1b[?1049l";
+// CAN first: it ends an escape sequence that a frame's write left cut.
+constexpr char leave_bytes[] = "\x18\x1b[?2026l\x1b[?2004l\x1b[0m\x1b[?25h\x1b[?1049l";
 
 constexpr int terminating_signals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -30,6 +31,7 @@ struct SignalRecord {
   volatile sig_atomic_t taken = 0;  // the terminal is in our modes
   int in_fd = -1;
   int out_fd = -1;
+  int out_flags = 0;  // the output's file status flags as found (the session adds O_NONBLOCK)
   int wake_write = -1;
   termios saved{};
   termios raw{};
@@ -59,14 +61,17 @@ void write_fully(int fd, const char* p, std::size_t n) {
   }
 }
 
-// Both async-signal-safe: write(2) and tcsetattr(3) only.
+// Both async-signal-safe: write(2), fcntl(2) and tcsetattr(3) only. While the terminal is ours
+// its output does not block, so a terminal that reads slowly never holds the program up.
 void leave_terminal() {
   write_fully(record.out_fd, leave_bytes, sizeof leave_bytes - 1);
+  ::fcntl(record.out_fd, F_SETFL, record.out_flags);
   ::tcsetattr(record.in_fd, TCSADRAIN, &record.saved);
 }
 
 void enter_terminal() {
   ::tcsetattr(record.in_fd, TCSADRAIN, &record.raw);
+  ::fcntl(record.out_fd, F_SETFL, record.out_flags | O_NONBLOCK);
   write_fully(record.out_fd, enter_bytes, sizeof enter_bytes - 1);
 }
 
@@ -171,6 +176,7 @@ TerminalSession::TerminalSession(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_
     SignalsHeld held;
     record.in_fd = in_fd;
     record.out_fd = out_fd;
+    record.out_flags = ::fcntl(out_fd, F_GETFL);
     record.wake_write = pipe_fds[1];
     record.saved = saved;
     record.raw = raw;
@@ -210,17 +216,40 @@ void TerminalSession::restore() {
   {
     SignalsHeld held;
     if (record.taken) {
+      // The rest of a frame first, so the terminal is left between escape sequences.
+      write_fully(out_fd_, pending_.data(), pending_.size());
       record.taken = 0;
       leave_terminal();
     }
   }
+  pending_.clear();
   if (!after_.empty()) write_fully(out_fd_, after_.data(), after_.size());
   after_.clear();
 }
 
 void TerminalSession::write_frame(std::string_view bytes) {
+  pending_ += bytes;
+  flush();
+}
+
+bool TerminalSession::flush() {
   SignalsHeld held;
-  if (record.taken) write_fully(out_fd_, bytes.data(), bytes.size());
+  if (!record.taken) pending_.clear();
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    const ssize_t w = ::write(out_fd_, pending_.data() + done, pending_.size() - done);
+    if (w > 0) {
+      done += static_cast<std::size_t>(w);
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else if (w < 0 && errno == EAGAIN) {
+      break;  // the terminal is reading slowly: the rest when it takes more
+    } else {
+      done = pending_.size();  // the terminal is gone: nothing more to do
+    }
+  }
+  pending_.erase(0, done);
+  return pending_.empty();
 }
 
 TerminalSize TerminalSession::size() const {

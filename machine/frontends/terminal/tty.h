@@ -39,9 +39,15 @@ class TerminalSession {
   void restore();
   bool restored() const { return restored_; }
 
-  // One write of a whole frame, with the signals that restore the terminal held back meanwhile
-  // (an escape sequence cut in two can wedge a terminal).
+  // A whole frame's bytes: written as far as the terminal takes them now, the rest kept for
+  // flush(). Signals that restore the terminal are held back during each write, and the restore
+  // writes the rest of a frame first (an escape sequence cut in two can wedge a terminal).
   void write_frame(std::string_view bytes);
+  // Writes more of a frame's rest, without waiting; true when none is left.
+  bool flush();
+  // Whether a frame's rest waits for the terminal to take it (output_fd() becomes writable).
+  bool output_pending() const { return !pending_.empty(); }
+  int output_fd() const { return out_fd_; }
   // Keeps bytes for standard output after the terminal is given back.
   void write_after(std::string_view bytes) { after_ += bytes; }
 
@@ -61,6 +67,7 @@ class TerminalSession {
   int wake_read_ = -1;
   bool restored_ = false;
   std::string after_;
+  std::string pending_;
 };
 
 }  // namespace machine::terminal

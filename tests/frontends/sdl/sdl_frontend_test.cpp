@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <functional>
 #include <optional>
@@ -24,7 +23,6 @@
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
-#include "tests/support/temp_dir.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -81,16 +79,14 @@ struct Report {
 };
 Report report;
 
-// Compares the window's drawable area with the raster of the machine as it shows now: the
-// picture scaled by a whole number inside picture_rect(), black around it.
-void check_window_shows(const machine::Image& want) {
+// Compares the window's drawable area with the raster `want`: the picture scaled by a whole
+// number inside picture_rect(), black around it. Empty when they agree, else what differs.
+std::string window_difference(const machine::Image& want) {
   machine::sdl::Window& w = report.frontend->window();
   const machine::Image got = w.read_back();
   const machine::sdl::Rect r = w.picture_rect();
-  if (r.w % want.width != 0 || r.w / want.width != r.h / want.height) {
-    report.failures.push_back("picture rect " + std::to_string(r.w) + "x" + std::to_string(r.h) + " is not a whole scale");
-    return;
-  }
+  if (r.w % want.width != 0 || r.w / want.width != r.h / want.height)
+    return "picture rect " + std::to_string(r.w) + "x" + std::to_string(r.h) + " is not a whole scale";
   const int scale = r.w / want.width;
   int wrong = 0;
   for (int y = 0; y < got.height; ++y) {
@@ -100,7 +96,21 @@ void check_window_shows(const machine::Image& want) {
       if (got.rgb(x, y) != expected) ++wrong;
     }
   }
-  if (wrong) report.failures.push_back(std::to_string(wrong) + " pixels differ from the raster");
+  return wrong ? std::to_string(wrong) + " pixels differ from the raster" : std::string();
+}
+
+// Lets the program's time pass until the window shows the raster of the machine as it is now.
+// A loaded host may leave a frame's present (or a resize) for a later one, so the bound is
+// generous: 5 s of waits.
+void check_window_shows_soon() {
+  const machine::Image want = machine::render(pc::current());
+  std::string why;
+  for (int i = 0; i < 250; ++i) {
+    pc::delay(20);
+    why = window_difference(want);
+    if (why.empty()) return;
+  }
+  report.failures.push_back(why);
 }
 
 class SdlFrontendTest : public ::testing::Test {
@@ -141,18 +151,15 @@ int paint_and_look(int, char**) {
   pc::outp(0x3C9, 0x3F);
   pc::outp(0x3C9, 0x20);
   pc::outp(0x3C9, 0x00);
-  pc::delay(50);
-  check_window_shows(machine::render(pc::current()));
+  check_window_shows_soon();
   // Letterboxed in a larger window, at the largest whole scale that fits.
   SDL_SetWindowSize(report.frontend->window().sdl_window(), 1000, 600);
-  pc::delay(50);
+  check_window_shows_soon();
   const machine::sdl::Rect r = report.frontend->window().picture_rect();
   if (!(r == machine::sdl::Rect{140, 100, 720, 400})) report.failures.push_back("not letterboxed at 1x");
-  check_window_shows(machine::render(pc::current()));
   pc::set_video_mode(0x13);
   for (int x = 0; x < 320; ++x) pc::frame_buffer()[100 * 320 + x] = 14;
-  pc::delay(50);
-  check_window_shows(machine::render(pc::current()));  // 320x200 at 3x in 1000x600
+  check_window_shows_soon();  // 320x200 at 3x in 1000x600
   if (report.frontend->window().picture_rect().w != 960) report.failures.push_back("mode 0x13 not at 3x");
   return 7;
 }
@@ -282,84 +289,6 @@ int delays_for_ever(int, char**) {
 TEST_F(SdlFrontendTest, AQuitDuringDelaysEndsTheRunAtTheNextWait) {
   push_quit();
   EXPECT_EQ(run(delays_for_ever), 0);
-}
-
-int play_a_tune(int, char**) {
-  pc::delay(50);
-  for (std::uint16_t hz : {440, 882, 630, 315}) {
-    pc::sound(hz);
-    pc::delay(50);
-  }
-  pc::nosound();
-  pc::delay(150);
-  return 0;
-}
-
-// The speaker through SDL's disk audio driver, which writes the samples to a file as a sound
-// device would play them: each note at its pitch, in order, for about its 50 ms (the timeline's
-// own tests hold it to the sample; a real-time run on a busy machine may be late by a few ms).
-TEST(SdlSpeaker, ATunesNotesReachTheSoundDeviceAtTheirPitchesAndLengths) {
-  test::TempDir dir;
-  const std::string file = dir.file("speaker.raw");
-  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  ::setenv("SDL_DISKAUDIODELAY", "12", 1);  // a 512-sample buffer every 12 ms: never ahead of the machine
-  {
-    std::optional<SdlFrontend> frontend;
-    try {
-      frontend.emplace("brolik test");
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "SDL cannot start here: " << e.what();
-    }
-    if (!frontend->has_sound()) GTEST_SKIP() << "no disk audio driver in this SDL";
-    EXPECT_EQ(machine::sdl::run_on(*frontend, "test", play_a_tune, 0, nullptr), 0);
-  }
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-
-  // Runs of one sign: each a half period of a note, or a stretch of silence.
-  struct Run {
-    std::size_t start, length;
-    int sign;
-  };
-  std::vector<Run> runs;
-  for (std::size_t i = 0; i < samples.size();) {
-    const int sign = (samples[i] > 0) - (samples[i] < 0);
-    std::size_t j = i;
-    while (j < samples.size() && (samples[j] > 0) - (samples[j] < 0) == sign) ++j;
-    runs.push_back({i, j - i, sign});
-    i = j;
-  }
-  // Where each note (a new half-period length) and the silence after them begin.
-  std::vector<std::size_t> starts;
-  std::vector<std::size_t> halves;
-  std::size_t previous = 0;
-  for (const Run& r : runs) {
-    if (r.sign == 0) {
-      // A lone zero is an edge falling in the middle of a sample; a long run is silence.
-      if (r.length < 10) continue;
-      if (!starts.empty() && halves.size() == starts.size()) starts.push_back(r.start);
-      previous = 0;
-      continue;
-    }
-    if (previous == 0 || (r.length > previous + 2 || r.length + 2 < previous)) {
-      starts.push_back(r.start);
-      halves.push_back(r.length);
-    }
-    previous = r.length;
-  }
-  ASSERT_EQ(halves.size(), 4u) << "notes heard: " << halves.size();
-  ASSERT_EQ(starts.size(), 5u);
-  const std::size_t expected_halves[] = {50, 25, 35, 70};  // 44100 / (2 x 440, 882, 630, 315)
-  for (std::size_t n = 0; n < 4; ++n) {
-    EXPECT_NEAR(static_cast<double>(halves[n]), expected_halves[n], 1.0) << "note " << n;
-    // 50 ms is 2205 samples; within 25 ms of it.
-    const double length = static_cast<double>(starts[n + 1] - starts[n]);
-    EXPECT_NEAR(length, 2205.0, 1102.0) << "note " << n;
-  }
 }
 
 // The viewer from the issue folder: the title, the table of contents, an article, the exit

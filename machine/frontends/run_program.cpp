@@ -1,0 +1,38 @@
+#include "machine/frontends/run_program.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "machine/frontend.h"
+#include "machine/pc.h"
+
+namespace machine {
+
+int run_program(Machine& m, const char* name, const std::function<int()>& program, const std::function<void()>& ended) {
+  int status = 0;
+  std::optional<std::string> failure;
+  {
+    pc::Session session(m);
+    try {
+      status = program();
+    } catch (const ProgramBreak&) {
+      status = 130;
+    } catch (const RunStopped& stop) {
+      status = stop.status;
+    } catch (const std::exception& e) {
+      failure = e.what();
+      status = 1;
+    }
+  }
+  if (ended) ended();
+  if (failure) std::fprintf(stderr, "%s: %s\n", name, failure->c_str());
+  return status;
+}
+
+int report_failure(const char* name, const std::exception& e) {
+  std::fprintf(stderr, "%s: %s\n", name, e.what());
+  return 1;
+}
+
+}  // namespace machine

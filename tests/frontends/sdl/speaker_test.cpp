@@ -1,0 +1,54 @@
+// A tune from the speaker to a real sound device: SDL's disk audio driver, in real time.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/frontends/sdl/run.h"
+#include "machine/frontends/sdl/sdl_frontend.h"
+#include "tests/frontends/realtime/tune.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using test::Notes;
+
+// The speaker through SDL's disk audio driver, which writes the samples to a file as a sound
+// device would play them: each note at its pitch, in order. Their lengths are the machine
+// clock's test above: a real-time run on a loaded machine may stretch a note whose change the
+// device met late.
+TEST(SdlSpeaker, ATunesNotesReachTheSoundDeviceAtTheirPitches) {
+  test::TempDir dir;
+  const std::string file = dir.file("speaker.raw");
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  ::setenv("SDL_DISKAUDIODELAY", "12", 1);  // a 512-sample buffer every 12 ms: never ahead of the machine
+  {
+    std::optional<machine::sdl::SdlFrontend> frontend;
+    try {
+      frontend.emplace("brolik test");
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "SDL cannot start here: " << e.what();
+    }
+    if (!frontend->has_sound()) GTEST_SKIP() << "no disk audio driver in this SDL";
+    EXPECT_EQ(machine::sdl::run_on(*frontend, "test", test::play_a_tune, 0, nullptr), 0);
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+
+  const Notes n = test::notes_heard(samples);
+  ASSERT_EQ(n.halves.size(), 4u) << "notes heard: " << n.halves.size();
+  ASSERT_EQ(n.starts.size(), 5u);
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_NEAR(static_cast<double>(n.halves[i]), static_cast<double>(test::expected_halves[i]), 1.0) << "note " << i;
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// gfx_picture: pictures for the kit's picture reader.
+//
+//   gfx_picture to-gfx [--raw | --packed] PICTURE.png OUT.gfx
+//   gfx_picture to-png PICTURE.gfx OUT.png [IMAGE]
+//
+// to-gfx takes an 8-bit (or smaller) indexed PNG, or a grey or true-colour one of at most 256
+// colours, up to 320x200, and writes a Gfx file of that one image: run-length packed when that is
+// smaller (and the picture at most 255 wide), else raw; --raw and --packed choose. to-png writes
+// image IMAGE (default 1) of a Gfx file as an 8-bit indexed PNG with its 256 colours.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "tools/gfx_format.h"
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: gfx_picture to-gfx [--raw | --packed] PICTURE.png OUT.gfx\n"
+               "       gfx_picture to-png PICTURE.gfx OUT.png [IMAGE]\n";
+  return 1;
+}
+
+int fail(const std::string& path, const std::string& what) {
+  std::cerr << "gfx_picture: " << path << ": " << what << "\n";
+  return 1;
+}
+
+// The bytes of a regular file; none when it is not one or cannot be read.
+std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+int to_gfx(tools::Packing packing, const std::string& in, const std::string& out) {
+  auto bytes = read_file(in);
+  if (!bytes) return fail(in, "cannot read it");
+  tools::GfxImage image;
+  try {
+    image = tools::gfx_image_from_png(tools::decode_png(*bytes));
+  } catch (const std::runtime_error& e) {
+    return fail(in, e.what());
+  }
+  int chosen = 0;
+  std::vector<std::uint8_t> gfx;
+  try {
+    gfx = tools::encode_gfx(image, packing, &chosen);
+  } catch (const tools::GfxError& e) {
+    return fail(in, e.what());
+  }
+  if (!write_file(out, gfx)) return fail(out, "cannot write it");
+  std::cout << out << ": " << image.width << "x" << image.height << ", " << (chosen ? "packed" : "raw") << ", "
+            << gfx.size() << " bytes\n";
+  return 0;
+}
+
+int to_png(const std::string& in, const std::string& out, int n) {
+  auto bytes = read_file(in);
+  if (!bytes) return fail(in, "cannot read it");
+  std::vector<std::uint8_t> png;
+  try {
+    png = tools::png_of_gfx_image(tools::decode_gfx(*bytes, n));
+  } catch (const tools::GfxError& e) {
+    return fail(in, e.what());
+  }
+  if (!write_file(out, png)) return fail(out, "cannot write it");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return usage();
+  if (args[0] == "to-gfx") {
+    tools::Packing packing = tools::Packing::smaller;
+    std::size_t i = 1;
+    if (i < args.size() && (args[i] == "--raw" || args[i] == "--packed")) {
+      packing = args[i] == "--raw" ? tools::Packing::raw : tools::Packing::packed;
+      ++i;
+    }
+    if (args.size() - i != 2) return usage();
+    return to_gfx(packing, args[i], args[i + 1]);
+  }
+  if (args[0] == "to-png" && (args.size() == 3 || args.size() == 4)) {
+    int n = 1;
+    if (args.size() == 4) {
+      std::size_t used = 0;
+      try {
+        n = std::stoi(args[3], &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != args[3].size() || n < 1 || n > 255) return fail(args[3], "an image number is 1 to 255");
+    }
+    return to_png(args[1], args[2], n);
+  }
+  return usage();
+}
