@@ -121,11 +121,12 @@
 
   // --- Keys ---------------------------------------------------------------------------------
 
-  const modifierBits = (e) =>
-    (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
-    (e.getModifierState && e.getModifierState('CapsLock') ? 16 : 0) |
-    (e.getModifierState && e.getModifierState('NumLock') ? 32 : 0) |
-    (e.getModifierState && e.getModifierState('AltGraph') ? 64 : 0);
+  // The modifier and lock bits the module takes (machine/frontends/realtime/key_event.h).
+  const modifierBits = (e) => {
+    const held = (name) => (e.getModifierState ? e.getModifierState(name) : false);
+    return (e.shiftKey ? 0x01 : 0) | (e.ctrlKey ? 0x02 : 0) | (e.altKey ? 0x04 : 0) |
+           (held('NumLock') ? 0x08 : 0) | (held('CapsLock') ? 0x10 : 0);
+  };
 
   // The browser keeps these for itself: its own full screen, its developer tools, and shortcuts
   // with the Windows or Command key or with Ctrl (but Ctrl+C and Ctrl+Break, which DOS knows).

@@ -1,13 +1,11 @@
 #include "machine/frontends/web/run.h"
 
-#include <cstdio>
 #include <exception>
-#include <string>
 
+#include "machine/frontends/run_program.h"
 #include "machine/frontends/web/page.h"
 #include "machine/frontends/web/web_frontend.h"
 #include "machine/machine.h"
-#include "machine/pc.h"
 
 namespace machine::web {
 
@@ -15,20 +13,18 @@ int run_in_page(const char* name, Program program, int argc, char** argv) {
   WebFrontend frontend;
   Machine pc_machine(frontend);
   pc_machine.set_calendar_base(page_calendar_time());
-  pc::Session session(pc_machine);
-  int status = 1;
-  try {
-    status = program(argc, argv);
-  } catch (const ProgramBreak&) {
-    status = 130;
-  } catch (const RunStopped& stop) {
-    status = stop.status;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", name, e.what());
-    page_failed(e.what());
-    return 1;
-  }
-  page_ended(status);
+  bool failed = false;
+  const int status = run_program(pc_machine, name, [&] {
+    try {
+      return program(argc, argv);
+    } catch (const std::exception& e) {
+      // The page shows it; run_program tells the console and gives the exit status.
+      failed = true;
+      page_failed(e.what());
+      throw;
+    }
+  });
+  if (!failed) page_ended(status);
   return status;
 }
 

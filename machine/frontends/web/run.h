@@ -5,9 +5,9 @@ namespace machine::web {
 
 using Program = int (*)(int, char**);
 
-// Runs `program` on a fresh machine put in place as the current PC, then tells the page how it
-// ended: its end line with the exit status (the program's; 130 after a break at a DOS key call),
-// or the message of an error, which also goes to the console naming `name`.
+// Runs `program` on a fresh machine (its calendar time the page's) and tells the page how it
+// ended: its end line with the exit status run_program gives, or the message of an error (which
+// also goes to the console, naming `name`).
 int run_in_page(const char* name, Program program, int argc, char** argv);
 
 }  // namespace machine::web
