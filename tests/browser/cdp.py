@@ -76,7 +76,7 @@ KEYS = {
     'ArrowLeft': ('ArrowLeft', 37), 'ArrowRight': ('ArrowRight', 39), 'Home': ('Home', 36),
     'End': ('End', 35), 'PageUp': ('PageUp', 33), 'PageDown': ('PageDown', 34),
     'AltLeft': ('Alt', 18), 'AltRight': ('AltGraph', 18), 'ShiftLeft': ('Shift', 16),
-    'ControlLeft': ('Control', 17),
+    'ControlLeft': ('Control', 17), 'Pause': ('Pause', 19),
 }
 KEYS.update({'F%d' % n: ('F%d' % n, 111 + n) for n in range(1, 13)})
 KEYS.update({'Key' + c: (c.lower(), ord(c)) for c in 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'})

@@ -202,10 +202,22 @@ def run(site_dir, screenshot, out_dir):
                             '!!document.getElementById("restart"), window.brolik.error]')
         if end[0] != 0 or 'zakończył' not in end[1] or not end[2] or end[3] is not None:
             raise Mismatch('state "end": the page does not show its end line with a restart button: %s' % end)
-        # Start it again: the page comes back at the title.
+        # Start it again: the page comes back at the title, and Ctrl+Break ends the run at the
+        # menu's next key read, as DOS's break handling did.
         page.evaluate('document.getElementById("restart").click()')
         page.wait_for('window.brolik && window.brolik.ready && window.brolik.presents > 0', 60,
                       what='the restart')
+        page.evaluate(COMPARE_JS)
+        s = Session(site_dir, screenshot, out_dir, page)
+        s.expect('title-again', areas=[[0, 0, 720, 13 * 16], [0, 14 * 16, 720, 400]],
+                 refs=[s.reference('title', 'wait 2500 snap Space', snap=0)])
+        page.key('ControlLeft', down=True, up=False)
+        page.key('Pause', key='Pause', modifiers=('Ctrl',))
+        page.key('ControlLeft', down=False, up=True)
+        page.wait_for('window.brolik.ended !== null', 60, what='the end after Ctrl+Break')
+        end = page.evaluate('[window.brolik.ended, document.getElementById("status").innerText]')
+        if end[0] != 130 or 'Ctrl+Break' not in end[1]:
+            raise Mismatch('state "break": Ctrl+Break did not end the run with its line: %s' % end)
 
 
 def main():
