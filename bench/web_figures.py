@@ -10,7 +10,7 @@
   an empty cache, then the median of further loads).
 - The tab's CPU while the menu waits: the page's main-thread task time (DevTools
   Performance.getMetrics, TaskDuration) over 10 s of the menu waiting for a key, as a share of one
-  core.
+  core; the same over 10 s of KWADRO's blinking GOTOWY.
 - The closing animation: from the key that answers TAK to the program's end, against the 1708 ms
   the VGA takes (88 steps of 8 x 2 ms, then 300 ms).
 """
@@ -93,16 +93,25 @@ def idle_cpu_and_closing(site):
             metrics = page.send('Performance.getMetrics')['metrics']
             return {m['name']: m['value'] for m in metrics}['TaskDuration']
 
-        presents0 = page.evaluate('window.brolik.presents')
-        t0, wall0 = task_s(), time.monotonic()
-        time.sleep(10.0)
-        t1, wall1 = task_s(), time.monotonic()
-        presents1 = page.evaluate('window.brolik.presents')
-        share = (t1 - t0) / (wall1 - wall0) * 100
-        print('The tab\'s CPU while the menu waits: %.1f ms of main-thread tasks in %.1f s = %.3f %% of one core, '
-              '%d pictures presented meanwhile, sound %s (goal: under 0.5 %%)'
-              % ((t1 - t0) * 1000, wall1 - wall0, share, presents1 - presents0,
-                 page.evaluate('window.brolik.audio')))
+        def idle(what):
+            presents0 = page.evaluate('window.brolik.presents')
+            t0, wall0 = task_s(), time.monotonic()
+            time.sleep(10.0)
+            t1, wall1 = task_s(), time.monotonic()
+            presents1 = page.evaluate('window.brolik.presents')
+            share = (t1 - t0) / (wall1 - wall0) * 100
+            print('The tab\'s CPU while %s: %.1f ms of main-thread tasks in %.1f s = %.3f %% of one core, '
+                  '%d pictures presented meanwhile, sound %s (goal: under 0.5 %%)'
+                  % (what, (t1 - t0) * 1000, wall1 - wall0, share, presents1 - presents0,
+                     page.evaluate('window.brolik.audio')))
+
+        idle('the menu waits')
+        # KWADRO's GOTOWY blinks: the page wakes for each blink phase, 4.4 times a second.
+        page.key('F5')
+        time.sleep(3.0)
+        idle('KWADRO waits with a blinking GOTOWY')
+        page.key('Escape')
+        time.sleep(1.5)  # back in the menu
 
         page.key('Escape')
         time.sleep(1.0)  # the question is drawn

@@ -72,15 +72,17 @@
   window.addEventListener('resize', fit);
   new ResizeObserver(fit).observe(stage);
 
-  function present(pixels, width, height) {
+  // Only the rectangle that changed is put in: the browser paints no more than that again.
+  function present(pixels, width, height, x, y, w, h) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
       fit();
+      x = 0; y = 0; w = width; h = height;
     }
     // The module's memory may grow (and move) between two presents: take the view afresh.
     const rgba = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
-    context.putImageData(new ImageData(rgba, width, height), 0, 0);
+    context.putImageData(new ImageData(rgba, width, height), 0, 0, x, y, w, h);
     if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
     ++state.presents;
   }

@@ -7,8 +7,14 @@
 
 namespace machine::web {
 
-// Shows a picture of 4 bytes a pixel in the canvas (the page reads it out of the module's memory).
-void page_present(const std::uint8_t* rgba, int width, int height);
+// Where two pictures differ: a rectangle of pixels (empty when w or h is 0).
+struct DirtyRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Shows a picture of 4 bytes a pixel in the canvas, of which only `changed` is put in anew (the
+// page reads it out of the module's memory).
+void page_present(const std::uint8_t* rgba, int width, int height, DirtyRect changed);
 // Hands control back to the browser for ms milliseconds (negative: until an input), or less: an
 // input wakes it early. The program's stack is kept meanwhile (ASYNCIFY).
 void page_sleep(double ms);

@@ -8,8 +8,9 @@
 // return: the program goes on from where it was, without replaying the frames it missed.
 //
 // Presenting. The frontend looks at what the monitor would show (visible_state.h) and, when it
-// changed, renders the raster (machine/raster.h) and hands it to the page, which puts it into the
-// canvas; the browser scales it to the page (page.js).
+// changed, renders the raster (machine/raster.h) and hands it to the page with the rectangle of
+// pixels that differ from the picture before; the page puts only that into the canvas, so a blink
+// repaints a word, not the screen, and the browser scales the canvas to the page (page.js).
 //
 // Input. The page's keys come in through the module's exported functions (exports.cpp) while the
 // program sleeps. They are queued and handed to the machine at the next point where the program
@@ -40,6 +41,7 @@
 #include "machine/frontends/realtime/realtime_frontend.h"
 #include "machine/frontends/realtime/tone_timeline.h"
 #include "machine/frontends/realtime/visible_state.h"
+#include "machine/raster.h"
 
 namespace machine::web {
 
@@ -85,6 +87,7 @@ class WebFrontend : public realtime::RealtimeFrontend {
 
   realtime::KeyInput key_input_;
   realtime::VisibleState shown_;
+  Image picture_;  // the picture in the canvas
   std::deque<PageKey> keys_;
   std::bitset<hid::usage_count> down_;  // keys pressed and not yet released
   bool focus_lost_ = false;
