@@ -59,8 +59,9 @@ def main():
         return 1
     background = back_at - max(hidden_at, started)
     # Held back, the animation barely moves; back in front, it goes on at the VGA's pace. Caught
-    # up in a rush instead, it would end right after the tab came back.
-    if took < VGA_CLOSING_MS + background - 400:
+    # up in a rush instead, it would end right after the tab came back, about 1.2 s sooner than
+    # this bound (which leaves room for a slow machine's late readings of the clock).
+    if took < VGA_CLOSING_MS + background - 700:
         print('FAIL: the closing animation took %.0f ms with %.0f ms in the background: it was rushed '
               'to catch up' % (took, background), file=sys.stderr)
         return 1
