@@ -1,6 +1,8 @@
 """A tab sent to the background during the closing animation goes on where it was when it comes
 back: the machine's clock forgives the time the browser held it back, so the animation is not
-rushed through to catch up (no frames are replayed, none skipped in a burst).
+rushed through to catch up (no frames are replayed, none skipped in a burst). The tab is held back
+for certain by freezing it while it is hidden (how much a browser throttles a hidden tab's timers
+varies with its load).
 
     background_tab_test.py SITE SCREENSHOT
 
@@ -42,11 +44,16 @@ def main():
             s.expect('menu')
             s.press('Escape', 'Esc')
             s.expect('confirm')
+            # A tab that plays sound is not held back: wait for the key's sound to be suspended.
+            page.wait_for('window.brolik.audio !== "running"', 60, what='the sound suspended')
             page.key('Enter')
-            # Another tab in front: this one is hidden and its timers throttled.
+            # Another tab in front: this one is hidden, and frozen as a browser may freeze (or
+            # throttle as it likes) a tab in the background.
             other = page.send('Target.createTarget', url='about:blank')['targetId']
             hidden_at = page.evaluate('performance.now()')
+            page.send('Page.setWebLifecycleState', state='frozen')
             time.sleep(BACKGROUND_S)
+            page.send('Page.setWebLifecycleState', state='active')
             page.send('Target.activateTarget', targetId=me)
             page.send('Target.closeTarget', targetId=other)
             page.wait_for('document.visibilityState === "visible"', 30, what='the tab in front again')
