@@ -182,6 +182,7 @@
     processor = audio.createScriptProcessor(audioFrames, 0, 1);
     processor.onaudioprocess = (ev) => {
       const out = ev.outputBuffer.getChannelData(0);
+      if (!audio) return;  // a buffer asked for as the sound was being closed
       const sounding = Module._brolik_audio_fill(samples, out.length);
       const pcm = new Int16Array(Module.HEAPU8.buffer, samples, out.length);
       for (let i = 0; i < out.length; ++i) out[i] = pcm[i] / 32768;
@@ -220,7 +221,11 @@
   function ended(exitStatus) {
     state.ended = exitStatus;
     state.endedMs = performance.now();
-    if (audio) audio.close();
+    if (audio) {
+      processor.onaudioprocess = null;
+      processor.disconnect();
+      audio.close();
+    }
     audio = null;
     showLine(exitStatus === 130 ? 'Brolik 7 przerwany klawiszami Ctrl+Break.'
                                 : 'Brolik 7 zakończył działanie. Dziękujemy za lekturę!', true, false);
