@@ -11,6 +11,7 @@ Exit status 77 (skipped) when the site has not been built.
 """
 
 import os
+import subprocess
 import sys
 import time
 
@@ -61,7 +62,7 @@ def main():
             page.wait_for('window.brolik.ended !== null', 60, what='the end')
             took = page.evaluate('window.brolik.endedMs - window.brolik.lastKeyMs')
             started = page.evaluate('window.brolik.lastKeyMs')
-    except (cdp.CdpError, viewer_page_test.Mismatch) as e:
+    except (cdp.CdpError, viewer_page_test.Mismatch, subprocess.CalledProcessError) as e:
         print('FAIL:', e, file=sys.stderr)
         return 1
     background = back_at - max(hidden_at, started)

@@ -233,7 +233,7 @@ def main():
         return 77
     try:
         run(site_dir, screenshot, out_dir)
-    except (Mismatch, cdp.CdpError) as e:
+    except (Mismatch, cdp.CdpError, subprocess.CalledProcessError) as e:
         print('FAIL:', e, file=sys.stderr)
         return 1
     print('ok: every state of the page matches the headless machine')

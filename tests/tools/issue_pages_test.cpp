@@ -51,7 +51,8 @@ TEST(IssuePages, OnePagePerArticleBesideContentsHelpAndAuthors) {
 }
 
 TEST(IssuePages, AnArticleHasItsTitleAuthorDescriptionAndText) {
-  const std::string& html = page_named(issue::text_pages(small_issue()), "s1-02.html").html;
+  const auto pages = issue::text_pages(small_issue());
+  const std::string& html = page_named(pages, "s1-02.html").html;
   EXPECT_TRUE(has(html, "<h1>Słówko od Jeżyny</h1>"));
   EXPECT_TRUE(has(html, "<p class=\"author\">Jeżyna</p>"));
   // The description's lines joined, their padding gone, an empty line left out.
@@ -90,7 +91,8 @@ TEST(IssuePages, TextIsEscapedAndShownAsTheScreenShowsIt) {
   issue::Issue is = small_issue();
   is.sections[0][0].text = {cp("a < b && c > d \"cytat\""), cp("zażółć"), std::string("\x01\x10", 2), ""};
   is.sections[0][0].description = {cp("<b>nie znacznik</b>"), "", ""};
-  const std::string& html = page_named(issue::text_pages(is), "s1-01.html").html;
+  const auto pages = issue::text_pages(is);
+  const std::string& html = page_named(pages, "s1-01.html").html;
   EXPECT_TRUE(has(html, "<pre>a &lt; b &amp;&amp; c &gt; d &quot;cytat&quot;\nzażółć\n☺►\n\n</pre>"));
   EXPECT_TRUE(has(html, "<p class=\"description\">&lt;b&gt;nie znacznik&lt;/b&gt;</p>"));
   EXPECT_FALSE(has(html, "<b>"));
@@ -99,7 +101,8 @@ TEST(IssuePages, TextIsEscapedAndShownAsTheScreenShowsIt) {
 TEST(IssuePages, AnEmptyDescriptionGivesNoParagraph) {
   issue::Issue is = small_issue();
   is.sections[3][2].description = {"   ", "", ""};
-  const std::string& html = page_named(issue::text_pages(is), "s4-03.html").html;
+  const auto pages = issue::text_pages(is);
+  const std::string& html = page_named(pages, "s4-03.html").html;
   EXPECT_FALSE(has(html, "class=\"description\""));
   EXPECT_TRUE(has(html, "<h1>"));
 }
