@@ -19,6 +19,7 @@
 #include "machine/frontends/terminal/compose.h"
 #include "machine/frontends/terminal/renderer.h"
 #include "tests/support/headless_session.h"
+#include "viewer/frontend_terminal_glyphs.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void draw_reader() {
 constexpr Capabilities truecolor{.truecolor = true};
 
 Frame compose(test::HeadlessSession& s) {
-  Composer c(truecolor);
+  Composer c(truecolor, magazine_glyphs());
   return c.compose(s.machine, 80, 25);
 }
 
@@ -182,7 +183,7 @@ std::string naive_render(const Frame& f) {
       const Cell& c = f.at(x, y);
       append_colour(out, c.fg == no_colour ? c.bg : c.fg, false);
       append_colour(out, c.bg, true);
-      codepage::append_utf8(out, c.ch);
+      utf8::append(out, c.ch);
     }
   }
   return out;
@@ -223,7 +224,7 @@ void run(benchmark::State& state, const Sequence& q, bool naive) {
 void BM_compose_text(benchmark::State& state) {
   test::HeadlessSession s;
   draw_menu();
-  Composer c(truecolor);
+  Composer c(truecolor, magazine_glyphs());
   for (auto _ : state) benchmark::DoNotOptimize(c.compose(s.machine, 80, 25).cells.data());
 }
 BENCHMARK(BM_compose_text);
@@ -232,7 +233,7 @@ void BM_compose_mode13(benchmark::State& state) {
   test::HeadlessSession s;
   pc::set_video_mode(0x13);
   for (int i = 0; i < 64000; ++i) pc::frame_buffer()[i] = static_cast<std::uint8_t>(i * 7 / 3);
-  Composer c(truecolor);
+  Composer c(truecolor, magazine_glyphs());
   for (auto _ : state) benchmark::DoNotOptimize(c.compose(s.machine, 80, 25).cells.data());
 }
 BENCHMARK(BM_compose_mode13);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "kit/cells.h"
+#include "kit/freed_on_unwind.h"
 #include "kit/keys.h"
 #include "kit/windows.h"
 #include "machine/codepage.h"
@@ -29,6 +30,7 @@ std::uint8_t confirm(const char* message) {
   }
   text_attr = 0x0F;
   Window* window = new (std::nothrow) Window(col, 9, width, 6, 0x0F, 2, "");
+  FreedOnUnwind<Window> window_owner(window);  // the original leaked it when the run ended here
   // The original went on writing through a window it did not get; without one there is nothing
   // to ask in, so the answer is the one that changes nothing.
   if (!window) {
@@ -47,11 +49,11 @@ std::uint8_t confirm(const char* message) {
     xor_bar(confirm_row, span_first[choice], span_last[choice], 0x77);
     // Only the arrows look at the extended flag: the letters compare the key byte alone, so an
     // extended key with the same code answers too (Shift+F1, scan code 84, is "T").
-    if ((key_code == 75 || key_code == 77) && key_extended) {
+    if ((key_code == key_arrow_left || key_code == key_arrow_right) && key_extended) {
       choice = static_cast<std::uint8_t>(choice ^ 1);
-    } else if (key_code == 13) {
+    } else if (key_code == key_enter) {
       break;
-    } else if (key_code == 'N' || key_code == 'n' || key_code == 27) {
+    } else if (key_code == 'N' || key_code == 'n' || key_code == key_esc) {
       choice = 1;
       break;
     } else if (key_code == 'T' || key_code == 't') {
@@ -134,6 +136,7 @@ void message_box_lines(std::uint8_t attr, char align, const char* title, const c
                                              static_cast<std::uint8_t>(12 - count / 2),
                                              static_cast<std::uint8_t>(widest + 2),
                                              static_cast<std::uint8_t>(count + 2), attr, 2, title);
+  FreedOnUnwind<Window> window_owner(window);  // the original leaked it when the run ended here
   text_attr = attr;
   // The original wrote through a window it did not get; without one the box shows nothing but
   // still waits for its key, as its callers expect.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "data/polish_glyphs.h"
+#include "machine/host_file.h"
 #include "machine/pc.h"
 
 void load_glyph(const std::uint8_t* glyph, std::uint8_t code) { pc::load_user_font(glyph, 1, code, 0, 16); }
@@ -20,7 +21,7 @@ void load_font_file(const char* name) {
   // whatever the heap held; here the buffer starts cleared and those codes come out blank.
   std::uint8_t* buffer = static_cast<std::uint8_t*>(std::calloc(4096, 1));
   if (!buffer) return;
-  std::FILE* f = std::fopen(name, "rb");
+  std::FILE* f = machine::open_regular_file(name);  // a pipe or a device counts as missing
   if (f) {
     std::size_t got = std::fread(buffer, 1, 4096, f);  // a short file fills only what it holds
     (void)got;

@@ -6,10 +6,18 @@
 #include <cstring>
 
 // --- Keys -----------------------------------------------------------------------------------
-// The last key read: its character, or its scan code when key_extended is 1 (72 Up, 80 Down,
-// 75 Left, 77 Right, 71 Home, 79 End, 73 PgUp, 81 PgDn, 59 F1, 63 F5, 82 Ins, 83 Del).
+// The last key read: its character, or its scan code when key_extended is 1.
 extern std::uint8_t key_code;
 extern std::uint8_t key_extended;
+
+// What key_code holds for the keys the programs use: characters, and the scan codes of extended
+// keys. It is one byte for both, and most screens look at it without key_extended, as the
+// original did: there the letter H (72) is Up too, P Down, K and M Left and Right, G Home, O End,
+// I PgUp, Q PgDn, ';' F1 and '?' F5.
+inline constexpr std::uint8_t key_backspace = 8, key_tab = 9, key_enter = 13, key_esc = 27, key_space = 32;
+inline constexpr std::uint8_t key_f1 = 59, key_f5 = 63, key_home = 71, key_pgup = 73, key_end = 79, key_pgdn = 81;
+inline constexpr std::uint8_t key_arrow_up = 72, key_arrow_left = 75, key_arrow_right = 77, key_arrow_down = 80;
+inline constexpr std::uint8_t key_ins = 82, key_del = 83;
 
 // Waits for a key; sets key_code and key_extended and returns key_code.
 std::uint8_t read_key();

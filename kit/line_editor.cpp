@@ -6,8 +6,6 @@
 
 namespace {
 
-const std::uint8_t scan_home = 71, scan_left = 75, scan_right = 77, scan_end = 79, scan_ins = 82, scan_del = 83;
-
 void clear_field(char* b, std::uint8_t w, std::uint8_t& p) {
   for (int i = 0; i < w; ++i) b[i] = ' ';
   p = 0;
@@ -43,30 +41,30 @@ char* edit_line(std::uint8_t x, std::uint8_t y, std::uint8_t w, std::uint8_t mas
     read_key();
     xor_bar(y, from, to, mask);
     if (key_extended) {
-      if (key_code == scan_home) {
+      if (key_code == key_home) {
         p = 0;
-      } else if (key_code == scan_left) {
+      } else if (key_code == key_arrow_left) {
         if (p > 0) p = static_cast<std::uint8_t>(p - 1);
-      } else if (key_code == scan_right) {
+      } else if (key_code == key_arrow_right) {
         if (p < w) p = static_cast<std::uint8_t>(p + 1);
-      } else if (key_code == scan_end) {
+      } else if (key_code == key_end) {
         p = w;
-      } else if (key_code == scan_ins) {
+      } else if (key_code == key_ins) {
         open_space(b, w, p);
-      } else if (key_code == scan_del) {
+      } else if (key_code == key_del) {
         if (first_key)
           clear_field(b, w, p);
         else
           close_space(b, w, p);
       }
-    } else if (key_code == 8) {
+    } else if (key_code == key_backspace) {
       if (first_key) {
         clear_field(b, w, p);
       } else if (p > 0) {
         p = static_cast<std::uint8_t>(p - 1);
         close_space(b, w, p);
       }
-    } else if (key_code != 13 && key_code != 27) {
+    } else if (key_code != key_enter && key_code != key_esc) {
       if (first_key) clear_field(b, w, p);
       // Typing overwrites; with the cursor after the last cell the character is not taken.
       if (p < w) {
@@ -75,10 +73,10 @@ char* edit_line(std::uint8_t x, std::uint8_t y, std::uint8_t w, std::uint8_t mas
       }
     }
     first_key = 0;
-  } while (key_code != 27 && key_code != 13);
+  } while (key_code != key_esc && key_code != key_enter);
   int end = w;
   while (end > 0 && b[end - 1] == ' ') --end;
   b[end] = '\0';
-  if (key_code == 27) b[0] = '\0';
+  if (key_code == key_esc) b[0] = '\0';
   return b;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/host_file.h"
 #include "machine/pc.h"
 
 const std::uint8_t colour_registers[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
@@ -98,7 +99,7 @@ void Palette::write_dac(std::uint8_t first, std::uint8_t n) {
 
 void Palette::load(const char* name) {
   if (!entries) return;
-  std::FILE* f = std::fopen(name, "rb");
+  std::FILE* f = machine::open_regular_file(name);  // a pipe or a device counts as missing
   if (!f) return;
   int n = std::fgetc(f);
   // 3 * (N + 1) bytes are at most 768: the file always fits the buffer.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "machine/host_file.h"
 #include "machine/pc.h"
 
 namespace {
@@ -59,7 +60,7 @@ Picture::Picture(const char* name) {
   std::memset(line, 0, sizeof line);
   size = 0;
   width = height = origin = 0;
-  handle = std::fopen(name, "rb");
+  handle = machine::open_regular_file(name);  // a pipe or a device counts as missing
   read_bytes(handle, magic, 4);
   read_bytes(handle, &status, 1);
   read_bytes(handle, &header5, 1);

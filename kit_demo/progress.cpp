@@ -10,6 +10,7 @@
 #include "kit/widgets.h"
 #include "kit_demo/kit_demo.h"
 #include "machine/codepage.h"
+#include "machine/host_file.h"
 #include "machine/pc.h"
 
 namespace {
@@ -34,7 +35,7 @@ struct IssueIndex {
 IssueIndex totals;
 
 std::uint32_t file_size(const char* name) {
-  std::FILE* f = std::fopen(name, "rb");
+  std::FILE* f = machine::open_regular_file(name);  // a pipe or a device counts as missing
   if (!f) return 0;
   std::uint32_t size = 0;
   if (std::fseek(f, 0, SEEK_END) == 0) {
@@ -71,7 +72,7 @@ int index_text(const char* text, std::uint16_t size, ProgressBar* bar, std::uint
 // Every chunk of one file: a 4-byte header (text size, line count), then the text. Returns 0 when
 // Esc stopped it.
 int index_file(const char* name, ProgressBar* bar, std::uint32_t& done) {
-  std::FILE* f = std::fopen(name, "rb");
+  std::FILE* f = machine::open_regular_file(name);  // a pipe or a device counts as missing
   if (!f) return 1;
   ++totals.files;
   int going = 1;

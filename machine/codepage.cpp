@@ -2,30 +2,12 @@
 
 namespace codepage {
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::optional<std::string> to_cp852(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
-    int b = cp852_byte(next_utf8(utf8, i));
+    int b = cp852_byte(utf8::next_lenient(utf8, i));
     if (b < 0) return std::nullopt;
     out += static_cast<char>(b);
   }
@@ -35,7 +17,7 @@ std::optional<std::string> to_cp852(std::string_view utf8) {
 std::string cp852_to_utf8(const std::uint8_t* bytes, std::size_t count) {
   std::string out;
   out.reserve(count * 2);
-  for (std::size_t i = 0; i < count; ++i) append_utf8(out, cp852[bytes[i]]);
+  for (std::size_t i = 0; i < count; ++i) utf8::append(out, cp852[bytes[i]]);
   return out;
 }
 
@@ -50,7 +32,7 @@ std::string console_text(std::string_view bytes) {
     if (b == 7 || b == 8 || b == 9 || b == 10 || b == 13)
       out += c;
     else if (b != 0)
-      append_utf8(out, codepage::cp852[b]);
+      utf8::append(out, codepage::cp852[b]);
   }
   return out;
 }

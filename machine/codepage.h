@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "machine/utf8.h"
+
 namespace codepage {
 
 // What each byte shows on a DOS screen. 0x00 is blank, 0x01-0x1F and 0x7F are the graphic symbols
@@ -92,21 +94,6 @@ constexpr int cp852_byte(char32_t c) {
   return -1;
 }
 
-// Decodes one UTF-8 sequence at s[i], advancing i; U+FFFD for a malformed one.
-constexpr char32_t next_utf8(std::string_view s, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b0 = byte(i++);
-  if (b0 < 0x80) return b0;
-  int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
-  if (extra < 0) return 0xFFFD;
-  char32_t c = b0 & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
-    c = (c << 6) | (byte(i++) & 0x3F);
-  }
-  return c;
-}
-
 // UTF-8 text to code page 852 bytes; nothing when a character has no place in the code page.
 std::optional<std::string> to_cp852(std::string_view utf8);
 // Code page 852 bytes to UTF-8, each byte as the screen shows it (see the table above).
@@ -115,8 +102,6 @@ std::string cp852_to_utf8(const std::uint8_t* bytes, std::size_t count);
 // Console bytes (what INT 29h and a program's standard output write) as UTF-8 for the host: BEL,
 // BS, TAB, LF and CR stay controls, NUL is dropped, every other byte is the character it shows.
 std::string console_text(std::string_view bytes);
-// One code point as UTF-8.
-void append_utf8(std::string& out, char32_t c);
 
 template <std::size_t N>
 struct Utf8Literal {
@@ -133,7 +118,7 @@ consteval auto encode_cp852() {
   std::string_view in(S.text, n - 1);
   std::size_t i = 0, o = 0;
   while (i < in.size()) {
-    int b = cp852_byte(next_utf8(in, i));
+    int b = cp852_byte(utf8::next_lenient(in, i));
     if (b < 0) throw "character not in code page 852";  // stops the compilation
     out[o++] = static_cast<char>(b);
   }

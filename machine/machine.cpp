@@ -3,6 +3,7 @@
 #include "machine/bios_keyboard.h"
 #include "machine/crt.h"
 #include "machine/pc.h"
+#include "machine/session.h"
 
 namespace machine {
 

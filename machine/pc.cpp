@@ -3,6 +3,9 @@
 #include <cassert>
 #include <cstring>
 
+#include "machine/machine.h"
+#include "machine/session.h"
+
 namespace pc {
 
 namespace {
@@ -52,9 +55,13 @@ void write_stdout(const char* text) { current().console_output(std::string_view(
 void delay(std::uint16_t ms) { current().delay_ms(ms); }
 std::uint32_t calendar_time() { return current().calendar_time(); }
 
+// The runtime library's sound routine divides this by the frequency: one less than the timer's
+// input clock (machine::pit_hz), as it was written.
+constexpr std::uint32_t sound_divisor_base = 1193181;
+
 void sound(std::uint16_t hz) {
   if (hz <= 18) return;  // the divisor would not fit 16 bits
-  std::uint16_t divisor = static_cast<std::uint16_t>(1193181u / hz);
+  std::uint16_t divisor = static_cast<std::uint16_t>(sound_divisor_base / hz);
   outp(0x43, 0xB6);
   outp(0x42, static_cast<std::uint8_t>(divisor & 0xFF));
   outp(0x42, static_cast<std::uint8_t>(divisor >> 8));

@@ -1,15 +1,14 @@
 // The programs' only door to the PC: what the original reached through memory, I/O ports, the
 // video BIOS and DOS, as free functions named after what they did. They act on the current
-// machine, which a `pc::Session` puts in place for the length of a run.
+// machine, which a `pc::Session` (machine/session.h) puts in place for the length of a run.
 #pragma once
 
 #include <cstdint>
 
-#include "machine/machine.h"
-
 namespace pc {
 
-using InterruptHandler = machine::InterruptHandler;
+// A program's own interrupt handler (machine::InterruptHandler).
+using InterruptHandler = void (*)();
 
 // --- Memory ---------------------------------------------------------------------------------
 // Segment 0xB800: the colour text screen; cell (c, r) at r*160 + c*2, character then attribute.
@@ -52,17 +51,5 @@ std::uint32_t calendar_time();  // seconds, as time(NULL)
 // The speaker through timer channel 2: f Hz (f of 18 or less is ignored), or silence.
 void sound(std::uint16_t hz);
 void nosound();
-
-// --- The current machine --------------------------------------------------------------------
-machine::Machine& current();
-
-// Puts a machine in place as the current one for its lifetime; sessions do not nest.
-class Session {
- public:
-  explicit Session(machine::Machine& m);
-  ~Session();
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
-};
 
 }  // namespace pc

@@ -1,6 +1,6 @@
 // Timer channel 2 and the speaker bits of port 0x61. Port 0x43 selects channel 2 with 0xB6
 // (low byte then high byte, square wave); port 0x42 then takes the divisor, low byte first, 0
-// meaning 65536. The speaker sounds 1193182 / divisor Hz only while bits 0 (gate) and 1 (data) of
+// meaning 65536. The speaker sounds pit_hz / divisor Hz only while bits 0 (gate) and 1 (data) of
 // port 0x61 are both set.
 #pragma once
 
@@ -8,6 +8,7 @@
 
 namespace machine {
 
+// The timer's input clock.
 inline constexpr std::uint32_t pit_hz = 1193182;
 
 class Speaker {

@@ -17,15 +17,25 @@
 
 #include <sys/stat.h>
 
+#include "host/command_line.h"
+#include "machine/host_file.h"
 #include "tools/gfx_format.h"
 
 namespace {
 
-int usage() {
-  std::cerr << "usage: gfx_picture to-gfx [--raw | --packed] PICTURE.png OUT.gfx\n"
-               "       gfx_picture to-png PICTURE.gfx OUT.png [IMAGE]\n";
-  return 1;
+host::Command gfx_picture_command() {
+  host::Command c;
+  c.name = "gfx_picture";
+  c.synopsis = "gfx_picture to-gfx [--raw | --packed] PICTURE.png OUT.gfx\n"
+               "gfx_picture to-png PICTURE.gfx OUT.png [IMAGE]";
+  c.details =
+      "PNG pictures to Gfx files for the kit's picture reader (raw, packed, or whichever is\n"
+      "smaller), and a Gfx file's image IMAGE (from 1) back to a PNG.\n\n"
+      "  --help, --version\n";
+  return c;
 }
+
+int usage() { return host::usage_error(gfx_picture_command()); }
 
 int fail(const std::string& path, const std::string& what) {
   std::cerr << "gfx_picture: " << path << ": " << what << "\n";
@@ -34,11 +44,9 @@ int fail(const std::string& path, const std::string& what) {
 
 // The bytes of a regular file; none when it is not one or cannot be read.
 std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::optional<std::string> bytes = machine::read_regular_file(path);
+  if (!bytes) return std::nullopt;
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -86,6 +94,7 @@ int to_png(const std::string& in, const std::string& out, int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<int> done = host::help_or_version(gfx_picture_command(), argc, argv)) return *done;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return usage();
   if (args[0] == "to-gfx") {

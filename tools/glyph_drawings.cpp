@@ -60,7 +60,7 @@ std::vector<GlyphDrawing> parse_glyph_drawings(std::string_view text, const std:
       if (quote != std::string_view::npos && rest[quote] == '"') {
         std::size_t at = quote + 1;
         std::size_t end = rest.find('"', at);
-        char32_t c = end == std::string_view::npos ? 0 : codepage::next_utf8(rest, at);
+        char32_t c = end == std::string_view::npos ? 0 : utf8::next_lenient(rest, at);
         if (end == std::string_view::npos || at != end || c == 0 || c == 0xFFFD)
           throw DrawingError(file, line_no, "the character to show goes in double quotes, one character: \"b\"");
         drawing.shows = c;

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 
+#include "machine/host_file.h"
 #include "tools/issue_format.h"
 #include "tools/issue_sources.h"
 
@@ -18,10 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The bytes of an issue file; none, with "PATH: cannot be read: WHY" told, when it cannot be had.
+std::optional<std::string> read_bytes(const fs::path& path, std::ostream& err) {
+  std::string why;
+  std::optional<std::string> bytes = machine::read_regular_file(path.string(), &why);
+  if (!bytes) err << path.generic_string() << ": cannot be read: " << why << '\n';
+  return bytes;
 }
 
 void print_lines(std::ostream& out, const Lines& lines) {
@@ -35,9 +38,8 @@ IssueFolder read_issue_folder(const fs::path& file_dir, std::ostream& err) {
   for (int s = 0; s < section_count; ++s) {
     const auto i = static_cast<std::size_t>(s);
     const fs::path path = file_dir / issue_file_name(s);
-    std::optional<std::string> b = read_bytes(path);
+    std::optional<std::string> b = read_bytes(path, err);
     if (!b) {
-      err << path.generic_string() << ": cannot be read\n";
       folder.readable = false;
       continue;
     }
@@ -149,11 +151,8 @@ int dump_issue_command(const std::vector<std::string>& args, std::ostream& out, 
     wanted = k;
   }
 
-  std::optional<std::string> bytes = read_bytes(args[0]);
-  if (!bytes) {
-    err << args[0] << ": cannot be read\n";
-    return 1;
-  }
+  std::optional<std::string> bytes = read_bytes(args[0], err);
+  if (!bytes) return 1;
   IssueFile file = parse_issue_file(*bytes);
   bool bad = !file.damage.empty();
   if (wanted) {

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "machine/host_file.h"
+#include "machine/utf8.h"
 #include "tools/font_builder.h"
 
 namespace issue {
@@ -17,36 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+// The bytes of a source file; none, with `why` set ("missing", "a folder, not a file" ...), when
+// it cannot be had.
+std::optional<std::string> read_file(const fs::path& path, std::string& why) {
+  return machine::read_regular_file(path.string(), &why);
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-std::optional<char32_t> next_char(std::string_view s, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b0 = byte(i);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  int extra = b0 >= 0xC2 && b0 <= 0xDF ? 1 : b0 >= 0xE0 && b0 <= 0xEF ? 2 : b0 >= 0xF0 && b0 <= 0xF4 ? 3 : 0;
-  if (extra == 0 || i + static_cast<std::size_t>(extra) >= s.size()) return std::nullopt;
-  char32_t c = b0 & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    unsigned char b = byte(i + static_cast<std::size_t>(k));
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (b & 0x3F);
-  }
-  constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-  if (c < least[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
-  i += static_cast<std::size_t>(extra) + 1;
-  return c;
-}
-
 std::string hex_code(char32_t c) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
@@ -90,7 +69,7 @@ class SourceFile {
     std::string out;
     std::size_t i = 0;
     while (i < utf8.size()) {
-      std::optional<char32_t> c = next_char(utf8, i);
+      std::optional<char32_t> c = ::utf8::next_strict(utf8, i);
       if (!c) {
         if (bad_utf8_++ == 0) first_bad_utf8_ = number;
         return {};
@@ -102,12 +81,12 @@ class SourceFile {
           problem(number, "control character " + hex_code(*c) + " at column " + column +
                               " (a line is shown byte by byte, so it holds printable characters only)");
         else
-          problem(number, "'" + std::string(utf8.substr(i - utf8_length(*c), utf8_length(*c))) + "' (" +
+          problem(number, "'" + std::string(utf8.substr(i - ::utf8::length(*c), ::utf8::length(*c))) + "' (" +
                               hex_code(*c) + ") at column " + column + " is not in code page 852");
         b = static_cast<std::uint8_t>('?');
       } else if (const tools::MagazineCodes* own = tools::magazine_code(*b)) {
         // brolik.fnt draws the magazine's own glyphs over these letters and signs.
-        problem(number, "'" + std::string(utf8.substr(i - utf8_length(*c), utf8_length(*c))) + "' (" +
+        problem(number, "'" + std::string(utf8.substr(i - ::utf8::length(*c), ::utf8::length(*c))) + "' (" +
                             hex_code(*c) + ") at column " + std::to_string(out.size() + 1) +
                             " shows as the " + own->what + " in brolik.fnt");
       }
@@ -136,7 +115,6 @@ class SourceFile {
   }
 
  private:
-  static std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
   void tell_repeated(std::size_t first, std::size_t count, const std::string& what) {
     if (count == 0) return;
@@ -155,9 +133,10 @@ class SourceFile {
 Article read_article(const fs::path& path, std::vector<Problem>& problems) {
   Article article;
   SourceFile src(path.generic_string(), problems);
-  std::optional<std::string> bytes = read_file(path);
+  std::string why;
+  std::optional<std::string> bytes = read_file(path, why);
   if (!bytes) {
-    src.problem(0, "cannot be read");
+    src.problem(0, "cannot be read: " + why);
     return article;
   }
   std::vector<std::string_view> raw = split_lines(*bytes);
@@ -188,12 +167,17 @@ Article read_article(const fs::path& path, std::vector<Problem>& problems) {
   return article;
 }
 
-// authors.txt or help.txt: every line is text.
-std::optional<Lines> read_plain(const fs::path& path, std::size_t width, const char* kind,
+// authors.txt or help.txt: every line is text. None, with the problem told (`missing` when there
+// is no file), when it cannot be read.
+std::optional<Lines> read_plain(const fs::path& path, std::size_t width, const char* kind, const char* missing,
                                 std::vector<Problem>& problems) {
   SourceFile src(path.generic_string(), problems);
-  std::optional<std::string> bytes = read_file(path);
-  if (!bytes) return std::nullopt;
+  std::string why;
+  std::optional<std::string> bytes = read_file(path, why);
+  if (!bytes) {
+    src.problem(0, why == "missing" ? missing : "cannot be read: " + why);
+    return std::nullopt;
+  }
   Lines lines;
   std::vector<std::string_view> raw = split_lines(*bytes);
   for (std::size_t i = 0; i < raw.size(); ++i) lines.push_back(src.convert(i + 1, raw[i], width, kind));
@@ -201,13 +185,18 @@ std::optional<Lines> read_plain(const fs::path& path, std::size_t width, const c
   return lines;
 }
 
-std::vector<fs::path> article_files(const fs::path& folder) {
+// The article files of a section's folder; what keeps the folder from being listed is told.
+std::vector<fs::path> article_files(const fs::path& folder, std::vector<Problem>& problems) {
   std::vector<fs::path> files;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
-    std::string name = e.path().filename().string();
-    if (e.is_regular_file() && name.size() > 4 && name.ends_with(".txt") && name.front() != '.')
-      files.push_back(e.path());
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::error_code kind;
+    if (name.size() > 4 && name.ends_with(".txt") && name.front() != '.' && !it->is_directory(kind))
+      files.push_back(it->path());
   }
+  if (ec) problems.push_back({folder.generic_string(), 0, "cannot be read: " + ec.message()});
   std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
     return a.filename().string() < b.filename().string();
   });
@@ -235,7 +224,8 @@ std::string issue_file_name(int s) { return "brl" + std::to_string(s + 1) + ".da
 
 Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
   Issue issue;
-  if (!fs::is_directory(dir)) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
     problems.push_back({dir.generic_string(), 0, "not a folder (the issue's sources are a folder)"});
     return issue;
   }
@@ -244,11 +234,13 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
     const auto want = static_cast<std::size_t>(section_size(s));
     const std::string table = "the table of contents has " + std::to_string(want) + " articles in " +
                               folder.filename().string() + ")";
-    if (!fs::is_directory(folder)) {
+    if (!fs::is_directory(folder, ec)) {
       problems.push_back({folder.generic_string(), 0, "missing (" + table});
       continue;
     }
-    std::vector<fs::path> files = article_files(folder);
+    const std::size_t told = problems.size();
+    std::vector<fs::path> files = article_files(folder, problems);
+    if (problems.size() > told) continue;  // the folder could not be listed
     for (std::size_t k = 0; k < files.size(); ++k) {
       if (k == want) problems.push_back({files[k].generic_string(), 0, "one article too many (" + table});
       issue.sections[static_cast<std::size_t>(s)].push_back(read_article(files[k], problems));
@@ -259,24 +251,22 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
   }
 
   const fs::path authors = dir / "authors.txt";
-  if (std::optional<Lines> lines = read_plain(authors, authors_width, "authors' lines", problems)) {
+  if (std::optional<Lines> lines = read_plain(authors, authors_width, "authors' lines",
+                                              "missing (the authors' pages need at least 300 lines)", problems)) {
     issue.authors = std::move(*lines);
     if (issue.authors.size() < authors_min_lines)
       problems.push_back({authors.generic_string(), issue.authors.size() + 1,
                           "the file ends after " + std::to_string(issue.authors.size()) +
                               " lines (the authors' pages show lines 1-300, so at least 300)"});
-  } else {
-    problems.push_back({authors.generic_string(), 0, "missing (the authors' pages need at least 300 lines)"});
   }
 
   const fs::path help = dir / "help.txt";
-  if (std::optional<Lines> lines = read_plain(help, help_width, "help lines", problems)) {
+  if (std::optional<Lines> lines =
+          read_plain(help, help_width, "help lines", "missing (the help page, at most 20 lines)", problems)) {
     issue.help = std::move(*lines);
     if (issue.help.size() > help_max_lines)
       problems.push_back({help.generic_string(), help_max_lines + 1,
                           std::to_string(issue.help.size()) + " lines (the help page holds at most 20)"});
-  } else {
-    problems.push_back({help.generic_string(), 0, "missing (the help page, at most 20 lines)"});
   }
   return issue;
 }

@@ -4,31 +4,24 @@
 
 #include <fstream>
 #include <stdexcept>
-#include <utility>
 
 namespace tools {
 
 namespace {
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+// The signature and IHDR of an 8-bit image of `colour_type`.
+std::vector<std::uint8_t> start(int width, int height, std::uint8_t colour_type) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  put_be32(header, static_cast<std::uint32_t>(width));
+  put_be32(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {8, colour_type, 0, 0, 0});  // 8 bits a sample, deflate, no filter set, no interlace
+  put_chunk(out, "IHDR", header);
+  return out;
 }
 
-// Length, type, data, and the CRC of type and data.
-void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector<std::uint8_t>& data) {
-  put32(out, static_cast<std::uint32_t>(data.size()));
-  std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  uLong crc = crc32(0L, Z_NULL, 0);
-  crc = crc32(crc, out.data() + start, static_cast<uInt>(out.size() - start));
-  put32(out, static_cast<std::uint32_t>(crc));
-}
-
-// The file: signature, IHDR, the chunks between, IDAT of the rows each filtered with "none", IEND.
-std::vector<std::uint8_t> encode(int width, int height, std::uint8_t colour_type, std::size_t stride,
-                                 const std::vector<std::uint8_t>& samples,
-                                 const std::vector<std::pair<const char*, std::vector<std::uint8_t>>>& before_data) {
+// The rows of `stride` bytes, each filtered with "none", packed by zlib.
+std::vector<std::uint8_t> pack(std::size_t stride, int height, const std::vector<std::uint8_t>& samples) {
   std::vector<std::uint8_t> raw;
   raw.reserve((stride + 1) * height);
   for (int y = 0; y < height; ++y) {
@@ -38,27 +31,41 @@ std::vector<std::uint8_t> encode(int width, int height, std::uint8_t colour_type
   uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> packed(packed_size);
   if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
-    throw std::runtime_error("encode_png: zlib failed");
+    throw std::runtime_error("png: zlib failed");
   packed.resize(packed_size);
-
-  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<std::uint8_t> header;
-  put32(header, static_cast<std::uint32_t>(width));
-  put32(header, static_cast<std::uint32_t>(height));
-  header.insert(header.end(), {8, colour_type, 0, 0, 0});  // 8 bits a sample, deflate, no filter set, no interlace
-  chunk(out, "IHDR", header);
-  for (const auto& [type, data] : before_data) chunk(out, type, data);
-  chunk(out, "IDAT", packed);
-  chunk(out, "IEND", {});
-  return out;
+  return packed;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<std::uint8_t>& rgba) {
+void put_be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void put_chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector<std::uint8_t>& data) {
+  put_be32(out, static_cast<std::uint32_t>(data.size()));
+  std::size_t begin = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, out.data() + begin, static_cast<uInt>(out.size() - begin));
+  put_be32(out, static_cast<std::uint32_t>(crc));
+}
+
+std::vector<std::uint8_t> png_start(int width, int height) { return start(width, height, 6); }
+
+std::vector<std::uint8_t> packed_rows(int width, int height, const std::vector<std::uint8_t>& rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
-    throw std::invalid_argument("encode_png: the pixels do not match the size");
-  return encode(width, height, 6, static_cast<std::size_t>(width) * 4, rgba, {});
+    throw std::invalid_argument("png: the pixels do not match the size");
+  return pack(static_cast<std::size_t>(width) * 4, height, rgba);
+}
+
+std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint8_t> packed = packed_rows(width, height, rgba);
+  std::vector<std::uint8_t> out = png_start(width, height);
+  put_chunk(out, "IDAT", packed);
+  put_chunk(out, "IEND", {});
+  return out;
 }
 
 std::vector<std::uint8_t> encode_indexed_png(int width, int height, const std::vector<std::uint8_t>& pixels,
@@ -67,7 +74,12 @@ std::vector<std::uint8_t> encode_indexed_png(int width, int height, const std::v
     throw std::invalid_argument("encode_indexed_png: the pixels do not match the size");
   if (palette.empty() || palette.size() > 768 || palette.size() % 3 != 0)
     throw std::invalid_argument("encode_indexed_png: a palette is 1 to 256 entries of 3 bytes");
-  return encode(width, height, 3, static_cast<std::size_t>(width), pixels, {{"PLTE", palette}});
+  std::vector<std::uint8_t> packed = pack(static_cast<std::size_t>(width), height, pixels);
+  std::vector<std::uint8_t> out = start(width, height, 3);
+  put_chunk(out, "PLTE", palette);
+  put_chunk(out, "IDAT", packed);
+  put_chunk(out, "IEND", {});
+  return out;
 }
 
 bool write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {

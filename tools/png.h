@@ -14,6 +14,13 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<st
 // palette as red, green, blue bytes (1 to 256 entries).
 std::vector<std::uint8_t> encode_indexed_png(int width, int height, const std::vector<std::uint8_t>& pixels,
                                              const std::vector<std::uint8_t>& palette);
+// The pieces of the format, for the animated writer (tools/apng.h): a chunk with its length and
+// CRC, the signature and IHDR of an RGBA image, and the rows filtered "none" and packed by zlib.
+void put_be32(std::vector<std::uint8_t>& out, std::uint32_t v);
+void put_chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector<std::uint8_t>& data);
+std::vector<std::uint8_t> png_start(int width, int height);
+std::vector<std::uint8_t> packed_rows(int width, int height, const std::vector<std::uint8_t>& rgba);
+
 // Writes it; false when the file cannot be written.
 bool write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 

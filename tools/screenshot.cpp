@@ -1,11 +1,11 @@
-// screenshot [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H] SCRIPT OUT.png
-// screenshot --preview [--scale K] [--crop X,Y,W,H] OUT.png
+// screenshot [--issue FOLDER] [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H] SCRIPT OUT.png
+// screenshot --preview [--issue FOLDER] [--scale K] [--crop X,Y,W,H] OUT.png
 //
 // Writes a PNG of what the VGA monitor shows of the headless machine.
 //
-// With a SCRIPT (a file, or - for standard input), the viewer runs in the current directory as
-// viewer-script runs it, and the picture is that of the last snapshot (or of snapshot N, counted
-// from 0 as viewer-script numbers them). The viewer ends by setting text mode 3, so the screen
+// With a SCRIPT (a file, or - for standard input), the viewer runs in its issue folder as
+// viewer-script runs it (the same "end" rule included), and the picture is that of the last
+// snapshot (or of snapshot N, counted from 0 as viewer-script numbers them). The viewer ends by setting text mode 3, so the screen
 // after its end is shown only when the run took no snapshot at all.
 //
 // With --preview, brolik.fnt is loaded from the current directory (the issue folder) and one
@@ -14,10 +14,10 @@
 // side by side, and the game's help line with the key symbols.
 //
 // --scale K repeats every pixel K times each way; --crop takes a part of the picture first.
-// Exit status: 0, 1 for a bad command line, script or snapshot number, 2 when the run passed
-// --max-ms of virtual time.
+// Exit status: 0, 1 for a bad script or snapshot number, 2 for a wrong command line or when the
+// run passed --max-ms of virtual time.
 
-#include <charconv>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -25,6 +25,8 @@
 
 #include "data/background_pattern.h"
 #include "data/name_logo.h"
+#include "host/command_line.h"
+#include "host/issue_folder.h"
 #include "kit/cells.h"
 #include "kit/fonts.h"
 #include "kit/palette.h"
@@ -33,44 +35,37 @@
 #include "machine/frontends/run_program.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
+#include "machine/session.h"
 #include "machine/raster.h"
 #include "tools/png.h"
+#include "tools/screenshot_options.h"
 #include "tools/script_runner.h"
 #include "viewer/issue_files.h"
 #include "viewer/viewer.h"
 
 namespace {
 
-int usage() {
-  std::cerr << "usage: screenshot [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H] SCRIPT OUT.png\n"
-               "       screenshot --preview [--scale K] [--crop X,Y,W,H] OUT.png\n";
-  return 1;
+host::Command screenshot_command(const char* argv0) {
+  host::Command c;
+  c.name = host::program_name(argv0, "screenshot");
+  c.synopsis = c.name + " [--issue FOLDER] [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H] SCRIPT OUT.png\n" +
+               c.name + " --preview [--issue FOLDER] [--scale K] [--crop X,Y,W,H] OUT.png";
+  c.details =
+      "A PNG of the viewer's screen on the headless machine, through the VGA raster: after SCRIPT\n"
+      "(as viewer-script takes it), the last snapshot or snapshot N; with --preview, one screen of\n"
+      "the issue font's own glyphs.\n\n"
+      "  --issue FOLDER   the issue's folder (default: here when it holds brl1.dat, else the installed one)\n"
+      "  --time SECONDS   the calendar time the viewer starts at (default 0)\n"
+      "  --max-ms N       stop with status 2 past N ms of virtual time (default 600000)\n"
+      "  --snap N         the picture of snapshot N (from 0) instead of the last\n"
+      "  --scale K        every pixel K times each way (1-16)\n"
+      "  --crop X,Y,W,H   a part of the picture, before scaling\n"
+      "  --help, --version\n";
+  return c;
 }
 
-bool parse_u64(std::string_view v, std::uint64_t& out) {
-  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-  return ec == std::errc() && end == v.data() + v.size() && !v.empty();
-}
-
-struct Crop {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-
-bool parse_crop(std::string_view v, Crop& c) {
-  std::uint64_t n[4];
-  for (int i = 0; i < 4; ++i) {
-    std::size_t comma = i < 3 ? v.find(',') : v.size();
-    if (comma == std::string_view::npos || !parse_u64(v.substr(0, comma), n[i])) return false;
-    v.remove_prefix(i < 3 ? comma + 1 : comma);
-  }
-  c = {static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]), static_cast<int>(n[3])};
-  return c.w > 0 && c.h > 0;
-}
-
-machine::Image crop_and_scale(const machine::Image& in, std::optional<Crop> crop, int scale) {
-  Crop c = crop.value_or(Crop{0, 0, in.width, in.height});
-  if (c.x + c.w > in.width) c.w = in.width - c.x;
-  if (c.y + c.h > in.height) c.h = in.height - c.y;
+// `c` lies inside the picture (clip_crop).
+machine::Image crop_and_scale(const machine::Image& in, tools::Crop c, int scale) {
   machine::Image out{c.w * scale, c.h * scale, {}};
   out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
   for (int y = 0; y < out.height; ++y)
@@ -163,40 +158,26 @@ void draw_preview() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::uint64_t time_s = 0, max_ms = 600000, scale = 1;
-  std::optional<std::uint64_t> snap;
-  std::optional<Crop> crop;
-  bool preview = false;
-  std::vector<std::string> paths;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    std::uint64_t n = 0;
-    if (a == "--preview") {
-      preview = true;
-    } else if ((a == "--time" || a == "--max-ms" || a == "--snap" || a == "--scale") && i + 1 < argc) {
-      if (!parse_u64(argv[++i], n)) return usage();
-      if (a == "--time") time_s = n;
-      if (a == "--max-ms") max_ms = n;
-      if (a == "--snap") snap = n;
-      if (a == "--scale") scale = n;
-    } else if (a == "--crop" && i + 1 < argc) {
-      Crop c;
-      if (!parse_crop(argv[++i], c)) return usage();
-      crop = c;
-    } else if (a == "-" || a[0] != '-') {
-      paths.push_back(a);
-    } else {
-      return usage();
-    }
+  const host::Command command = screenshot_command(argc > 0 ? argv[0] : nullptr);
+  if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
+  std::string message;
+  std::optional<tools::ScreenshotOptions> options =
+      tools::parse_screenshot_options(std::vector<std::string>(argv + 1, argv + argc), message);
+  if (!options) {
+    if (message.empty()) return host::usage_error(command);
+    std::cerr << command.name << ": " << message << "\n";
+    return 1;
   }
-  if (paths.size() != (preview ? 1u : 2u) || scale < 1 || scale > 16) return usage();
+  const auto& [time_s, max_ms, scale, snap, crop, preview, paths, issue_folder] = *options;
+  const char* issue = issue_folder ? issue_folder->c_str() : nullptr;
   const std::string& out_path = paths.back();
 
   machine::headless::Script script;
   if (!preview) {
-    const std::optional<std::string> source = tools::read_script_source(paths[0]);
+    std::string why;
+    const std::optional<std::string> source = tools::read_script_source(paths[0], &why);
     if (!source) {
-      std::cerr << "screenshot: cannot read " << paths[0] << "\n";
+      std::cerr << "screenshot: cannot read " << paths[0] << ": " << why << "\n";
       return 1;
     }
     try {
@@ -207,7 +188,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The output path is taken before the viewer moves into its issue folder.
+  std::error_code ec;
+  const std::filesystem::path out_file = std::filesystem::absolute(out_path, ec);
+  if (ec || !host::enter_issue_folder(command.name, issue)) return 1;
+
   machine::headless::Headless frontend(std::move(script), max_ms);
+  frontend.end_on_poll(true);
   machine::Machine pc_machine(frontend);
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   std::optional<machine::Image> picture;
@@ -215,14 +202,14 @@ int main(int argc, char** argv) {
   // The machine is in the snapshot's state while the sink runs: render it there.
   frontend.on_snapshot([&](const machine::headless::Snapshot& s) {
     ++count;
-    if (!snap || static_cast<std::uint64_t>(s.n) == *snap) picture = machine::render(pc_machine);
+    if (!snap || s.n == *snap) picture = machine::render(pc_machine);
   });
   if (preview) {
     pc::Session session(pc_machine);
     draw_preview();
     picture = machine::render(pc_machine);
   } else {
-    const int status = machine::run_program(pc_machine, "screenshot", [&] {
+    const int status = machine::run_program(pc_machine, command.name.c_str(), [&] {
       try {
         run_viewer(argc, argv);
       } catch (const machine::ProgramBreak&) {
@@ -239,8 +226,14 @@ int main(int argc, char** argv) {
     std::cerr << "screenshot: no snapshot " << *snap << " (the run took " << count << ")\n";
     return 1;
   }
-  machine::Image image = crop_and_scale(*picture, crop, static_cast<int>(scale));
-  if (!tools::write_png(out_path, image.width, image.height, image.rgba)) {
+  std::optional<tools::Crop> part = clip_crop(crop.value_or(tools::Crop{0, 0, picture->width, picture->height}),
+                                             picture->width, picture->height, message);
+  if (!part) {
+    std::cerr << command.name << ": " << message << "\n";
+    return 1;
+  }
+  machine::Image image = crop_and_scale(*picture, *part, scale);
+  if (!tools::write_png(out_file.string(), image.width, image.height, image.rgba)) {
     std::cerr << "screenshot: cannot write " << out_path << "\n";
     return 1;
   }

@@ -3,6 +3,7 @@
 // when it ends. viewer-script is the viewer on it; any other program of the kit can be too.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,11 +12,23 @@ namespace tools {
 using Program = int (*)(int, char**);
 
 // The whole command: `NAME [--time SECONDS] [--max-ms N] [--text] SCRIPT`, one JSON object a
-// snapshot and line (or with --text the 25 lines under a header line). Exit status: 0, 1 for a bad
-// command line or script, 2 when the run passed --max-ms of virtual time.
-int run_script_command(const char* name, Program program, int argc, char** argv);
+// snapshot and line (or with --text the 25 lines under a header line). A run ends with status 0
+// when the program exits, when it waits for a key with the script used up (a last "rest"
+// snapshot), or when it checks for a key with the script used up (a last "end" snapshot). Exit
+// status otherwise: 1 for a script that cannot be read or parsed, 2 for a wrong command line or a
+// run past --max-ms of virtual time. --help and --version as usual.
+//
+// With `reads_issue`, the program reads the issue's files from the current folder: the command
+// also takes `--issue FOLDER`, and without it finds the folder as the viewer does.
+int run_script_command(const char* name, Program program, int argc, char** argv, bool reads_issue = false);
 
-// A script's source: the file at `path`, or standard input for "-"; none when it cannot be read.
-std::optional<std::string> read_script_source(const std::string& path);
+// A script's source: the regular file at `path`, or standard input for "-"; none when it cannot be
+// read, with `why` (when given) saying what is wrong ("missing", "a folder, not a file" ...).
+std::optional<std::string> read_script_source(const std::string& path, std::string* why = nullptr);
+
+// A command line's number: decimal digits only, at most `max`. The message names the option when
+// it is out of range; none for what is no number at all.
+std::optional<std::uint64_t> parse_option_number(const char* option, const char* text, std::uint64_t max,
+                                                 std::string& message);
 
 }  // namespace tools

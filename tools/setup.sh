@@ -6,6 +6,8 @@ brolik_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev tmux
   libsdl2-dev
+  dpkg-dev man-db
+  clang libclang-rt-14-dev valgrind
   emscripten node-acorn chromium python3-websocket
 )
 # emscripten's optimiser finds acorn (node-acorn) only through NODE_PATH.

@@ -80,33 +80,33 @@ void show_authors() {
     }
     read_key();
     switch (key_code) {
-      case 71:
+      case key_home:
         page = 0;
         top = author_pages[0];
         break;
-      case 72:
+      case key_arrow_up:
         if (top > author_pages[page]) {
           --top;
           last = top;
         }
         break;
-      case 73:
+      case key_pgup:
         if (page > 0) {
           --page;
           top = author_pages[page];
         }
         break;
-      case 79:
+      case key_end:
         page = 11;
         top = author_pages[11];
         break;
-      case 80:
+      case key_arrow_down:
         if (top < author_pages[page + 1] - 23) {
           ++top;
           last = top;
         }
         break;
-      case 81:
+      case key_pgdn:
         if (page < 11) {
           ++page;
           top = author_pages[page];
@@ -115,7 +115,7 @@ void show_authors() {
       default:
         break;
     }
-    if (key_code == 27) break;
+    if (key_code == key_esc) break;
   }
   fade_out_60();
   fill_chars(0, 1, 79, 23, ' ');

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/host_file.h"
 #include "viewer/issue_files.h"
 
 // Reads a chunk header; 0 when the file ends before all four bytes.
@@ -26,7 +27,8 @@ std::uint16_t load_chunk(std::uint8_t file, std::uint8_t chunk) {
   std::uint16_t line_count = 0;
   std::size_t got = 0;
   // The original indexed the name table with any number; past issue file 7 there is no file.
-  std::FILE* f = file < 8 ? std::fopen(issue_files[file + 1], "rb") : nullptr;
+  // Only a regular file is opened: the original's DOS knew no pipes, which would block here.
+  std::FILE* f = file < 8 ? machine::open_regular_file(issue_files[file + 1]) : nullptr;
   int found = f != nullptr;
   for (std::uint8_t c = 0; found && c < chunk; ++c) {
     if (!read_header(f, &text_size, &line_count))

@@ -3,8 +3,10 @@
 
 #include "kit/cells.h"
 #include "kit/fonts.h"
+#include "kit/freed_on_unwind.h"
 #include "kit/keys.h"
 #include "kit/palette.h"
+#include "viewer/game/game.h"
 #include "viewer/issue_files.h"
 #include "viewer/menu.h"
 #include "viewer/screens.h"
@@ -17,11 +19,15 @@ void startup() {
   load_font_file(issue_files[0]);
 }
 
-void shutdown() {
+void free_line_buffer() {
   std::free(line_text);
   line_text = nullptr;
   std::free(line_offsets);
   line_offsets = nullptr;
+}
+
+void shutdown() {
+  free_line_buffer();
   set_text_mode();
 }
 
@@ -45,7 +51,12 @@ int run_viewer(int, char**) {
   try {
     viewer::main();
   } catch (...) {
-    // A run ended by a break (or stopped by its frontend) gives its memory back as DOS did.
+    // A run ended by a break (or stopped by its frontend) gives its memory back as DOS did: the
+    // line buffer and a game window left open too (the original left them allocated), the screen
+    // as it is.
+    free_line_buffer();
+    free_unseen(game_window);
+    game_window = nullptr;
     after_main();
     throw;
   }

@@ -87,46 +87,46 @@ void main_menu() {
     article_bar(position);
 
     switch (key_code) {
-      case 13:
+      case key_enter:
         read_article(section, position, first);
         wipe_in();
         break;
-      case 27:
+      case key_esc:
         leave = confirm("Wyjście"_cp);
         break;
-      case 32:
+      case key_space:
         show_authors();
         wipe_in();
         break;
-      case 59:
+      case key_f1:
         show_help();
         wipe_in();
         break;
-      case 63:
+      case key_f5:
         fill_background(0x01);
         run_game();
         wipe_in();
         break;
-      case 71:
+      case key_home:
         position = 0;
         break;
-      case 72:
+      case key_arrow_up:
         if (position > 0) --position;
         break;
-      case 73:
+      case key_pgup:
         if (section > 0) {
           --section;
           restore_cells(28, 1, list_image);
           position = 0;
         }
         break;
-      case 79:
+      case key_end:
         position = static_cast<std::uint8_t>(count - 1);
         break;
-      case 80:
+      case key_arrow_down:
         if (position < count - 1) ++position;
         break;
-      case 81:
+      case key_pgdn:
         if (section < 7) {
           ++section;
           restore_cells(28, 1, list_image);

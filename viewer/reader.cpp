@@ -3,6 +3,7 @@
 #include "data/contents.h"
 #include "kit/cells.h"
 #include "kit/dialogs.h"
+#include "kit/freed_on_unwind.h"
 #include "kit/keys.h"
 #include "kit/palette.h"
 #include "kit/windows.h"
@@ -45,6 +46,7 @@ void read_article(std::uint8_t section, std::uint8_t position, std::uint8_t firs
 
   ScrollBar* bar = nullptr;
   if (n > visible) bar = new (std::nothrow) ScrollBar(79, 2, 20, static_cast<std::int32_t>(n - 20), 0, reader_bar_chars);
+  FreedOnUnwind<ScrollBar> bar_owner(bar);  // the original leaked it when the run ended here
 
   text_attr = 0x05;
   screen_palette.set_register(5, 0, 0, 0);
@@ -64,33 +66,33 @@ void read_article(std::uint8_t section, std::uint8_t position, std::uint8_t firs
     }
     read_key();
     switch (key_code) {
-      case 9:
+      case key_tab:
         text_attr = text_attr == 15 ? 1 : static_cast<std::uint8_t>(text_attr + 1);
         last = 0xFFFF;
         break;
-      case 71:
+      case key_home:
         top = 0;
         break;
-      case 72:
+      case key_arrow_up:
         if (top > 0) --top;
         break;
-      case 73:
+      case key_pgup:
         top = top > visible ? static_cast<std::uint16_t>(top - visible) : 0;
         break;
-      case 79:
+      case key_end:
         top = static_cast<std::uint16_t>(n - visible);
         break;
-      case 80:
+      case key_arrow_down:
         if (top < n - visible) ++top;
         break;
-      case 81:
+      case key_pgdn:
         top = static_cast<std::uint16_t>(top + visible);
         if (top > n - visible) top = static_cast<std::uint16_t>(n - visible);
         break;
       default:
         break;
     }
-    if (key_code == 27) break;
+    if (key_code == key_esc) break;
   }
   delete bar;
 }

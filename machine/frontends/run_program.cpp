@@ -6,6 +6,7 @@
 
 #include "machine/frontend.h"
 #include "machine/pc.h"
+#include "machine/session.h"
 
 namespace machine {
 

@@ -191,8 +191,9 @@ def run(site_dir, screenshot, out_dir):
                 page.key('Escape')
         s.expect('kwadro-end-question', areas=question, refs=asked, same=True)
         # The game polls once more after TAK and drops what it finds; the headless machine hands
-        # a script's next key to any poll, so the script waits past that one.
-        s.press('Enter', 'Enter wait 1000')
+        # a script's next key to any poll, so the script waits past that one (and takes its
+        # picture there: a script used up ends the run at once).
+        s.press('Enter', 'Enter wait 1000 snap')
         s.expect('menu-after-kwadro')
         s.press('Escape', 'Esc')
         s.expect('confirm')

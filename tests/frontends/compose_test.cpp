@@ -10,6 +10,7 @@
 #include "machine/crt.h"
 #include "machine/frontends/terminal/terminal_frontend.h"
 #include "tests/support/headless_session.h"
+#include "viewer/frontend_terminal_glyphs.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr Capabilities truecolor{.truecolor = true};
 std::string text(const Frame& f, int y, int x0 = 0, int count = -1) {
   std::string out;
   if (count < 0) count = f.width - x0;
-  for (int x = x0; x < x0 + count; ++x) codepage::append_utf8(out, f.at(x, y).ch);
+  for (int x = x0; x < x0 + count; ++x) utf8::append(out, f.at(x, y).ch);
   return out;
 }
 
@@ -33,7 +34,7 @@ class ComposeTest : public ::testing::Test {
  protected:
   ComposeTest() { set_cursor(0); }
   test::HeadlessSession s;
-  Composer composer{truecolor};
+  Composer composer{truecolor, magazine_glyphs()};
 };
 
 TEST_F(ComposeTest, TheScreenIsCentredInALargerTerminalWithBlackMargins) {
@@ -62,7 +63,7 @@ TEST_F(ComposeTest, ColoursGoThroughTheAttributePaletteAndTheDac) {
 }
 
 TEST_F(ComposeTest, Without24BitColourTheNearestOf256) {
-  Composer indexed(Capabilities{.truecolor = false});
+  Composer indexed(Capabilities{.truecolor = false}, magazine_glyphs());
   text_attr = 0x1F;
   put_string(0, 0, "x");
   const Frame f = indexed.compose(s.machine, 80, 25);
@@ -122,8 +123,8 @@ TEST_F(ComposeTest, ASmallTerminalGetsAMessageSayingSo) {
   ASSERT_EQ(f.width, 60);
   std::string all;
   for (int y = 0; y < 20; ++y) all += text(f, y) + "\n";
-  EXPECT_NE(all.find("This terminal is 60x20."), std::string::npos);
-  EXPECT_NE(all.find("needs 80x25"), std::string::npos);
+  EXPECT_NE(all.find("Ten terminal ma 60x20."), std::string::npos);
+  EXPECT_NE(all.find("potrzebuje 80x25"), std::string::npos);
   EXPECT_EQ(all.find("tekst"), std::string::npos);
   // Just wide enough but one row short still is too small.
   EXPECT_NE(text(composer.compose(s.machine, 80, 24), 11).find("80x24"), std::string::npos);

@@ -9,6 +9,7 @@
 #include "machine/codepage.h"
 #include "machine/frontends/terminal/reference_glyphs.h"
 #include "machine/rom_font.h"
+#include "viewer/frontend_terminal_glyphs.h"
 
 namespace {
 
@@ -20,14 +21,14 @@ char32_t shown(char32_t c) { return c == 0 || c == 0xA0 ? U' ' : c; }
 TEST(GlyphIdentity, EveryRomGlyphIsItsCodePage437Character) {
   machine::FontRam font;
   font.load_rom();
-  GlyphTable table;
+  GlyphTable table(magazine_glyphs());
   table.update(font);
   for (unsigned c = 0; c < 256; ++c)
     EXPECT_EQ(table[static_cast<std::uint8_t>(c)], shown(codepage::cp437[c])) << "code " << c;
 }
 
 TEST(GlyphIdentity, ARomGlyphLoadedAtAnotherCodeKeepsItsCharacter) {
-  GlyphIdentity id;
+  GlyphIdentity id(magazine_glyphs());
   EXPECT_EQ(id.identify(0x80, &machine::rom_font['A' * 16]), U'A');
   EXPECT_EQ(id.identify(0x01, &machine::rom_font[0xC9 * 16]), U'╔');
 }
@@ -38,7 +39,7 @@ TEST(GlyphIdentity, ThePolishGlyphsAreTheirLetters) {
   machine::FontRam font;
   font.load_rom();
   for (int i = 0; i < 18; ++i) font.load(polish_glyphs[i], 1, polish_codes[i], 16);
-  GlyphTable table;
+  GlyphTable table(magazine_glyphs());
   table.update(font);
   for (int i = 0; i < 18; ++i) {
     EXPECT_EQ(table[polish_codes[i]], letters[i]) << "letter " << i;
@@ -48,7 +49,7 @@ TEST(GlyphIdentity, ThePolishGlyphsAreTheirLetters) {
 }
 
 TEST(GlyphIdentity, LatinTwoGlyphsAreTheirLetters) {
-  GlyphIdentity id;
+  GlyphIdentity id(magazine_glyphs());
   int checked = 0;
   for (const ReferenceGlyph& g : latin2_reference) {
     if (g.ch < 0x100 || g.ch >= 0x2E0) continue;  // the Latin-2 letters and accents beyond Latin-1
@@ -69,12 +70,19 @@ TEST(GlyphIdentity, TheLatinTwoReferenceNamesEachCharacterOnce) {
 TEST(GlyphIdentity, TheMagazinesDrawnGlyphsShowWhatTheirDrawingsName) {
   // The background pattern spells "brolik", the key symbols are arrows, the blocks are blocks.
   std::u32string pattern;
-  GlyphIdentity identity;
-  for (const ReferenceGlyph& g : drawn_reference) {
+  GlyphIdentity identity(magazine_glyphs());
+  for (const ReferenceGlyph& g : drawn_glyphs) {
     EXPECT_EQ(identity.identify(200, g.rows.data()), g.ch) << static_cast<unsigned>(g.ch);
     if (g.ch >= U'a' && g.ch <= U'z') pattern += g.ch;
   }
   EXPECT_EQ(pattern, U"brolik");
+}
+
+TEST(GlyphIdentity, TheDripsUnderTheNamePictureReadAsDrops) {
+  // Left to the nearest match they came out as accented letters and a triangle.
+  std::set<char32_t> drawn;
+  for (const ReferenceGlyph& g : drawn_glyphs) drawn.insert(g.ch);
+  for (char32_t c : {U'╽', U'╹', U'•'}) EXPECT_TRUE(drawn.contains(c)) << "U+" << std::hex << static_cast<unsigned>(c);
 }
 
 TEST(GlyphIdentity, BlockShapedGlyphsAreBlockElements) {
@@ -107,7 +115,7 @@ TEST(GlyphIdentity, BlockShapedGlyphsAreBlockElements) {
       {"left three eighths", left_three_eighths, U'▍'},
       {"lower quarter", bottom_quarter, U'▂'},
   };
-  GlyphIdentity id;
+  GlyphIdentity id(magazine_glyphs());
   for (const Case& c : cases) EXPECT_EQ(id.identify(0xFE, c.rows.data()), c.ch) << c.what;
 }
 
@@ -116,19 +124,19 @@ TEST(GlyphIdentity, AHeavyLineGlyphIsAHeavyBoxCharacter) {
   std::array<std::uint8_t, 16> rows{};
   const std::uint8_t v = machine::rom_font[0xB3 * 16];
   rows.fill(static_cast<std::uint8_t>(v | v << 1 | v >> 1));
-  EXPECT_EQ(GlyphIdentity().identify(0x41, rows.data()), U'┃');
+  EXPECT_EQ(GlyphIdentity(magazine_glyphs()).identify(0x41, rows.data()), U'┃');
 }
 
 TEST(GlyphIdentity, ANearlyBlankGlyphIsASpace) {
   std::array<std::uint8_t, 16> rows{};
   rows[15] = 0x01;
-  EXPECT_EQ(GlyphIdentity().identify(0x41, rows.data()), U' ');
+  EXPECT_EQ(GlyphIdentity(magazine_glyphs()).identify(0x41, rows.data()), U' ');
 }
 
 TEST(GlyphTable, FollowsFontLoads) {
   machine::FontRam font;
   font.load_rom();
-  GlyphTable table;
+  GlyphTable table(magazine_glyphs());
   table.update(font);
   ASSERT_EQ(table[0xA5], U'Ñ');  // code page 437's glyph in the ROM
   font.load(polish_glyphs[9], 1, 0xA5, 16);  // ą

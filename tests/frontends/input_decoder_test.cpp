@@ -295,6 +295,22 @@ TEST(InputDecoder, DoubleEscIsTwoEscKeys) {
   EXPECT_EQ(decode_whole("\x1b\x1bq"), (Bytes{27, 0, 0x10}));
 }
 
+// Esc Esc could still become Alt+Esc or Alt with a sequence, but a person pressed Esc twice: it
+// settles after the lone-Esc time, not the long wait of a cut sequence.
+TEST(InputDecoder, DoubleEscSettlesAfterTheShortTimeout) {
+  InputDecoder d;
+  Bytes out;
+  d.feed("\x1b\x1b", 1000, out);
+  EXPECT_TRUE(out.empty());
+  ASSERT_TRUE(d.deadline().has_value());
+  EXPECT_EQ(*d.deadline(), 1000 + InputDecoder::esc_timeout_us);
+  d.expire(1000 + InputDecoder::esc_timeout_us - 1, out);
+  EXPECT_TRUE(out.empty());
+  d.expire(1000 + InputDecoder::esc_timeout_us, out);
+  EXPECT_EQ(out, (Bytes{27, 27}));
+  EXPECT_FALSE(d.deadline().has_value());
+}
+
 TEST(InputDecoder, ACutSequenceWaitsForItsRest) {
   InputDecoder d;
   Bytes out;

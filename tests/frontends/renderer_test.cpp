@@ -8,6 +8,7 @@
 #include "kit/cells.h"
 #include "machine/frontends/terminal/compose.h"
 #include "tests/support/headless_session.h"
+#include "viewer/frontend_terminal_glyphs.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST(Renderer, ADacChangeResendsExactlyTheCellsDrawnInThatColour) {
   put_string(0, 1, "grey words on blue");
   text_attr = 0x0E;
   put_string(0, 2, "yellow words on black");
-  Composer composer(Capabilities{});
+  Composer composer(Capabilities{}, magazine_glyphs());
   Renderer r;
   r.render(composer.compose(s.machine, 80, 25));
   // Text colour 14 shows DAC register 0x3E: make it darker.

@@ -177,11 +177,37 @@ TEST(TerminalInTmux, WithoutColourTermThe256ColourPalette) {
   pane.expect_shell_restored("EXIT=0");
 }
 
+TEST(TerminalInTmux, TrueColourFromTheSettingOrTheTerminfoFlag) {
+  // tmux answers no colour query, so without COLORTERM only these two give 24-bit colour.
+  const std::filesystem::path terminfo = std::filesystem::temp_directory_path() / ("brolik-terminfo-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(terminfo);
+  std::ofstream(terminfo / "tc.src") << "tmux-256color|tmux with Tc,\n\tuse=tmux-256color, Tc,\n";
+  const std::string tic = "tic -x -o '" + terminfo.string() + "' '" + (terminfo / "tc.src").string() + "' 2>/dev/null";
+  const bool have_tic = std::system(tic.c_str()) == 0;
+  struct Case {
+    std::string env;
+    bool truecolor;
+  };
+  std::vector<Case> cases = {{"BROLIK_TRUECOLOR=1", true}, {"COLORTERM=truecolor BROLIK_TRUECOLOR=0", false}};
+  if (have_tic) cases.push_back({"TERMINFO='" + terminfo.string() + "'", true});
+  for (const Case& c : cases) {
+    TmuxPane pane(80, 25);
+    pane.start_demo(c.env);
+    ASSERT_TRUE(pane.wait_for_text(title)) << c.env << "\n" << pane.screen();
+    const std::string colours = pane.screen_with_colours();
+    EXPECT_EQ(colours.find("48;2;") != std::string::npos, c.truecolor) << c.env << "\n" << colours;
+    EXPECT_EQ(colours.find("48;5;19m") != std::string::npos, !c.truecolor) << c.env << "\n" << colours;
+    pane.keys("Escape");
+    pane.expect_shell_restored("EXIT=0");
+  }
+  std::filesystem::remove_all(terminfo);
+}
+
 TEST(TerminalInTmux, ASmallPaneShowsTheSizeMessageUntilItGrows) {
   TmuxPane pane(60, 20);
   pane.start_demo();
-  ASSERT_TRUE(pane.wait_for_text("This terminal is 60x20.")) << pane.screen();
-  EXPECT_TRUE(pane.wait_for_text("needs 80x25"));
+  ASSERT_TRUE(pane.wait_for_text("Ten terminal ma 60x20.")) << pane.screen();
+  EXPECT_TRUE(pane.wait_for_text("potrzebuje 80x25"));
   // The program goes on underneath: a key it reads still shows once there is room.
   pane.keys("Down");
   pane.tmux("resize-window -t t -x 80 -y 25");
@@ -203,6 +229,7 @@ TEST(TerminalInTmux, CtrlCDuringAKeyReadEndsTheProgramAndRestoresTheTerminal) {
   ASSERT_TRUE(pane.wait_for_text(title)) << pane.screen();
   pane.keys("C-c");
   pane.expect_shell_restored("EXIT=130");
+  EXPECT_NE(pane.screen().find("terminal-demo: przerwano klawiszami Ctrl-C"), std::string::npos) << pane.screen();
 }
 
 int read_pid(const std::filesystem::path& file) {
@@ -267,7 +294,7 @@ TEST(TerminalInTmux, NoTerminalIsAOneLineErrorAndStatusOne) {
   TmuxPane pane(80, 25);
   pane.type_line(std::string(TERMINAL_DEMO) + " </dev/null; echo EXIT=$?");
   EXPECT_TRUE(pane.wait_for_text("EXIT=1")) << pane.screen();
-  EXPECT_NE(pane.screen().find("terminal-demo: standard input and output must be a terminal"), std::string::npos);
+  EXPECT_NE(pane.screen().find("terminal-demo: wejście i wyjście standardowe muszą być terminalem"), std::string::npos);
   pane.type_line(std::string(TERMINAL_DEMO) + " | cat; echo PIPE=${PIPESTATUS[0]}");
   EXPECT_TRUE(pane.wait_for_text("PIPE=1")) << pane.screen();
 }
@@ -290,6 +317,39 @@ TEST(TerminalInTmux, TheViewerRunsFromTheIssueFolderAndEndsCleanly) {
   ASSERT_TRUE(pane.wait_for_text("Na pewno?")) << pane.screen();
   pane.keys("Enter");
   pane.expect_shell_restored("EXIT=0");
+}
+
+TEST(TerminalInTmux, TheViewerFindsItsIssueFromAnEmptyFolderAndNamesWhatAFolderLacks) {
+  const std::filesystem::path empty = std::filesystem::temp_directory_path() / ("brolik-empty-" + std::to_string(::getpid()));
+  const std::filesystem::path part = empty / "part";
+  std::filesystem::create_directories(part);
+  for (const char* f : {"brolik.fnt", "brl1.dat", "brl2.dat", "brl3.dat", "brl4.dat", "brl5.dat", "brl6.dat"})
+    std::filesystem::copy_file(std::filesystem::path(ISSUE_DIR) / f, part / f);
+  TmuxPane pane(80, 25);
+  pane.type_line("echo BEFORE-MARK");
+  // No argument, in a folder without the issue: the build tree's issue beside the executable.
+  pane.type_line("cd " + empty.string() + " && " + VIEWER_EXECUTABLE + "; echo EXIT=$?");
+  ASSERT_TRUE(pane.wait_for_text("Naciśnij dowolny klawisz")) << pane.screen();
+  pane.keys("x");
+  ASSERT_TRUE(pane.wait_for_text("WSTĘPNIAKI:")) << pane.screen();
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.wait_for_text("Na pewno?")) << pane.screen();
+  pane.keys("Enter");
+  pane.expect_shell_restored("EXIT=0");
+  // A folder that lacks two files: each named before the screen opens, and the magazine runs.
+  pane.type_line("clear; " + std::string(VIEWER_EXECUTABLE) + " part; echo EXIT=$?");
+  ASSERT_TRUE(pane.wait_for_text("Naciśnij dowolny klawisz")) << pane.screen();
+  pane.keys("x");
+  ASSERT_TRUE(pane.wait_for_text("WSTĘPNIAKI:")) << pane.screen();
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.wait_for_text("Na pewno?")) << pane.screen();
+  pane.keys("Enter");
+  ASSERT_TRUE(pane.wait_for_text("EXIT=0")) << pane.screen();
+  const std::string after = pane.screen();
+  EXPECT_NE(after.find("viewer: brak pliku brl7.dat w folderze " + part.string()), std::string::npos) << after;
+  EXPECT_NE(after.find("viewer: brak pliku brl8.dat w folderze " + part.string()), std::string::npos) << after;
+  EXPECT_EQ(after.find("brl6.dat"), std::string::npos) << after;
+  std::filesystem::remove_all(empty);
 }
 
 TEST(TerminalInTmux, TheKitDemoRunsEveryDemonstrationAndEndsCleanly) {

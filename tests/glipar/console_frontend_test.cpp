@@ -9,6 +9,7 @@
 #include "machine/frontends/console/console.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
+#include "machine/session.h"
 #include "tests/glipar/run_glipar.h"
 
 namespace {

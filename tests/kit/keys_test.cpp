@@ -42,6 +42,8 @@ TEST(Keys, ModifierStates) {
   };
   const Case cases[] = {
       {0x03, 0, 0, 0, 0, 3},              // both Shifts
+      {0x02, 0, 0, 0, 0, 1},              // left Shift
+      {0x01, 0, 0, 0, 0, 2},              // right Shift
       {0x08, 0, 0, 0, 0, 0},              // Alt flag, neither side
       {0x08, 0x02, 0x08, 3, 0, 0},        // both Alts
       {0x04, 0x01, 0, 0, 1, 0},           // left Ctrl

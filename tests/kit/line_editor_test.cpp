@@ -142,6 +142,12 @@ TEST(EditLine, TheCursorCoversTheTextUntilTheFirstKey) {
       // A full field: the cursor stands on the cell after it.
       {"abcd", 4, "Backspace Enter", {{"abcd", 10, 14}, {"    ", 10, 10}}},
       {"abcd", 4, "End Backspace Enter", {{"abcd", 10, 14}, {"abcd", 14, 14}, {"abc ", 13, 13}}},
+      // Right goes as far as the cell after the field, and no further.
+      {"abcd",
+       4,
+       "Home Right Right Right Right Right Enter",
+       {{"abcd", 10, 14}, {"abcd", 10, 10}, {"abcd", 11, 11}, {"abcd", 12, 12}, {"abcd", 13, 13}, {"abcd", 14, 14},
+        {"abcd", 14, 14}}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "\"" << k.initial << "\": " << k.script);

@@ -29,7 +29,7 @@ inline std::string dump(const Cells& cells) {
     char label[8];
     std::snprintf(label, sizeof label, "%2d ", r);
     out += label;
-    for (int c = 0; c < 80; ++c) codepage::append_utf8(out, codepage::cp852[cells[r * 160 + c * 2]]);
+    for (int c = 0; c < 80; ++c) utf8::append(out, codepage::cp852[cells[r * 160 + c * 2]]);
     out += " | ";
     for (int c = 0; c < 80; ++c) {
       char hex[3];
@@ -68,8 +68,8 @@ inline std::string columns(const std::string& row, int first, int count) {
   std::string out;
   std::size_t at = 0;
   for (int c = 0; c < first + count && at < row.size(); ++c) {
-    char32_t ch = codepage::next_utf8(row, at);
-    if (c >= first) codepage::append_utf8(out, ch);
+    char32_t ch = utf8::next_lenient(row, at);
+    if (c >= first) utf8::append(out, ch);
   }
   return out;
 }
@@ -83,7 +83,7 @@ inline std::string attr_columns(const std::string& row, int first, int count) {
 // the attributes as lower-case hex pairs.
 inline std::string row_text(const Cells& cells, int r, int first, int count) {
   std::string out;
-  for (int c = first; c < first + count; ++c) codepage::append_utf8(out, codepage::cp852[cells[r * 160 + c * 2]]);
+  for (int c = first; c < first + count; ++c) utf8::append(out, codepage::cp852[cells[r * 160 + c * 2]]);
   return out;
 }
 

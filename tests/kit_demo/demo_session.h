@@ -33,7 +33,7 @@ struct Shot {
   // Columns first .. first+count-1 of row r as UTF-8, each byte as code page 852 shows it.
   std::string row(int r, int first = 0, int count = 80) const {
     std::string out;
-    for (int c = first; c < first + count; ++c) codepage::append_utf8(out, codepage::cp852[ch(c, r)]);
+    for (int c = first; c < first + count; ++c) utf8::append(out, codepage::cp852[ch(c, r)]);
     return out;
   }
   bool shows(const std::string& utf8) const {

@@ -10,6 +10,7 @@
 #include "machine/frontends/headless/headless.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
+#include "machine/session.h"
 
 namespace test {
 
@@ -24,7 +25,7 @@ class HeadlessSession {
   std::string row(int r, int first, int count) const {
     const std::uint8_t* mem = machine.video().text_memory();
     std::string out;
-    for (int c = first; c < first + count; ++c) codepage::append_utf8(out, codepage::cp852[mem[r * 160 + c * 2]]);
+    for (int c = first; c < first + count; ++c) utf8::append(out, codepage::cp852[mem[r * 160 + c * 2]]);
     return out;
   }
   std::uint8_t ch(int c, int r) const { return machine.video().text_memory()[r * 160 + c * 2]; }

@@ -2,9 +2,12 @@
 // in it afterwards. With `enter`, it is also the current folder for the test's length.
 #pragma once
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,9 +16,9 @@ namespace test {
 class TempDir {
  public:
   explicit TempDir(bool enter = false) {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("brolik-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
+    std::string pattern = (std::filesystem::temp_directory_path() / "brolik-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
     if (enter) {
       previous_ = std::filesystem::current_path();
       std::filesystem::current_path(path_);
@@ -31,6 +34,7 @@ class TempDir {
 
   const std::filesystem::path& path() const { return path_; }
   std::string file(const std::string& name) const { return (path_ / name).string(); }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
   std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     std::ofstream out(path_ / name, std::ios::binary);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <functional>
@@ -69,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedDump{"HeaderCutShort", issue::chunk_bytes({"a"}) + "\x01"s, "",
                     "== chunk 0: text_size 2, line_count 1 ==\na\n",
                     {"damaged: chunk 1: header cut short, 1 of its 4 bytes at byte 6"}},
+        // Three bytes into the second header: one byte short of a whole header.
+        DamagedDump{"HeaderCutOneByteShort", issue::chunk_bytes({"a"}) + "\x01\x00\x01"s, "",
+                    "== chunk 0: text_size 2, line_count 1 ==\na\n",
+                    {"damaged: chunk 1: header cut short, 3 of its 4 bytes at byte 6"}},
         DamagedDump{"TextShorterThanTextSize", "\x09\x00\x02\x00" "ab\0c"s, "",
                     "== chunk 0: text_size 9, line_count 2 ==\nab\n",
                     {"damaged: chunk 0: text_size is 9 but the file ends after 4 bytes of its text",
@@ -88,6 +94,45 @@ TEST(DumpIssue, FailsForAMissingFileOrAWrongCommandLine) {
   EXPECT_EQ(test::dump({"brl1.dat", "x1"}).status, 2);
   EXPECT_EQ(test::dump({}).status, 2);
   EXPECT_EQ(test::dump({"--tree", "only"}).status, 2);
+}
+
+// Whatever stands where the file should be, the dumper tells it in one line and ends with 1: a
+// folder, a pipe with no writer (which used to block the open for ever), an endless device.
+TEST(DumpIssue, TellsAFileThatIsNoRegularFileInOneLine) {
+  alarm(20);  // a read that blocks ends the run instead of hanging it
+  test::TempDir dir;
+  fs::create_directory(dir / "folder.dat");
+  ASSERT_EQ(mkfifo((dir / "pipe.dat").c_str(), 0600), 0);
+  struct Case {
+    std::string path, why;
+  };
+  const Case cases[] = {
+      {(dir / "brl9.dat").string(), "missing"},
+      {(dir / "folder.dat").string(), "a folder, not a file"},
+      {(dir / "pipe.dat").string(), "not a regular file (a pipe, a device or a socket)"},
+      {"/dev/urandom", "not a regular file (a pipe, a device or a socket)"},
+  };
+  for (const Case& k : cases) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{k.path}, std::vector<std::string>{k.path, "0"}}) {
+      test::Run run = test::dump(args);
+      EXPECT_EQ(run.status, 1) << k.path;
+      EXPECT_EQ(run.err, k.path + ": cannot be read: " + k.why + "\n");
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  alarm(0);
+}
+
+TEST(DumpIssueTree, TellsAFolderInPlaceOfAnIssueFile) {
+  test::TempDir dir;
+  ASSERT_EQ(test::pack(BROLIK_ISSUE_SOURCES, dir / "files").status, 0);
+  fs::remove(dir / "files/brl3.dat");
+  fs::create_directory(dir / "files/brl3.dat");
+  test::Run run = test::dump({"--tree", (dir / "files").string(), (dir / "tree").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, (dir / "files/brl3.dat").generic_string() + ": cannot be read: a folder, not a file\n"
+                         "dump_issue: no tree written\n");
+  EXPECT_FALSE(fs::exists(dir / "tree"));
 }
 
 // Packs the sources in `src`, dumps the files into a new tree, packs that, and expects the same

@@ -60,6 +60,32 @@ TEST(Headless, SnapsAfterTheLastKeyAreTakenWhileTheProgramWaits) {
   EXPECT_EQ(whys(s), (std::vector<std::string>{"rest@0", "rest@0", "snap@500"}));
 }
 
+TEST(Headless, WithEndOnPollAStatusCheckAfterTheScriptEndsTheRun) {
+  test::HeadlessSession s("wait 40 snap \"a\"");
+  s.frontend.end_on_poll(true);
+  pc::delay(50);
+  EXPECT_EQ(pc::dos_key_status(), 0xFF);  // "a" is queued: the script is used up only now
+  EXPECT_EQ(pc::dos_read_key(), 'a');
+  pc::delay(10);
+  try {
+    pc::dos_key_status();
+    FAIL() << "no stop";
+  } catch (const machine::RunStopped& stop) {
+    EXPECT_EQ(stop.status, 0);
+  }
+  EXPECT_EQ(whys(s), (std::vector<std::string>{"snap@40", "end@60"}));
+}
+
+TEST(Headless, WithoutEndOnPollStatusChecksGoOnPastTheScript) {
+  test::HeadlessSession s("");
+  for (int i = 0; i < 100; ++i) {
+    pc::dos_key_status();
+    pc::delay(10);
+  }
+  EXPECT_EQ(s.now_ms(), 1000u);
+  EXPECT_TRUE(s.frontend.snapshots().empty());
+}
+
 TEST(Headless, TimeLimitStopsTheRunWithStatusTwo) {
   test::HeadlessSession s("", 1000);
   pc::delay(999);
@@ -70,6 +96,13 @@ TEST(Headless, TimeLimitStopsTheRunWithStatusTwo) {
     EXPECT_EQ(stop.status, 2);
   }
   EXPECT_NE(s.frontend.stop_message().find("1000 ms"), std::string::npos);
+}
+
+TEST(Headless, ATimeLimitTooLargeForTheClockIsTheLargestThereIs) {
+  // 2^64 / 1000 + 1 ms wrapped to a limit of 0 ms, which stopped the first delay.
+  test::HeadlessSession s("", 18446744073709552u);
+  pc::delay(60000);
+  EXPECT_EQ(s.now_ms(), 60000u);
 }
 
 TEST(Headless, SnapshotShowsTextAttributesAndDac) {

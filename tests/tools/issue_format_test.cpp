@@ -92,7 +92,7 @@ TEST(IssueFormat, LineBytesRoundTripThroughUtf8) {
     if (b == 0x15) continue;
     std::string utf8 = issue::line_to_utf8(std::string(1, static_cast<char>(b)));
     std::size_t i = 0;
-    char32_t c = codepage::next_utf8(utf8, i);
+    char32_t c = utf8::next_lenient(utf8, i);
     EXPECT_EQ(i, utf8.size());
     EXPECT_EQ(issue::line_byte(c), b) << "byte " << b;
   }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -191,6 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"OverlongUtf8",
                [](Tree& tree) { tree.files["help.txt"] = "\xC0\xAF\n"; },
                {"help.txt:1: not UTF-8 (the sources are UTF-8 text)"}},
+        // A UTF-16 surrogate (U+D800, U+DFFF) written as UTF-8 is no UTF-8 character.
+        Broken{"SurrogateInUtf8",
+               [](Tree& tree) { tree.files["help.txt"] = "ok\n\xED\xA0\x80\nok\n\xED\xBF\xBF\n"; },
+               {"help.txt:2: not UTF-8 (the sources are UTF-8 text); so does 1 more line"}},
         Broken{"CutUtf8",
                [](Tree& tree) { tree.files["help.txt"] = "ok\nkoniec \xC5"; },
                {"help.txt:2: not UTF-8 (the sources are UTF-8 text)"}},
@@ -224,6 +230,39 @@ INSTANTIATE_TEST_SUITE_P(
                 "s1/01-a.txt:6: 77 characters (article lines hold at most 76)",
                 "help.txt:1: 'µ' (U+00B5) at column 1 is not in code page 852"}}),
     [](const ::testing::TestParamInfo<Broken>& p) { return std::string(p.param.name); });
+
+// A source that is no regular file is told in one line naming it, and nothing is written: a
+// folder or a pipe with no writer (which used to block) in place of a file.
+TEST(PackIssue, TellsASourceThatIsNoRegularFile) {
+  alarm(20);  // a read that blocks ends the run instead of hanging it
+  struct Case {
+    const char* name;
+    bool pipe;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"authors.txt", false, "authors.txt: cannot be read: a folder, not a file"},
+      {"help.txt", true, "help.txt: cannot be read: not a regular file (a pipe, a device or a socket)"},
+      {"s4/02-a.txt", true, "s4/02-a.txt: cannot be read: not a regular file (a pipe, a device or a socket)"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    test::TempDir dir;
+    Tree t = Tree::valid();
+    t.files.erase(k.name);
+    t.write(dir / "src");
+    const fs::path at = dir / "src" / k.name;
+    if (k.pipe)
+      ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);
+    else
+      fs::create_directory(at);
+    test::Run run = test::pack(dir / "src", dir / "out");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, (dir / "src").generic_string() + "/" + k.told + "\npack_issue: 1 problem, no issue file written\n");
+    EXPECT_FALSE(fs::exists(dir / "out"));
+  }
+  alarm(0);
+}
 
 TEST(PackIssue, RejectsAMissingSourceFolder) {
   test::TempDir dir;

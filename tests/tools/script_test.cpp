@@ -24,6 +24,7 @@ TEST(Script, KeyItemsGiveDosBytes) {
       {"Ctrl+Left", {0, 0x73}}, {"Ctrl+PgUp", {0, 0x84}}, {"Alt+Up", {0, 0x98}}, {"Ctrl+A", {1}},
       {"Ctrl+C", {3}},          {"Alt+X", {0, 0x2D}},    {"Alt+1", {0, 0x78}},  {"Alt+=", {0, 0x83}},
       {"byte 0x41", {0x41}},    {"byte 0", {0}},         {"ext 72", {0, 72}},   {"ext 0x3f", {0, 0x3F}},
+      {"byte 255", {255}},      {"ext 0xFF", {0, 255}},
   };
   for (const Case& c : cases) {
     auto script = parse_script(c.text);
@@ -59,6 +60,13 @@ TEST(Script, WaitsCommentsAndSnaps) {
   EXPECT_TRUE(parse_script("  # only a comment\n\n").empty());
 }
 
+TEST(Script, TakesTheLongestWaitExactly) {
+  auto script = parse_script("wait 999999999999 wait 1 Enter wait 1000000000000 Esc");
+  ASSERT_EQ(script.size(), 2u);
+  EXPECT_EQ(script[0].wait_us, 1000000000000u * 1000);
+  EXPECT_EQ(script[1].wait_us, 1000000000000u * 1000);
+}
+
 TEST(Script, ErrorsNameTheLine) {
   struct Case {
     const char* text;
@@ -69,6 +77,12 @@ TEST(Script, ErrorsNameTheLine) {
       {"wait", "line 1: 'wait' needs a number"},
       {"wait x1", "line 1: 'x1' is not a number"},
       {"byte 256", "line 1: '256' is not a byte"},
+      {"ext 0x100", "line 1: '0x100' is not a byte"},
+      // Waits that would wrap the clock's microseconds (2^64 / 1000 ms and near it, or a sum).
+      {"wait 18446744073709552", "line 1: a wait of 18446744073709552 ms (an item waits at most 1000000000000 ms)"},
+      {"wait 99999999999999999999", "line 1: '99999999999999999999' is not a number"},
+      {"wait 1000000000000\nwait 1 snap",
+       "line 2: a wait of 1000000000000 + 1 ms (an item waits at most 1000000000000 ms)"},
       {"\"abc", "line 1: unterminated string"},
       {"\n\"€\"", "line 2: '€' is not in code page 852"},
       {"Ctrl+1", "line 1: no DOS key for 'Ctrl+1'"},

@@ -3,14 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "viewer/issue_files.h"
 
 namespace {
@@ -41,20 +40,11 @@ std::string line(std::size_t i) { return line_text + line_offsets[i]; }
 // for the issue files, and leaves the line buffer freed.
 class LoadChunk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "load_chunk_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
   void TearDown() override {
     std::free(line_text);
     line_text = nullptr;
     std::free(line_offsets);
     line_offsets = nullptr;
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
   }
 
   // Issue file f (0-7) as brl<f+1>.dat.
@@ -68,7 +58,7 @@ class LoadChunk : public ::testing::Test {
     for (std::size_t i = from; i <= to; ++i) EXPECT_EQ(line(i), "") << "line " << i;
   }
 
-  fs::path dir_, previous_;
+  test::TempDir dir_{true};
 };
 
 TEST_F(LoadChunk, LoadsChunkZeroAndIndexesItsLines) {
@@ -131,41 +121,30 @@ TEST_F(LoadChunk, SkipsAZeroSizeChunkAndReadsTheNextHeaderRightAfterIt) {
   EXPECT_EQ(line(0), "trzeci");
 }
 
-// A pipe cannot seek: loading from one shows which skips seek and which do not.
-class LoadChunkFromPipe : public LoadChunk {
- protected:
-  std::uint16_t load_through_pipe(const std::string& bytes, std::uint8_t c) {
-    std::signal(SIGPIPE, SIG_IGN);  // load_chunk may close its end before everything is written
-    if (mkfifo("brl1.dat", 0600) != 0) {
-      ADD_FAILURE() << "mkfifo failed";
-      return 0xFFFF;
-    }
-    std::thread writer([&bytes] {
-      int fd = open("brl1.dat", O_WRONLY);
-      if (fd < 0) return;
-      if (write(fd, bytes.data(), bytes.size()) < 0) { /* the reader closed early */ }
-      close(fd);
-    });
-    std::uint16_t n = load_chunk(0, c);
-    writer.join();
-    return n;
-  }
-};
-
-TEST_F(LoadChunkFromPipe, ZeroSizeChunksInFrontCostNoSeek) {
-  EXPECT_EQ(load_through_pipe(chunk({}) + raw_chunk(0, 3, "") + chunk({"za dwoma pustymi"}), 2), 1);
-  EXPECT_EQ(line(0), "za dwoma pustymi");
-}
-
-TEST_F(LoadChunkFromPipe, ChunkZeroIsReadWithoutSkipping) {
-  EXPECT_EQ(load_through_pipe(chunk({"pierwszy"}) + chunk({"drugi"}), 0), 1);
-  EXPECT_EQ(line(0), "pierwszy");
-}
-
-TEST_F(LoadChunkFromPipe, AChunkWithTextInFrontIsSkippedBySeeking) {
-  // The seek fails on the pipe, so the chunk reads as missing: the skip did not read the text.
-  EXPECT_EQ(load_through_pipe(chunk({"przed"}) + chunk({"drugi"}), 1), 0);
+// Only a regular file is an issue file: a pipe (even one a writer holds open with a whole issue in
+// it), a folder or a device in its place reads as a missing file, and at once.
+TEST_F(LoadChunk, TakesAPipeAFolderOrADeviceAsAMissingFile) {
+  alarm(20);  // a load that blocks ends the run instead of hanging it
+  ASSERT_EQ(mkfifo("brl1.dat", 0600), 0);
+  EXPECT_EQ(load_chunk(0, 0), 0);
   expect_empty_lines(0, 299);
+
+  int writer = open("brl1.dat", O_RDWR | O_NONBLOCK);  // read-write: needs no reader to open
+  ASSERT_GE(writer, 0);
+  const std::string bytes = chunk({"z potoku"});
+  ASSERT_EQ(write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  EXPECT_EQ(load_chunk(0, 0), 0);
+  expect_empty_lines(0, 299);
+  close(writer);
+
+  ASSERT_EQ(mkdir("brl2.dat", 0700), 0);
+  EXPECT_EQ(load_chunk(1, 0), 0);
+  expect_empty_lines(0, 299);
+
+  fs::create_symlink("/dev/urandom", "brl3.dat");
+  EXPECT_EQ(load_chunk(2, 3), 0);
+  expect_empty_lines(0, 299);
+  alarm(0);
 }
 
 TEST_F(LoadChunk, ReplacesThePreviousChunk) {

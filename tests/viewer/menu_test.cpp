@@ -244,6 +244,48 @@ TEST_F(MainMenu, ClosingAnimationTakesEightyEightStepsAndAPause) {
   EXPECT_EQ(s.machine.now_us() - answered, (88 * 8 * 2 + 300) * 1000u);
 }
 
+// Every column goes through the closing colours in order, one step of 8 waits of 2 ms each:
+// 0x07, 0x0F, 0x0F, 0x07, 0x07, 0x08, 0x08, then 0x00 until the screen is cleared. A frontend
+// that notes row 12's attributes at every wait sees each step.
+class AttributeLog : public machine::headless::Headless {
+ public:
+  using Headless::Headless;
+  void wait_until(machine::Machine& m, std::uint64_t until_us) override {
+    std::vector<std::uint8_t> row;
+    for (int c = 0; c < 80; ++c) row.push_back(m.video().text_memory()[12 * 160 + c * 2 + 1]);
+    if (log.empty() || log.back() != row) log.push_back(row);
+    Headless::wait_until(m, until_us);
+  }
+  std::vector<std::vector<std::uint8_t>> log;  // each change of row 12's attributes
+};
+
+TEST_F(MainMenu, ClosingAnimationTakesEachColumnThroughItsColours) {
+  AttributeLog frontend(machine::headless::parse_script("Esc Enter"));
+  machine::Machine m(frontend);
+  pc::Session pc_session(m);
+  before_main();
+  fill_background(0x0C);
+  main_menu();
+  after_main();
+  for (int col : {0, 40, 79}) {
+    SCOPED_TRACE(col);
+    std::vector<std::uint8_t> seen;  // the column's attributes, each change once
+    for (const auto& row : frontend.log)
+      if (seen.empty() || seen.back() != row[static_cast<std::size_t>(col)]) seen.push_back(row[static_cast<std::size_t>(col)]);
+    // ... the band, black, and the cleared screen's 0x07 in the pause.
+    ASSERT_GE(seen.size(), 6u);
+    EXPECT_EQ(std::vector<std::uint8_t>(seen.end() - 6, seen.end()),
+              (std::vector<std::uint8_t>{0x07, 0x0F, 0x07, 0x08, 0x00, 0x07}));
+  }
+  // After step 40 (the last change before column 33 goes dark), the band is columns 32-39.
+  std::size_t mid = 0;
+  for (std::size_t k = 1; k < frontend.log.size() && !mid; ++k)
+    if (frontend.log[k][33] == 0x00) mid = k - 1;
+  ASSERT_NE(mid, 0u);
+  EXPECT_EQ(std::vector<std::uint8_t>(frontend.log[mid].begin() + 32, frontend.log[mid].begin() + 40),
+            (std::vector<std::uint8_t>{0x00, 0x08, 0x08, 0x07, 0x07, 0x0F, 0x0F, 0x07}));
+}
+
 TEST_F(MainMenu, SelectionSurvivesEverySubScreen) {
   // F1 and its key, Space and Esc, Enter and Esc, F5 and Esc at the game's ready prompt, the
   // semicolon (F1's code) and a key; each comes back through the wipe.

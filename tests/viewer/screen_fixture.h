@@ -16,6 +16,7 @@
 #include "kit/cells.h"
 #include "kit/palette.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/temp_dir.h"
 #include "viewer/issue_files.h"
 #include "viewer/viewer.h"
 
@@ -74,12 +75,7 @@ class ViewerScreens : public ::testing::Test {
   static constexpr int article_lines[4] = {0, 21, 22, 100};
 
   void SetUp() override {
-    old_dir_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("brolik-screens-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+    dir_.emplace(true);
     write_fixture_issue(help_lines());
   }
 
@@ -90,8 +86,7 @@ class ViewerScreens : public ::testing::Test {
     std::free(line_offsets);
     line_offsets = nullptr;
     session.reset();
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
+    dir_.reset();
   }
 
   virtual Lines help_lines() { return numbered("help ", 5); }
@@ -132,7 +127,7 @@ class ViewerScreens : public ::testing::Test {
   std::optional<HeadlessSession> session;
 
  private:
-  std::filesystem::path old_dir_, dir_;
+  std::optional<test::TempDir> dir_;
 };
 
 }  // namespace test

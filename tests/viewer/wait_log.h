@@ -11,6 +11,7 @@
 #include "machine/frontends/headless/headless.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
+#include "machine/session.h"
 
 namespace test {
 

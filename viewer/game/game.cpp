@@ -19,7 +19,7 @@ void run_game() {
   do {
     new_game();
     // The key that closed the ready prompt: Esc there leaves, told by key_code alone.
-    if (key_code == 27)
+    if (key_code == key_esc)
       quit_game = 1;
     else
       play_game();

@@ -13,7 +13,7 @@ namespace {
 // One key of the loop, told by key_code alone: the letters K, M and P act as Left, Right and
 // Down, and an extended key with scan code 9, 27 or 32 as Tab, Esc or Space.
 void act_on_key(std::int16_t& n) {
-  if (key_code == 9) {
+  if (key_code == key_tab) {
     open_game_window(22, 9, 22, 3);
     text_attr = 0x8B;  // blinks
     put_string(28, 10, "PAUZA....."_cp);
@@ -21,11 +21,11 @@ void act_on_key(std::int16_t& n) {
     close_game_window();
     key_code = 0;
   }
-  if (key_code == 27) quit_game = confirm("Koniec gry"_cp);
-  if (key_code == 32) rotate_piece();
-  if (key_code == 75) shift_well(1);  // Left: the settled contents move right
-  if (key_code == 77) shift_well(0);
-  if (key_code == 80) {
+  if (key_code == key_esc) quit_game = confirm("Koniec gry"_cp);
+  if (key_code == key_space) rotate_piece();
+  if (key_code == key_arrow_left) shift_well(1);  // Left: the settled contents move right
+  if (key_code == key_arrow_right) shift_well(0);
+  if (key_code == key_arrow_down) {
     // In the piece's first tick Down only ends the tick: the piece falls one row.
     if (piece_row != 0) hard_drop();
     n = 0;

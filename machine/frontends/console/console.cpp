@@ -28,6 +28,11 @@ void Console::key_check(Machine&) {}
 void Console::wait_for_key(Machine&) { throw RunStopped{1}; }
 
 void Console::console_output(Machine&, std::string_view bytes) {
+  if (raw_) {
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out_.flush();
+    return;
+  }
   std::string text;
   for (char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
@@ -51,7 +56,7 @@ void Console::console_output(Machine&, std::string_view bytes) {
         text += static_cast<char>(byte);
         break;
       default:
-        codepage::append_utf8(text, codepage::cp852[byte]);
+        utf8::append(text, codepage::cp852[byte]);
         break;
     }
   }

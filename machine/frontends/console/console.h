@@ -32,12 +32,15 @@ class Console : public Frontend {
   // No keyboard: a program waiting for a key would wait for ever, so the run stops (status 1).
   void wait_for_key(Machine& m) override;
   void console_output(Machine& m, std::string_view bytes) override;
+  // The program's bytes as they are (code page 852, CR LF), for comparing with the original's.
+  void write_raw(bool raw) { raw_ = raw; }
 
  private:
   std::ostream& out_;
   Sleep sleep_;
   // A CR whose LF may come in the next write: CR LF becomes one host line end.
   bool cr_pending_ = false;
+  bool raw_ = false;
 };
 
 }  // namespace machine::console

@@ -6,7 +6,8 @@
 
 namespace machine::headless {
 
-Headless::Headless(Script script, std::uint64_t max_ms) : script_(std::move(script)), max_us_(max_ms * 1000) {}
+Headless::Headless(Script script, std::uint64_t max_ms)
+    : script_(std::move(script)), max_us_(std::min(max_ms, max_limit_ms) * 1000) {}
 
 void Headless::snapshot(const Machine& m, const std::string& why) {
   Snapshot s = take_snapshot(m, count_++, why);
@@ -46,6 +47,13 @@ void Headless::wait_until(Machine& m, std::uint64_t until_us) {
 void Headless::key_check(Machine& m) {
   check_limit(m.now_us());
   take_snaps_until(m, m.now_us());
+  if (end_on_poll_ && script_done()) {
+    // Nothing more will ever be typed: a program that only polls (a pulse, falling pieces) would
+    // go on until the time limit.
+    snapshot(m, "end");
+    stop_message_ = "script used up";
+    throw RunStopped{0};
+  }
   if (next_ < script_.size() && script_[next_].kind == ScriptItem::Kind::Key && item_time(next_) <= m.now_us())
     queue_next_key(m);
 }

@@ -11,6 +11,8 @@
 //     (status 0).
 //   - A snap item takes a "snap" snapshot at the first point at or after its time where the
 //     program lets time pass.
+//   - With end_on_poll set, a key status check once the script is used up takes an "end" snapshot
+//     and stops the run (status 0): a program that only polls for keys never rests.
 //   - Past the time limit the run stops with status 2.
 #pragma once
 
@@ -33,7 +35,9 @@ struct ToneEvent {
 
 class Headless : public Frontend {
  public:
+  // A limit of max_limit_ms or more is taken as max_limit_ms.
   explicit Headless(Script script = {}, std::uint64_t max_ms = 600000);
+  static constexpr std::uint64_t max_limit_ms = max_wait_ms;
 
   // Where snapshots go; by default they are kept in snapshots().
   void on_snapshot(std::function<void(const Snapshot&)> sink) { sink_ = std::move(sink); }
@@ -46,6 +50,9 @@ class Headless : public Frontend {
   // Why the run stopped, when it did (for the message on standard error).
   const std::string& stop_message() const { return stop_message_; }
   bool script_done() const { return next_ >= script_.size(); }
+  // The "end" rule above, off by default (tests that drive a polling loop on purpose keep it).
+  void end_on_poll(bool on) { end_on_poll_ = on; }
+  std::size_t items_taken() const { return next_; }
 
   void wait_until(Machine& m, std::uint64_t until_us) override;
   void key_check(Machine& m) override;
@@ -64,6 +71,7 @@ class Headless : public Frontend {
   std::uint64_t base_us_ = 0;
   std::uint64_t max_us_;
   int count_ = 0;
+  bool end_on_poll_ = false;
   std::function<void(const Snapshot&)> sink_;
   std::vector<Snapshot> snapshots_;
   std::string console_;

@@ -105,7 +105,7 @@ Script parse_script(std::string_view text) {
       std::size_t at = 0;
       while (at < t.text.size()) {
         std::size_t from = at;
-        int byte = codepage::cp852_byte(codepage::next_utf8(t.text, at));
+        int byte = codepage::cp852_byte(utf8::next_lenient(t.text, at));
         if (byte < 0) throw fail("'" + t.text.substr(from, at - from) + "' is not in code page 852");
         add(ScriptItem{ScriptItem::Kind::Key, 0, {static_cast<std::uint8_t>(byte)}, t.line});
       }
@@ -118,6 +118,9 @@ Script parse_script(std::string_view text) {
       auto n = parse_number(tokens[++i].text);
       if (!n) throw fail("'" + tokens[i].text + "' is not a number");
       if (t.text == "wait") {
+        if (*n > max_wait_ms - pending_wait / 1000)
+          throw fail("a wait of " + (pending_wait ? std::to_string(pending_wait / 1000) + " + " : std::string()) +
+                     tokens[i].text + " ms (an item waits at most " + std::to_string(max_wait_ms) + " ms)");
         pending_wait += *n * 1000;
       } else {
         if (*n > 255) throw fail("'" + tokens[i].text + "' is not a byte");

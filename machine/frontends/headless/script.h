@@ -5,7 +5,7 @@
 //       optionally with Shift+, Ctrl+ or Alt+ in front (also before a letter or digit: Alt+X)
 //   "text"    each character one key item (UTF-8, typed as code page 852); \" and \\ inside
 //   byte N    one raw DOS input byte;  ext N   0 then N  (N decimal or 0x hex)
-//   wait MS   adds MS milliseconds to the next item's time
+//   wait MS   adds MS milliseconds to the next item's time (at most max_wait_ms in all)
 //   snap      asks for a snapshot
 #pragma once
 
@@ -16,6 +16,10 @@
 #include <vector>
 
 namespace machine::headless {
+
+// The longest wait an item may have, all its waits together: about 31 years of virtual time, so
+// that every item's time, and the time limit, fit the clock's microseconds with room to spare.
+inline constexpr std::uint64_t max_wait_ms = 1'000'000'000'000;
 
 struct ScriptItem {
   enum class Kind { Key, Snap } kind = Kind::Key;

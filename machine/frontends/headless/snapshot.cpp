@@ -21,7 +21,7 @@ Snapshot take_snapshot(const Machine& m, int n, std::string why) {
     std::string& attrs = s.attr[static_cast<std::size_t>(r)];
     for (int c = 0; c < text_columns; ++c) {
       const std::uint8_t* cell = mem + r * 160 + c * 2;
-      codepage::append_utf8(line, codepage::cp852[cell[0]]);
+      utf8::append(line, codepage::cp852[cell[0]]);
       attrs += hex[cell[1] >> 4];
       attrs += hex[cell[1] & 0x0F];
     }

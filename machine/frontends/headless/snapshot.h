@@ -17,7 +17,7 @@ namespace machine::headless {
 struct Snapshot {
   int n = 0;
   std::uint64_t t_us = 0;
-  std::string why;  // "rest", "snap" or "exit"
+  std::string why;  // "rest", "snap", "end" or "exit"
   std::uint8_t mode = 3;
   bool cursor = false;
   std::array<std::string, 25> text;  // each cell's byte decoded as code page 852, UTF-8

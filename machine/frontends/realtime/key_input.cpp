@@ -32,7 +32,7 @@ std::string text_bytes(std::string_view utf8) {
   std::string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const int b = codepage::cp852_byte(codepage::next_utf8(utf8, i));
+    const int b = codepage::cp852_byte(utf8::next_lenient(utf8, i));
     if (b >= 0x20 && b != 0x7F) out += static_cast<char>(b);
   }
   return out;

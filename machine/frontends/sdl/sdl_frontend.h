@@ -28,7 +28,6 @@
 #include <string>
 #include <vector>
 
-#include "machine/frontends/realtime/key_event.h"
 #include "machine/frontends/realtime/key_input.h"
 #include "machine/frontends/realtime/realtime_frontend.h"
 #include "machine/frontends/realtime/visible_state.h"

@@ -1,5 +1,7 @@
 #include "machine/frontends/terminal/colour.h"
 
+#include "machine/frontends/terminal/colour_detect.h"
+
 #include <cstdlib>
 #include <string_view>
 
@@ -30,7 +32,7 @@ bool env_is(const char* name, std::string_view a, std::string_view b = {}) {
 
 Capabilities detect_capabilities() {
   Capabilities caps;
-  caps.truecolor = env_is("COLORTERM", "truecolor", "24bit") || std::getenv("WT_SESSION") != nullptr;
+  caps.truecolor = detect_truecolor(0, 1);
   caps.reposition_after_non_ascii = env_is("BROLIK_REPOSITION", "1");
   return caps;
 }

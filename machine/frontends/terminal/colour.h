@@ -15,8 +15,8 @@ struct Capabilities {
   bool reposition_after_non_ascii = false;
 };
 
-// From the environment: COLORTERM=truecolor or 24bit, or WT_SESSION (Windows Terminal sets no
-// COLORTERM), give 24-bit colour; BROLIK_REPOSITION=1 asks for the ambiguous-width fallback.
+// 24-bit colour as detect_truecolor (colour_detect.h) finds it on standard input and output;
+// BROLIK_REPOSITION=1 asks for the ambiguous-width fallback.
 Capabilities detect_capabilities();
 
 // A 6-bit DAC component as 8 bits: round(v * 255 / 63).

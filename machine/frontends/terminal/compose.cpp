@@ -13,8 +13,8 @@ using crt::cursor_half_frames;
 using crt::frame_start_us;
 
 std::string size_message_line(int line, int width, int height) {
-  if (line == 0) return "This terminal is " + std::to_string(width) + "x" + std::to_string(height) + ".";
-  return "The screen needs 80x25: please enlarge it.";
+  if (line == 0) return "Ten terminal ma " + std::to_string(width) + "x" + std::to_string(height) + ".";
+  return "Ekran potrzebuje 80x25: powiększ okno.";
 }
 
 Frame Composer::compose(const Machine& m, int width, int height) {

@@ -31,7 +31,7 @@ std::string size_message_line(int line, int width, int height);
 
 class Composer {
  public:
-  explicit Composer(Capabilities caps) : caps_(caps) {}
+  explicit Composer(Capabilities caps, ProgramGlyphs program = {}) : caps_(caps), glyphs_(program) {}
 
   Frame compose(const Machine& m, int width, int height);
 

@@ -3,7 +3,6 @@
 #include <bit>
 #include <climits>
 
-#include "data/polish_glyphs.h"
 #include "machine/codepage.h"
 #include "machine/frontends/terminal/reference_glyphs.h"
 #include "machine/rom_font.h"
@@ -11,10 +10,6 @@
 namespace machine::terminal {
 
 namespace {
-
-// The Polish letters in the order of polish_glyphs.
-constexpr char32_t polish_letters[18] = {U'Ą', U'Ć', U'Ę', U'Ł', U'Ń', U'Ó', U'Ś', U'Ż', U'Ź',
-                                         U'ą', U'ć', U'ę', U'ł', U'ń', U'ó', U'ś', U'ż', U'ź'};
 
 // What a reference's table says, as a terminal should be sent it: a soft hyphen is invisible (or
 // takes no column) in many terminals, so the hyphen it is drawn as is shown instead.
@@ -161,11 +156,11 @@ void GlyphIdentity::add_reference(char32_t ch, const std::uint8_t* rows) {
   nearest_.push_back(Candidate{shown_as(ch), b});
 }
 
-GlyphIdentity::GlyphIdentity() {
-  // The magazine's drawings say what they stand for; they name their bitmaps before anything else.
-  for (const ReferenceGlyph& g : drawn_reference) add_reference(g.ch, g.rows.data());
+GlyphIdentity::GlyphIdentity(ProgramGlyphs program) {
+  // The program's drawings say what they stand for; they name their bitmaps before anything else.
+  for (const ReferenceGlyph& g : program.drawn) add_reference(g.ch, g.rows.data());
   for (unsigned c = 0; c < 256; ++c) add_reference(codepage::cp437[c], &rom_font[c * 16]);
-  for (unsigned i = 0; i < 18; ++i) add_reference(polish_letters[i], polish_glyphs[i]);
+  for (const ReferenceGlyph& g : program.letters) add_reference(g.ch, g.rows.data());
   for (const ReferenceGlyph& g : latin2_reference) add_reference(g.ch, g.rows.data());
   for (const Candidate& c : drawn_candidates()) {
     exact_.try_emplace(c.bitmap, c.ch);

@@ -2,9 +2,10 @@
 // the Unicode character that looks most like it.
 //
 //   1. The ROM glyph of the same code, unchanged: its code page 437 character.
-//   2. A bitmap equal to a reference glyph: the magazine's drawn glyphs that name their character,
-//      the ROM font (code page 437 meanings), the eighteen Polish letters the programs carry, the
-//      Latin-2 console font.
+//   2. A bitmap equal to a reference glyph: the program's drawn glyphs that name their character,
+//      the ROM font (code page 437 meanings), the letters the program carries (the magazine's
+//      eighteen Polish letters), the Latin-2 console font. The program's glyphs come from its
+//      executable (reference_glyphs.h).
 //   3. Else the candidate with the fewest differing pixels among those references and a drawn set
 //      of block elements (full, halves, eighths, quadrants, shades) and light and heavy box lines.
 //
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "machine/font_ram.h"
+#include "machine/frontends/terminal/reference_glyphs.h"
 
 namespace machine::terminal {
 
@@ -33,7 +35,7 @@ struct BitmapHash {
 
 class GlyphIdentity {
  public:
-  GlyphIdentity();
+  explicit GlyphIdentity(ProgramGlyphs program = {});
 
   // The character to show for `rows` (16 bytes) at font code `code`.
   char32_t identify(std::uint8_t code, const std::uint8_t* rows) const;
@@ -56,6 +58,8 @@ class GlyphIdentity {
 // generation moves (only the glyphs whose bitmap changed).
 class GlyphTable {
  public:
+  explicit GlyphTable(ProgramGlyphs program = {}) : identity_(program) {}
+
   void update(const FontRam& font);
   char32_t operator[](std::uint8_t code) const { return chars_[code]; }
 

@@ -44,14 +44,15 @@ Token char_token(std::size_t used, char32_t ch, unsigned mods = 0) { return Toke
 Token parse_text(std::string_view s, bool at_end) {
   const auto b = static_cast<unsigned char>(s[0]);
   if (b < 0x80) return Token{Token::Kind::Byte, 1, b};
-  std::size_t len = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  const std::size_t len = utf8::sequence_length(b);
   if (len == 0) return dropped(1);
   for (std::size_t k = 1; k < len; ++k) {
     if (k >= s.size()) return at_end ? dropped(k) : partial();
     if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return dropped(k);
   }
   std::size_t i = 0;
-  return char_token(len, codepage::next_utf8(s.substr(0, len), i));
+  const std::optional<char32_t> c = utf8::next_strict(s.substr(0, len), i);
+  return c ? char_token(len, *c) : dropped(len);  // an overlong form or a surrogate
 }
 
 // Parameters of a CSI sequence: numbers separated by ';', each with ':' sub-parameters; -1 where

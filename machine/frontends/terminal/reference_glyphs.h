@@ -18,8 +18,12 @@ struct ReferenceGlyph {
 // different bitmap, are left out (the font's table names one character twice).
 extern const std::span<const ReferenceGlyph> latin2_reference;
 
-// The magazine's own glyphs of brolik.fnt (background pattern, key symbols, scroll bar, blocks)
-// with the character their drawings say a terminal is to show, made at build time from issue/font/.
-extern const std::span<const ReferenceGlyph> drawn_reference;
+// A program's own glyphs with the characters a terminal is to show for them, which its executable
+// hands to the terminal frontend: its drawings (named before any other reference, the ROM font's
+// included) and its letters (named after the ROM font).
+struct ProgramGlyphs {
+  std::span<const ReferenceGlyph> drawn;
+  std::span<const ReferenceGlyph> letters;
+};
 
 }  // namespace machine::terminal

@@ -23,7 +23,6 @@ std::size_t number_length(unsigned n) {
   return len;
 }
 
-std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
 // CSI n X, with n left out when it is 1 (the default of every move used here).
 void append_move(std::string& out, unsigned n, char final) {
@@ -87,11 +86,11 @@ void Renderer::move_to(std::string& out, int x, int y, const Frame& next) {
       for (int i = cursor_x_; i < x && fits && bridge < best; ++i) {
         const Cell& c = next.at(i, y);
         fits = pen_fits(c);
-        bridge += utf8_length(c.ch);
+        bridge += utf8::length(c.ch);
       }
       if (fits && bridge < best) {
         for (int i = cursor_x_; i < x; ++i) {
-          codepage::append_utf8(out, next.at(i, y).ch);
+          utf8::append(out, next.at(i, y).ch);
           ++cells_written_;
         }
         cursor_x_ = x;
@@ -125,7 +124,7 @@ void Renderer::put_cell(std::string& out, const Cell& cell, int x) {
   }
   pen_.bg = cell.bg;
   pen_.underline = cell.underline;
-  codepage::append_utf8(out, cell.ch);
+  utf8::append(out, cell.ch);
   ++cells_written_;
   // After the last column the cursor waits to wrap; after a glyph that may be drawn two columns
   // wide (in the fallback) its place is not known either.

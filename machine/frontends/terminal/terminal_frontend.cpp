@@ -11,8 +11,8 @@
 
 namespace machine::terminal {
 
-TerminalFrontend::TerminalFrontend(Capabilities caps, int in_fd, int out_fd)
-    : session_(in_fd, out_fd), composer_(caps), renderer_(caps), size_(session_.size()) {}
+TerminalFrontend::TerminalFrontend(Capabilities caps, int in_fd, int out_fd, ProgramGlyphs program)
+    : session_(in_fd, out_fd), composer_(caps, program), renderer_(caps), size_(session_.size()) {}
 
 bool TerminalFrontend::present(Machine& m) {
   if (session_.output_pending()) {

@@ -37,8 +37,10 @@ namespace machine::terminal {
 
 class TerminalFrontend : public realtime::RealtimeFrontend {
  public:
-  // Takes over the terminal (throws NotATerminal when standard input or output is none).
-  explicit TerminalFrontend(Capabilities caps = detect_capabilities(), int in_fd = 0, int out_fd = 1);
+  // Takes over the terminal (throws NotATerminal when standard input or output is none). `program`
+  // names the glyphs of the program's own font.
+  explicit TerminalFrontend(Capabilities caps = detect_capabilities(), int in_fd = 0, int out_fd = 1,
+                            ProgramGlyphs program = {});
 
   void console_output(Machine& m, std::string_view bytes) override;
 

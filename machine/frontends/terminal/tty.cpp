@@ -161,7 +161,7 @@ void restore_on_terminate() {
 
 TerminalSession::TerminalSession(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   if (record.session) throw std::logic_error("only one terminal session at a time");
-  if (!::isatty(in_fd) || !::isatty(out_fd)) throw NotATerminal("standard input and output must be a terminal");
+  if (!::isatty(in_fd) || !::isatty(out_fd)) throw NotATerminal("wejście i wyjście standardowe muszą być terminalem");
   termios saved{};
   if (::tcgetattr(in_fd, &saved) != 0) throw NotATerminal("cannot read the terminal's settings");
   int pipe_fds[2];

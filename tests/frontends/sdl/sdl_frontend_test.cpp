@@ -22,6 +22,7 @@
 #include "machine/frontends/sdl/run.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
+#include "machine/session.h"
 #include "machine/raster.h"
 #include "viewer/viewer.h"
 
@@ -63,7 +64,7 @@ std::string screen_text(const machine::Machine& m) {
   std::string out;
   const std::uint8_t* mem = m.video().text_memory();
   for (int r = 0; r < machine::text_rows; ++r) {
-    for (int c = 0; c < machine::text_columns; ++c) codepage::append_utf8(out, codepage::cp852[mem[r * 160 + c * 2]]);
+    for (int c = 0; c < machine::text_columns; ++c) utf8::append(out, codepage::cp852[mem[r * 160 + c * 2]]);
     out += '\n';
   }
   return out;

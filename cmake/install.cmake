@@ -1,0 +1,81 @@
+# What `cmake --install` puts where, and the Debian package CPack makes of it. The programs take
+# names of their own under bin/ (the build tree keeps its short ones); the issue goes to
+# share/brolik7, where the viewers find it relative to their own executable.
+include(GNUInstallDirs)
+
+set(BROLIK_INSTALLED_PROGRAMS
+  viewer brolik7
+  viewer-sdl brolik7-sdl
+  viewer-script brolik7-script
+  screenshot brolik7-screenshot
+  glipar glipar
+  pack_issue brolik7-pack-issue
+  dump_issue brolik7-dump-issue)
+set(BROLIK_MAN_PAGES)
+while(BROLIK_INSTALLED_PROGRAMS)
+  list(POP_FRONT BROLIK_INSTALLED_PROGRAMS target name)
+  if(NOT TARGET ${target})
+    continue()
+  endif()
+  install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${name})
+  # Renamed programs are not targets to the install: strip them as `--strip` and CPack strip those.
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\")
+  endif()")
+  # Manual pages go in compressed, as Debian has them.
+  set(page ${CMAKE_BINARY_DIR}/man/${name}.1.gz)
+  add_custom_command(
+    OUTPUT ${page}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/docs/man/${name}.1 > ${page}
+    DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/${name}.1
+    COMMENT "Compressing the manual page of ${name}")
+  list(APPEND BROLIK_MAN_PAGES ${page})
+endwhile()
+add_custom_target(man_pages ALL DEPENDS ${BROLIK_MAN_PAGES})
+install(FILES ${BROLIK_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(BROLIK_ISSUE_FILES ${BROLIK_ISSUE_DIR}/brolik.fnt)
+foreach(n RANGE 1 8)
+  list(APPEND BROLIK_ISSUE_FILES ${BROLIK_ISSUE_DIR}/brl${n}.dat)
+endforeach()
+install(FILES ${BROLIK_ISSUE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/brolik7)
+
+install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7 RENAME copyright)
+set(BROLIK_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(
+  OUTPUT ${BROLIK_CHANGELOG}
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/docs/changelog > ${BROLIK_CHANGELOG}
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(changelog ALL DEPENDS ${BROLIK_CHANGELOG})
+install(FILES ${BROLIK_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7)
+
+if(TARGET viewer-sdl)
+  install(FILES docs/brolik7-sdl.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_BINARY_DIR}/brolik7.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME brolik7)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the authors of the Brolik 7 port")
+# Whoever builds the package for others puts their own address here.
+set(BROLIK_PACKAGE_CONTACT "Brolik 7 port <brolik7@localhost>" CACHE STRING "The package's maintainer")
+set(CPACK_PACKAGE_CONTACT "${BROLIK_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "issue 7 of the Polish disk magazine Brolik, with the game KWADRO")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Issue 7 (January 2000) of Brolik, a Polish disk magazine for DOS PCs:\n\
+its viewer, the built-in falling-blocks game KWADRO and the font installer\n\
+glipar, as a native port running on a small emulated PC shown in the\n\
+terminal (brolik7) or in a window with its sound (brolik7-sdl).")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The shared libraries' packages, as dpkg-shlibdeps finds them (SDL2's runtime, the C++ library).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
