@@ -17,11 +17,20 @@ std::string escaped(std::string_view utf8) {
   std::string out;
   for (char c : utf8) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -54,19 +63,21 @@ std::string lines_block(const Lines& lines) {
 }
 
 std::string page(const std::string& title, const std::string& nav, const std::string& body) {
-  return "<!DOCTYPE html>\n"
-         "<html lang=\"pl\">\n"
-         "<head>\n"
-         "<meta charset=\"utf-8\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         "<title>" + title + "</title>\n"
-         "<link rel=\"stylesheet\" href=\"text.css\">\n"
-         "</head>\n"
-         "<body>\n"
-         "<nav>" + nav + "</nav>\n"
-         "<main>\n" + body + "</main>\n"
-         "</body>\n"
-         "</html>\n";
+  std::string html =
+      "<!DOCTYPE html>\n"
+      "<html lang=\"pl\">\n"
+      "<head>\n"
+      "<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  html += "<title>" + title + "</title>\n";
+  html +=
+      "<link rel=\"stylesheet\" href=\"text.css\">\n"
+      "</head>\n"
+      "<body>\n";
+  html += "<nav>" + nav + "</nav>\n";
+  html += "<main>\n" + body + "</main>\n";
+  html += "</body>\n</html>\n";
+  return html;
 }
 
 const std::string magazine = "Brolik 7, styczeń 2000";
@@ -76,11 +87,13 @@ std::string nav_links(const std::string& more = "") {
 }
 
 std::string link(const std::string& href, const std::string& text, const char* rel = nullptr) {
-  return std::string(" <a href=\"") + href + "\"" + (rel ? std::string(" rel=\"") + rel + "\"" : "") + ">" + text + "</a>";
+  return std::string(" <a href=\"") + href + "\"" + (rel ? std::string(" rel=\"") + rel + "\"" : "") + ">" + text +
+         "</a>";
 }
 
 std::string contents_page() {
-  std::string body = "<h1>" + escaped(magazine) + "</h1>\n"
+  std::string body = "<h1>" + escaped(magazine) +
+                     "</h1>\n"
                      "<p>Magazyn dyskowy w wersji tekstowej: do czytania, szukania, kopiowania i druku. "
                      "Na ekranie, z grafiką i dźwiękiem, jest <a href=\"../index.html\">tutaj</a>.</p>\n";
   for (int s = 0; s < section_count; ++s) {
@@ -92,8 +105,9 @@ std::string contents_page() {
     }
     body += "</ul>\n";
   }
-  body += "<h2>Poza działami</h2>\n<ul>\n<li><a href=\"help.html\">Pomoc</a></li>\n"
-          "<li><a href=\"authors.html\">Autorzy</a></li>\n</ul>\n";
+  body +=
+      "<h2>Poza działami</h2>\n<ul>\n<li><a href=\"help.html\">Pomoc</a></li>\n"
+      "<li><a href=\"authors.html\">Autorzy</a></li>\n</ul>\n";
   return page("Spis treści — " + escaped(magazine), "<a href=\"../index.html\">Magazyn</a>", body);
 }
 
@@ -117,9 +131,13 @@ std::string article_page(const Issue& issue, int s, int k) {
     const bool last = k + 1 == section_size(s);
     more += link(article_page_name(last ? s + 1 : s, last ? 0 : k + 1), "Następny: " + article_title(g + 1), "next");
   }
-  std::string body = "<p class=\"section\">" + section_title(s) + "</p>\n"
-                     "<h1>" + article_title(g) + "</h1>\n"
-                     "<p class=\"author\">" + article_author(g) + "</p>\n";
+  std::string body = "<p class=\"section\">" + section_title(s) +
+                     "</p>\n"
+                     "<h1>" +
+                     article_title(g) +
+                     "</h1>\n"
+                     "<p class=\"author\">" +
+                     article_author(g) + "</p>\n";
   if (!description.empty()) body += "<p class=\"description\">" + description + "</p>\n";
   body += lines_block(a.text);
   return page(article_title(g) + " — " + escaped(magazine), nav_links(more), body);
@@ -136,8 +154,8 @@ std::vector<TextPage> text_pages(const Issue& issue) {
   pages.push_back({"index.html", contents_page()});
   for (int s = 0; s < section_count; ++s)
     for (int k = 0; k < section_size(s); ++k) pages.push_back({article_page_name(s, k), article_page(issue, s, k)});
-  pages.push_back({"help.html", page("Pomoc — " + escaped(magazine), nav_links(),
-                                     "<h1>Pomoc</h1>\n" + lines_block(issue.help))});
+  pages.push_back(
+      {"help.html", page("Pomoc — " + escaped(magazine), nav_links(), "<h1>Pomoc</h1>\n" + lines_block(issue.help))});
   pages.push_back({"authors.html", page("Autorzy — " + escaped(magazine), nav_links(),
                                         "<h1>Autorzy</h1>\n" + lines_block(issue.authors))});
   return pages;

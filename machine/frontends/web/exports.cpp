@@ -39,5 +39,4 @@ EMSCRIPTEN_KEEPALIVE int brolik_audio_fill(std::int16_t* out, int frames) {
   }
   return f->fill_audio(out, static_cast<std::size_t>(frames)) ? 1 : 0;
 }
-
 }
