@@ -154,6 +154,16 @@ def run(site_dir, screenshot, out_dir):
         s.expect('menu-in-full-screen', refs=[s.reference('menu')], same=True)
         page.key('Enter', modifiers=('Alt',))
         page.wait_for('document.fullscreenElement === null', 30, what='the window after Alt+Enter again')
+        # Shift held as the canvas loses the keyboard is released: back on the canvas, P is a
+        # small p (nothing in the menu), not the capital P that moves its bar down.
+        page.key('ShiftLeft', down=True, up=False)
+        page.evaluate('document.getElementById("fullscreen").focus()')
+        page.evaluate('document.getElementById("screen").focus()')
+        s.press('KeyP', '"p"')
+        s.press('ArrowDown', 'Down')
+        s.expect('menu-second-article')
+        s.press('ArrowUp', 'Up')
+        s.expect('menu-first-article-again')
         s.press('Enter', 'Enter')
         s.expect('article')
         # AltGr+A on a Polish layout types ą: the reader has nothing for it, and goes on.
