@@ -173,6 +173,11 @@ def run(site_dir, screenshot, out_dir):
         s.expect('article-after-a-polish-letter', same=True)
         s.press('ArrowDown', 'Down')
         s.expect('article-scrolled')
+        # Tab is the reader's (another colour of the letters), and the canvas keeps the keyboard.
+        s.press('Tab', 'Tab')
+        s.expect('article-in-another-colour')
+        if not page.evaluate('document.activeElement === document.getElementById("screen")'):
+            raise Mismatch('state "article-in-another-colour": Tab took the keyboard from the canvas')
         s.press('Escape', 'Esc')
         s.expect('menu-again')
         s.press('F1', 'F1')
