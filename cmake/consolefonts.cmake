@@ -8,4 +8,7 @@ foreach(font ${BROLIK_ROM_FONT} ${BROLIK_LATIN2_FONT})
                         "(apt-get install console-data), or set BROLIK_CONSOLEFONTS_DIR.")
   endif()
 endforeach()
-find_package(ZLIB REQUIRED)
+# Only the tools that read the fonts need zlib, and the browser build runs the host's tools.
+if(NOT EMSCRIPTEN)
+  find_package(ZLIB REQUIRED)
+endif()

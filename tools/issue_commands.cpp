@@ -31,24 +31,34 @@ void print_lines(std::ostream& out, const Lines& lines) {
   for (const std::string& line : lines) out << line_to_utf8(line) << '\n';
 }
 
-int dump_tree(const fs::path& file_dir, const fs::path& out_dir, std::ostream& err) {
-  std::array<std::string, section_count> bytes;
-  std::array<IssueFile, section_count> files;
-  bool sound = true;
+}  // namespace
+
+IssueFolder read_issue_folder(const fs::path& file_dir, std::ostream& err) {
+  IssueFolder folder;
   for (int s = 0; s < section_count; ++s) {
     const auto i = static_cast<std::size_t>(s);
     const fs::path path = file_dir / issue_file_name(s);
     std::optional<std::string> b = read_bytes(path, err);
     if (!b) {
-      sound = false;
+      folder.readable = false;
       continue;
     }
-    bytes[i] = std::move(*b);
-    files[i] = parse_issue_file(bytes[i]);
-    for (const std::string& d : files[i].damage) err << path.generic_string() << ": damaged: " << d << '\n';
-    sound = sound && files[i].damage.empty();
+    folder.bytes[i] = std::move(*b);
+    folder.files[i] = parse_issue_file(folder.bytes[i]);
+    for (const std::string& d : folder.files[i].damage) err << path.generic_string() << ": damaged: " << d << '\n';
+    folder.sound = folder.sound && folder.files[i].damage.empty();
   }
-  if (!sound) {
+  folder.sound = folder.sound && folder.readable;
+  return folder;
+}
+
+namespace {
+
+int dump_tree(const fs::path& file_dir, const fs::path& out_dir, std::ostream& err) {
+  IssueFolder folder = read_issue_folder(file_dir, err);
+  const std::array<std::string, section_count>& bytes = folder.bytes;
+  const std::array<IssueFile, section_count>& files = folder.files;
+  if (!folder.sound) {
     err << "dump_issue: no tree written\n";
     return 1;
   }

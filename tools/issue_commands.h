@@ -1,11 +1,26 @@
 // The issue packer and dumper as functions, so that the tests run them as the build does.
 #pragma once
 
+#include <array>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "tools/issue_format.h"
+#include "tools/issue_sections.h"
+
 namespace issue {
+
+// brl1.dat ... brl8.dat as read from a folder, each split into its chunks.
+struct IssueFolder {
+  std::array<std::string, section_count> bytes;
+  std::array<IssueFile, section_count> files;
+  bool readable = true;  // every file could be read
+  bool sound = true;     // and none is damaged
+};
+// Reads the eight files; tells on `err` each that cannot be read and what is wrong with each.
+IssueFolder read_issue_folder(const std::filesystem::path& file_dir, std::ostream& err);
 
 // pack_issue ISSUE_SOURCE_DIR OUT_DIR: checks the sources and writes brl1.dat ... brl8.dat into
 // OUT_DIR; with any problem it writes nothing, tells each as "file:line: what (the limit)" and

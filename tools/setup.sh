@@ -9,7 +9,10 @@ brolik_packages=(
   dpkg-dev man-db
   clang libclang-rt-14-dev valgrind
   xvfb xdotool x11-apps
+  emscripten node-acorn chromium python3-websocket
 )
+# emscripten's optimiser finds acorn (node-acorn) only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
 
 brolik_setup() {
   local missing=()

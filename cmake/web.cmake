@@ -1,0 +1,27 @@
+# The browser build's compiler and linker settings (emscripten).
+#
+# The machine's break and stop signals are C++ exceptions, so exceptions are on (JavaScript-based:
+# the WebAssembly ones do not go with ASYNCIFY in this emscripten). ASYNCIFY lets the program's
+# blocking waits hand control back to the browser and resume where they were.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+set(BROLIK_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+file(MAKE_DIRECTORY ${BROLIK_SITE_DIR})
+
+# The functions the page (web/page.js) calls, and the runtime parts it uses.
+set(BROLIK_WEB_EXPORTS _main _malloc _brolik_key _brolik_focus_lost _brolik_audio_open _brolik_audio_fill)
+set(BROLIK_WEB_RUNTIME ccall FS addRunDependency removeRunDependency)
+
+function(brolik_web_executable target)
+  list(JOIN BROLIK_WEB_EXPORTS "," exports)
+  list(JOIN BROLIK_WEB_RUNTIME "," runtime)
+  target_link_options(${target} PRIVATE
+    -sASYNCIFY
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH
+    -sFORCE_FILESYSTEM
+    -sEXPORTED_FUNCTIONS=${exports}
+    -sEXPORTED_RUNTIME_METHODS=${runtime})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BROLIK_SITE_DIR})
+endfunction()

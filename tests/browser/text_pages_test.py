@@ -1,0 +1,213 @@
+"""The web site's pages are valid HTML, their links lead somewhere, and the issue is all there.
+
+    text_pages_test.py SITE DUMP_ISSUE
+
+Checks every .html of the site (the viewer's page and the text pages under text/) with a strict
+parser of our own: a doctype, the language, the character set and a title; every element known,
+closed, and nested right; no duplicate ids; every local link to a file of the site. Then the
+issue: the contents page links one page per article, in order; each article's text is what
+`dump_issue` reads from its chunk; help and authors likewise. Exit status 77 (skipped) when the
+site has not been built.
+"""
+
+import html
+import html.parser
+import os
+import re
+import subprocess
+import sys
+import urllib.parse
+
+VOID = {'meta', 'link', 'br', 'img', 'input', 'hr'}
+KNOWN = VOID | {'html', 'head', 'title', 'body', 'header', 'nav', 'main', 'h1', 'h2', 'p', 'a', 'ul', 'li',
+                'pre', 'span', 'button', 'canvas', 'div', 'script', 'noscript', 'style', 'section'}
+# The elements that may stand open where another ends: none. Every end tag is written.
+SECTION_SIZES = [4, 12, 11, 3, 8, 5, 14, 7]
+
+
+class StrictParser(html.parser.HTMLParser):
+    def __init__(self, name):
+        super().__init__(convert_charrefs=True)
+        self.name = name
+        self.problems = []
+        self.open = []
+        self.ids = set()
+        self.links = []
+        self.doctype = False
+        self.seen = set()
+        self.pre = []  # the text of each <pre>
+        self.in_pre = None
+        self.h1 = []
+        self.in_h1 = None
+
+    def problem(self, what):
+        line, col = self.getpos()
+        self.problems.append('%s:%d:%d: %s' % (self.name, line, col + 1, what))
+
+    def handle_decl(self, decl):
+        if decl.lower() != 'doctype html':
+            self.problem('doctype is %r, not "DOCTYPE html"' % decl)
+        self.doctype = True
+
+    def handle_starttag(self, tag, attrs):
+        if not self.doctype:
+            self.problem('<%s> before the doctype' % tag)
+        if tag not in KNOWN:
+            self.problem('unknown element <%s>' % tag)
+        names = [a for a, _ in attrs]
+        if len(set(names)) != len(names):
+            self.problem('<%s> repeats an attribute' % tag)
+        a = dict(attrs)
+        if 'id' in a:
+            if a['id'] in self.ids:
+                self.problem('id %r twice' % a['id'])
+            self.ids.add(a['id'])
+        if tag == 'html' and a.get('lang') != 'pl':
+            self.problem('<html> without lang="pl"')
+        if tag == 'meta' and 'charset' in a:
+            self.seen.add('charset' if a['charset'].lower() == 'utf-8' else 'wrong-charset')
+        for attr in ('href', 'src'):
+            if attr in a:
+                if a[attr] is None or a[attr] == '':
+                    self.problem('<%s> with an empty %s' % (tag, attr))
+                else:
+                    self.links.append(a[attr])
+        self.seen.add(tag)
+        if tag == 'pre':
+            self.in_pre = []
+        if tag == 'h1':
+            self.in_h1 = []
+        if tag not in VOID:
+            self.open.append(tag)
+
+    def handle_startendtag(self, tag, attrs):
+        self.handle_starttag(tag, attrs)
+        if tag not in VOID:
+            self.problem('<%s/> is not a void element' % tag)
+            self.open.pop()
+
+    def handle_endtag(self, tag):
+        if tag in VOID:
+            self.problem('</%s> closes a void element' % tag)
+            return
+        if not self.open or self.open[-1] != tag:
+            self.problem('</%s> where %s is open' % (tag, '<%s>' % self.open[-1] if self.open else 'nothing'))
+            if tag in self.open:
+                while self.open.pop() != tag:
+                    pass
+            return
+        self.open.pop()
+        if tag == 'pre':
+            self.pre.append(''.join(self.in_pre))
+            self.in_pre = None
+        if tag == 'h1':
+            self.h1.append(''.join(self.in_h1))
+            self.in_h1 = None
+
+    def handle_data(self, data):
+        if self.in_pre is not None:
+            self.in_pre.append(data)
+        if self.in_h1 is not None:
+            self.in_h1.append(data)
+
+    def close(self):
+        super().close()
+        for tag in self.open:
+            self.problem('<%s> never closed' % tag)
+        for needed in ('html', 'head', 'title', 'body', 'charset'):
+            if needed not in self.seen:
+                self.problem('no %s' % ('<meta charset="utf-8">' if needed == 'charset' else '<%s>' % needed))
+
+
+def check_file(site, path):
+    with open(path, 'rb') as f:
+        raw = f.read()
+    name = os.path.relpath(path, site)
+    try:
+        text = raw.decode('utf-8')
+    except UnicodeDecodeError as e:
+        return None, ['%s: not UTF-8 (%s)' % (name, e)]
+    parser = StrictParser(name)
+    parser.feed(text)
+    parser.close()
+    problems = parser.problems
+    for link in parser.links:
+        target = urllib.parse.urlparse(link)
+        if target.scheme or target.netloc or link.startswith('#'):
+            continue
+        where = os.path.normpath(os.path.join(os.path.dirname(path), urllib.parse.unquote(target.path)))
+        if not where.startswith(os.path.abspath(site)) or not os.path.isfile(where):
+            problems.append('%s: link %r leads to no file of the site' % (name, link))
+    return parser, problems
+
+
+def dumped(dump_issue, site, file_name, chunk):
+    out = subprocess.run([dump_issue, os.path.join(site, file_name), str(chunk)], capture_output=True,
+                         check=True, timeout=60)
+    return out.stdout.decode('utf-8')
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    site, dump_issue = (os.path.abspath(a) for a in sys.argv[1:])
+    text = os.path.join(site, 'text')
+    if not os.path.isfile(os.path.join(text, 'index.html')):
+        print('the web site is not built (cmake --preset web && cmake --build --preset web): skipped')
+        return 77
+
+    problems = []
+    parsed = {}
+    for folder, _, files in os.walk(site):
+        for f in sorted(files):
+            if f.endswith('.html'):
+                path = os.path.join(folder, f)
+                parser, found = check_file(site, path)
+                problems += found
+                parsed[os.path.relpath(path, site)] = parser
+
+    # The viewer's page and the text pages lead to each other.
+    viewer = parsed.get('index.html')
+    if viewer is None or 'text/index.html' not in viewer.links:
+        problems.append('index.html: no link to the text pages (text/index.html)')
+    for name, page in parsed.items():
+        if name.startswith('text' + os.sep) and '../index.html' not in page.links:
+            problems.append('%s: no link back to the viewer (../index.html)' % name)
+
+    # One page per article, linked from the contents in the issue's order.
+    contents = parsed.get(os.path.join('text', 'index.html'))
+    wanted = ['s%d-%02d.html' % (s + 1, k + 1) for s, n in enumerate(SECTION_SIZES) for k in range(n)]
+    if contents is not None:
+        linked = [link for link in contents.links if re.fullmatch(r's\d-\d\d\.html', link)]
+        if linked != wanted:
+            problems.append('text/index.html: links %d article pages, not the %d of the issue in order'
+                            % (len(linked), len(wanted)))
+    for s, n in enumerate(SECTION_SIZES):
+        for k in range(n):
+            name = os.path.join('text', 's%d-%02d.html' % (s + 1, k + 1))
+            page = parsed.get(name)
+            if page is None:
+                problems.append('%s: missing' % name)
+                continue
+            if len(page.pre) != 1 or page.pre[0] != dumped(dump_issue, site, 'brl%d.dat' % (s + 1), k):
+                problems.append('%s: its text is not chunk %d of brl%d.dat' % (name, k, s + 1))
+            if len(page.h1) != 1 or not page.h1[0].strip():
+                problems.append('%s: no title' % name)
+    shared = SECTION_SIZES[0]
+    for name, chunk in (('help.html', shared + 2), ('authors.html', shared + 1)):
+        page = parsed.get(os.path.join('text', name))
+        if page is None or page.pre != [dumped(dump_issue, site, 'brl1.dat', chunk)]:
+            problems.append('text/%s: its text is not chunk %d of brl1.dat' % (name, chunk))
+
+    if problems:
+        for p in problems:
+            print(p, file=sys.stderr)
+        print('FAIL: %d problems in the site\'s pages' % len(problems), file=sys.stderr)
+        return 1
+    print('ok: %d pages, valid, linked, with every article' % len(parsed))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,119 @@
+// The issue's text pages: what each page holds and where it leads, from an issue in memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "machine/codepage.h"
+#include "tools/issue_pages.h"
+
+namespace {
+
+std::string cp(const char* utf8) { return *codepage::to_cp852(utf8); }
+
+// Every article with one line of text naming it, and its three description lines.
+issue::Issue small_issue() {
+  issue::Issue is;
+  for (int s = 0; s < issue::section_count; ++s)
+    for (int k = 0; k < issue::section_size(s); ++k) {
+      issue::Article a;
+      a.description = {"  Opis " + std::to_string(s) + "." + std::to_string(k) + "   ", "drugi wiersz", ""};
+      a.text = {"Tekst " + std::to_string(s) + "." + std::to_string(k)};
+      is.sections[static_cast<std::size_t>(s)].push_back(a);
+    }
+  is.help = {"F1 - pomoc"};
+  is.authors = {"Redakcja"};
+  return is;
+}
+
+const issue::TextPage& page_named(const std::vector<issue::TextPage>& pages, const std::string& name) {
+  auto it = std::find_if(pages.begin(), pages.end(), [&](const issue::TextPage& p) { return p.file == name; });
+  if (it == pages.end()) throw std::runtime_error("no page " + name);
+  return *it;
+}
+
+bool has(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
+
+TEST(IssuePages, OnePagePerArticleBesideContentsHelpAndAuthors) {
+  const auto pages = issue::text_pages(small_issue());
+  EXPECT_EQ(pages.size(), static_cast<std::size_t>(issue::article_total()) + 3);
+  EXPECT_EQ(pages.front().file, "index.html");
+  EXPECT_EQ(issue::article_page_name(0, 0), "s1-01.html");
+  EXPECT_EQ(issue::article_page_name(6, 13), "s7-14.html");
+  const std::string& contents = page_named(pages, "index.html").html;
+  for (int s = 0; s < issue::section_count; ++s)
+    for (int k = 0; k < issue::section_size(s); ++k)
+      EXPECT_TRUE(has(contents, "href=\"" + issue::article_page_name(s, k) + "\"")) << s << "." << k;
+  EXPECT_TRUE(has(contents, "href=\"help.html\""));
+  EXPECT_TRUE(has(contents, "href=\"authors.html\""));
+  EXPECT_TRUE(has(contents, "<h2>WSTĘPNIAKI</h2>"));  // the menu's name without its colon
+}
+
+TEST(IssuePages, AnArticleHasItsTitleAuthorDescriptionAndText) {
+  const auto pages = issue::text_pages(small_issue());
+  const std::string& html = page_named(pages, "s1-02.html").html;
+  EXPECT_TRUE(has(html, "<h1>Słówko od Jeżyny</h1>"));
+  EXPECT_TRUE(has(html, "<p class=\"author\">Jeżyna</p>"));
+  // The description's lines joined, their padding gone, an empty line left out.
+  EXPECT_TRUE(has(html, "<p class=\"description\">Opis 0.1 drugi wiersz</p>"));
+  EXPECT_TRUE(has(html, "<pre>Tekst 0.1\n</pre>"));
+  EXPECT_TRUE(has(html, "href=\"../index.html\""));
+}
+
+TEST(IssuePages, ArticlesLeadToTheirNeighboursAcrossSections) {
+  struct Case {
+    const char* page;
+    const char* prev;  // "" where there is none
+    const char* next;
+  };
+  const Case cases[] = {
+      {"s1-01.html", "", "s1-02.html"},
+      {"s1-04.html", "s1-03.html", "s2-01.html"},
+      {"s2-01.html", "s1-04.html", "s2-02.html"},
+      {"s8-07.html", "s8-06.html", ""},
+  };
+  const auto pages = issue::text_pages(small_issue());
+  for (const Case& c : cases) {
+    const std::string& html = page_named(pages, c.page).html;
+    EXPECT_EQ(has(html, "rel=\"prev\""), *c.prev != '\0') << c.page;
+    EXPECT_EQ(has(html, "rel=\"next\""), *c.next != '\0') << c.page;
+    if (*c.prev) {
+      EXPECT_TRUE(has(html, std::string("<a href=\"") + c.prev + "\" rel=\"prev\"")) << c.page;
+    }
+    if (*c.next) {
+      EXPECT_TRUE(has(html, std::string("<a href=\"") + c.next + "\" rel=\"next\"")) << c.page;
+    }
+  }
+}
+
+TEST(IssuePages, TextIsEscapedAndShownAsTheScreenShowsIt) {
+  issue::Issue is = small_issue();
+  is.sections[0][0].text = {cp("a < b && c > d \"cytat\""), cp("zażółć"), std::string("\x01\x10", 2), ""};
+  is.sections[0][0].description = {cp("<b>nie znacznik</b>"), "", ""};
+  const auto pages = issue::text_pages(is);
+  const std::string& html = page_named(pages, "s1-01.html").html;
+  EXPECT_TRUE(has(html, "<pre>a &lt; b &amp;&amp; c &gt; d &quot;cytat&quot;\nzażółć\n☺►\n\n</pre>"));
+  EXPECT_TRUE(has(html, "<p class=\"description\">&lt;b&gt;nie znacznik&lt;/b&gt;</p>"));
+  EXPECT_FALSE(has(html, "<b>"));
+}
+
+TEST(IssuePages, AnEmptyDescriptionGivesNoParagraph) {
+  issue::Issue is = small_issue();
+  is.sections[3][2].description = {"   ", "", ""};
+  const auto pages = issue::text_pages(is);
+  const std::string& html = page_named(pages, "s4-03.html").html;
+  EXPECT_FALSE(has(html, "class=\"description\""));
+  EXPECT_TRUE(has(html, "<h1>"));
+}
+
+TEST(IssuePages, AFolderWithoutTheIssueWritesNothing) {
+  std::ostringstream err;
+  EXPECT_EQ(issue::issue_pages_command({"/nonexistent/brolik-issue", "/nonexistent/brolik-pages"}, err), 1);
+  EXPECT_TRUE(has(err.str(), "brl1.dat: cannot be read"));
+  EXPECT_TRUE(has(err.str(), "no page written"));
+  std::ostringstream usage;
+  EXPECT_EQ(issue::issue_pages_command({"only-one"}, usage), 2);
+}
+
+}  // namespace

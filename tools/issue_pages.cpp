@@ -1,0 +1,191 @@
+#include "tools/issue_pages.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "data/contents.h"
+#include "tools/issue_commands.h"
+
+namespace issue {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string escaped(std::string_view utf8) {
+  std::string out;
+  for (char c : utf8) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+// A string of the table of contents (code page 852), as UTF-8 HTML text without its padding.
+std::string table_text(const char* cp852) { return escaped(trimmed(line_to_utf8(cp852))); }
+
+// A section's name as the menu lists it ("WSTĘPNIAKI:"), without the colon.
+std::string section_title(int s) {
+  std::string name = table_text(section_names[s]);
+  if (!name.empty() && name.back() == ':') name.pop_back();
+  return name;
+}
+
+std::string article_title(int g) { return table_text(article_titles[g]); }
+std::string article_author(int g) { return table_text(author_names[article_authors[g]]); }
+
+// Lines as one preformatted block, as the screen draws them: one byte a cell, spaces kept.
+std::string lines_block(const Lines& lines) {
+  std::string out = "<pre>";
+  for (const std::string& line : lines) out += escaped(line_to_utf8(line)) + '\n';
+  return out + "</pre>\n";
+}
+
+std::string page(const std::string& title, const std::string& nav, const std::string& body) {
+  std::string html =
+      "<!DOCTYPE html>\n"
+      "<html lang=\"pl\">\n"
+      "<head>\n"
+      "<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  html += "<title>" + title + "</title>\n";
+  html +=
+      "<link rel=\"stylesheet\" href=\"text.css\">\n"
+      "</head>\n"
+      "<body>\n";
+  html += "<nav>" + nav + "</nav>\n";
+  html += "<main>\n" + body + "</main>\n";
+  html += "</body>\n</html>\n";
+  return html;
+}
+
+const std::string magazine = "Brolik 7, styczeń 2000";
+
+std::string nav_links(const std::string& more = "") {
+  return "<a href=\"../index.html\">Magazyn</a> <a href=\"index.html\">Spis treści</a>" + more;
+}
+
+std::string link(const std::string& href, const std::string& text, const char* rel = nullptr) {
+  return std::string(" <a href=\"") + href + "\"" + (rel ? std::string(" rel=\"") + rel + "\"" : "") + ">" + text +
+         "</a>";
+}
+
+std::string contents_page() {
+  std::string body = "<h1>" + escaped(magazine) +
+                     "</h1>\n"
+                     "<p>Magazyn dyskowy w wersji tekstowej: do czytania, szukania, kopiowania i druku. "
+                     "Na ekranie, z grafiką i dźwiękiem, jest <a href=\"../index.html\">tutaj</a>.</p>\n";
+  for (int s = 0; s < section_count; ++s) {
+    body += "<h2>" + section_title(s) + "</h2>\n<ul>\n";
+    for (int k = 0; k < section_size(s); ++k) {
+      const int g = first_article(s) + k;
+      body += "<li><a href=\"" + article_page_name(s, k) + "\">" + article_title(g) + "</a> <span class=\"author\">" +
+              article_author(g) + "</span></li>\n";
+    }
+    body += "</ul>\n";
+  }
+  body +=
+      "<h2>Poza działami</h2>\n<ul>\n<li><a href=\"help.html\">Pomoc</a></li>\n"
+      "<li><a href=\"authors.html\">Autorzy</a></li>\n</ul>\n";
+  return page("Spis treści — " + escaped(magazine), "<a href=\"../index.html\">Magazyn</a>", body);
+}
+
+std::string article_page(const Issue& issue, int s, int k) {
+  const int g = first_article(s) + k;
+  const Article& a = issue.sections[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)];
+  std::string description;
+  for (const std::string& line : a.description) {
+    const std::string text = trimmed(line_to_utf8(line));
+    if (text.empty()) continue;
+    if (!description.empty()) description += ' ';
+    description += escaped(text);
+  }
+  std::string more;
+  if (g > 0) {
+    const int ps = k > 0 ? s : s - 1;
+    const int pk = k > 0 ? k - 1 : section_size(ps) - 1;
+    more += link(article_page_name(ps, pk), "Poprzedni: " + article_title(g - 1), "prev");
+  }
+  if (g + 1 < article_total()) {
+    const bool last = k + 1 == section_size(s);
+    more += link(article_page_name(last ? s + 1 : s, last ? 0 : k + 1), "Następny: " + article_title(g + 1), "next");
+  }
+  std::string body = "<p class=\"section\">" + section_title(s) +
+                     "</p>\n"
+                     "<h1>" +
+                     article_title(g) +
+                     "</h1>\n"
+                     "<p class=\"author\">" +
+                     article_author(g) + "</p>\n";
+  if (!description.empty()) body += "<p class=\"description\">" + description + "</p>\n";
+  body += lines_block(a.text);
+  return page(article_title(g) + " — " + escaped(magazine), nav_links(more), body);
+}
+
+}  // namespace
+
+std::string article_page_name(int s, int k) {
+  return "s" + std::to_string(s + 1) + "-" + (k < 9 ? "0" : "") + std::to_string(k + 1) + ".html";
+}
+
+std::vector<TextPage> text_pages(const Issue& issue) {
+  std::vector<TextPage> pages;
+  pages.push_back({"index.html", contents_page()});
+  for (int s = 0; s < section_count; ++s)
+    for (int k = 0; k < section_size(s); ++k) pages.push_back({article_page_name(s, k), article_page(issue, s, k)});
+  pages.push_back(
+      {"help.html", page("Pomoc — " + escaped(magazine), nav_links(), "<h1>Pomoc</h1>\n" + lines_block(issue.help))});
+  pages.push_back({"authors.html", page("Autorzy — " + escaped(magazine), nav_links(),
+                                        "<h1>Autorzy</h1>\n" + lines_block(issue.authors))});
+  return pages;
+}
+
+int issue_pages_command(const std::vector<std::string>& args, std::ostream& err) {
+  if (args.size() != 2) {
+    err << "usage: issue_pages FILE_DIR OUT_DIR\n";
+    return 2;
+  }
+  IssueFolder folder = read_issue_folder(args[0], err);
+  if (!folder.readable) {
+    err << "issue_pages: no page written\n";
+    return 1;
+  }
+  std::vector<std::string> notes;  // what a source tree would lose: nothing a page shows
+  const Issue issue = unpack(folder.files, notes);
+  std::error_code ec;
+  fs::create_directories(args[1], ec);
+  for (const TextPage& p : text_pages(issue)) {
+    const fs::path path = fs::path(args[1]) / p.file;
+    std::ofstream out(path, std::ios::binary);
+    out << p.html;
+    out.close();
+    if (!out) {
+      err << path.generic_string() << ": cannot write\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace issue
