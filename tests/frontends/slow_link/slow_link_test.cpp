@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "machine/frontend.h"
 #include "machine/frontends/headless/headless.h"
 #include "machine/frontends/terminal/terminal_frontend.h"
 #include "machine/machine.h"
@@ -70,22 +72,19 @@ class Reader {
     std::lock_guard<std::mutex> lock(mutex_);
     return got_;
   }
-  // Until nothing has come for `quiet_ms` (the frontend has sent all it had), at most `limit_ms`.
-  void wait_quiet(int quiet_ms, int limit_ms) {
-    using clock = std::chrono::steady_clock;
-    const auto limit = clock::now() + std::chrono::milliseconds(limit_ms);
-    std::size_t last = bytes();
-    auto since = clock::now();
-    while (clock::now() < limit) {
+  // Whether the pty holds bytes the reader has not taken yet.
+  bool unread() const {
+    int n = 0;
+    return ::ioctl(master_, FIONREAD, &n) == 0 && n > 0;
+  }
+  // Until `bytes` has come (a generous bound for a loaded machine: `limit_ms`).
+  bool wait_for(const std::string& bytes, int limit_ms) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    while (std::chrono::steady_clock::now() < limit) {
+      if (all().find(bytes) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      const std::size_t now = bytes();
-      if (now != last) {
-        last = now;
-        since = clock::now();
-      } else if (clock::now() - since > std::chrono::milliseconds(quiet_ms)) {
-        return;
-      }
     }
+    return all().find(bytes) != std::string::npos;
   }
 
  private:
@@ -111,6 +110,28 @@ class Reader {
   std::mutex mutex_;
   std::string got_;
   std::thread thread_;
+};
+
+// Passes the machine's calls on to the terminal frontend, noting the machine's clock where the
+// program first checks for a key, before the check brings it to the host's clock. The waits
+// before it end exactly where the program asked, whatever the host's load; the check then takes
+// the host's time, which a loaded host may have carried some milliseconds further.
+class Watched : public machine::Frontend {
+ public:
+  explicit Watched(machine::terminal::TerminalFrontend& inner) : inner_(inner) {}
+  void wait_until(machine::Machine& m, std::uint64_t until_us) override { inner_.wait_until(m, until_us); }
+  void key_check(machine::Machine& m) override {
+    if (!first_check_us) first_check_us = m.now_us();
+    inner_.key_check(m);
+  }
+  void wait_for_key(machine::Machine& m) override { inner_.wait_for_key(m); }
+  void speaker_changed(machine::Machine& m, std::uint32_t hz) override { inner_.speaker_changed(m, hz); }
+  void console_output(machine::Machine& m, std::string_view bytes) override { inner_.console_output(m, bytes); }
+
+  std::uint64_t first_check_us = 0;
+
+ private:
+  machine::terminal::TerminalFrontend& inner_;
 };
 
 struct Cell {
@@ -159,7 +180,8 @@ TerminalRun terminal_title(std::size_t bytes_per_second) {
     Reader reader(master, bytes_per_second);
     {
       machine::terminal::TerminalFrontend frontend(machine::terminal::Capabilities{}, slave, slave);
-      machine::Machine m(frontend);
+      Watched watched(frontend);
+      machine::Machine m(watched);
       std::uint64_t first_check = 0, last_check = 0;
       frontend.on_key_wanted([&](machine::Machine& mm, bool) {
         if (!first_check) {
@@ -176,16 +198,17 @@ TerminalRun terminal_title(std::size_t bytes_per_second) {
       const std::uint64_t real_start = frontend.clock().raw_us();
       title_screen();
       run.real_us = frontend.clock().raw_us() - real_start;
-      run.machine.fade_in_us = first_check - start;
+      run.machine.fade_in_us = watched.first_check_us - start;
       run.machine.closing_us = m.now_us() - last_check;
       run.bytes_during = reader.bytes();
-      // The program goes on waiting while the terminal takes the rest, until half a second
-      // passes with nothing more sent (at most 30 s).
+      // The program goes on waiting while the terminal takes the rest: until the reader has taken
+      // all there was and two waits in a row sent nothing more (each wait lets the frontend write,
+      // and the one after a drained frame shows the newest picture), at most 30 s.
       std::size_t last = reader.bytes();
-      for (int i = 0, quiet = 0; i < 300 && quiet < 5; ++i) {
+      for (int i = 0, quiet = 0; i < 300 && quiet < 2; ++i) {
         m.delay_ms(100);
         const std::size_t now = reader.bytes();
-        quiet = now == last ? quiet + 1 : 0;
+        quiet = now == last && !reader.unread() ? quiet + 1 : 0;
         last = now;
       }
       const std::uint8_t* t = m.video().text_memory();
@@ -193,7 +216,8 @@ TerminalRun terminal_title(std::size_t bytes_per_second) {
       after_main();
       frontend.finish();
     }
-    reader.wait_quiet(300, 30000);
+    // The frontend gave the terminal back with all it had: the leave sequence comes last.
+    EXPECT_TRUE(reader.wait_for("\x1b[?1049l", 30000)) << "the terminal was never given back";
     reader.stop();
     std::string all = reader.all();
     run.bytes_all = all.size();
@@ -221,6 +245,7 @@ TEST(SlowLink, TheTitleKeepsItsTimeAndEndsOnTheMachinesScreen) {
     // The fade-in is delays only: exact but for where it starts. The closing starts wherever the prompt's pulse was when
     // the key came and has a retrace wait a step: within a pulse step and a frame of the headless.
     // (The first wait starts where the host's clock put the machine's: within a few ms of 0.)
+    // Both are on the machine's clock as the program's own waits left it, whatever the host's load.
     EXPECT_GE(run->machine.fade_in_us, want.fade_in_us);
     EXPECT_LE(run->machine.fade_in_us, want.fade_in_us + 5000);
     EXPECT_GE(run->machine.closing_us + 15000, want.closing_us);
