@@ -179,8 +179,12 @@ int still_then_changing(int, char**) {
   report.presents.push_back(report.frontend->presents());
   for (int i = 0; i < 10; ++i) pc::delay(20);  // nothing changes: nothing is drawn again
   report.presents.push_back(report.frontend->presents());
+  // The change is shown at the next frame's start that the program's waits reach. A loaded host
+  // may have the program behind its clock, so that its waits end at once and the present comes
+  // a wait or so later: the bound is generous (5 s of waits). Then, nothing changing, once only.
   paint("moved", 0x07);
-  pc::delay(30);
+  for (int i = 0; i < 250 && report.frontend->presents() == report.presents.back(); ++i) pc::delay(20);
+  for (int i = 0; i < 10; ++i) pc::delay(20);
   report.presents.push_back(report.frontend->presents());
   // A change every millisecond for 300 ms is still shown at most once a frame.
   const std::uint64_t start_us = pc::current().now_us();
