@@ -1,6 +1,5 @@
 #include "machine/frontends/terminal/run.h"
 
-#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <optional>
@@ -20,10 +19,7 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
   }
   Machine pc_machine(*frontend);
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(std::time(nullptr)));
-  const int status = run_program(pc_machine, name, [&] { return program(argc, argv); }, [&] { frontend->finish(); });
-  // The end after a break, said on the terminal given back, in the magazine's language.
-  if (status == 130) std::fprintf(stderr, "%s: przerwano klawiszami Ctrl-C\n", name);
-  return status;
+  return run_program(pc_machine, name, [&] { return program(argc, argv); }, [&] { frontend->finish(); });
 }
 
 }  // namespace machine::terminal

@@ -253,7 +253,9 @@ TEST_F(SdlFrontendTest, CtrlBreakAndCtrlCEndTheProgramAsABreak) {
     push_key(SDL_SCANCODE_PAUSE, KMOD_LCTRL);
     push(key_event(SDL_SCANCODE_LCTRL, false));
   });
+  testing::internal::CaptureStderr();
   EXPECT_EQ(run(read_keys_for_ever), 130);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(": przerwano klawiszami Ctrl-C\n"), std::string::npos);
   EXPECT_TRUE(report.keys.empty());
 
   frontend->on_key_wanted([](machine::Machine&, bool) {
