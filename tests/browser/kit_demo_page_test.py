@@ -31,9 +31,8 @@ def run(site_dir, screenshot, out_dir):
             raise Mismatch('the magazine\'s page fetched the kit demo\'s files: %s' % fetched)
         # The magazine's page links the demo's.
         page.evaluate('document.querySelector(\'nav a[href="kit-demo.html"]\').click()')
-        page.wait_for('location.pathname === "/kit-demo.html" && document.readyState === "complete"', 60,
-                      what='the kit demo\'s page after its link')
-        page.wait_for('window.brolik && window.brolik.ready', 60, what='the kit demo to start')
+        page.wait_for('location.pathname === "/kit-demo.html" && window.brolik && window.brolik.ready', 60,
+                      what='the kit demo\'s page to start after its link', navigating=True)
         fetched = page.evaluate(FETCHED_JS)
         if not all(f in fetched for f in DEMO_FILES):
             raise Mismatch('the kit demo\'s page did not fetch its files: %s' % fetched)
