@@ -1,12 +1,12 @@
 # The browser build's generators run on the build host: the ROM font, brolik.fnt, the packed
-# issue and the issue's text pages are made by this same source tree built for the host (with the
+# issue, the issue's text pages and the kit demo's picture are made by this same source tree built for the host (with the
 # host's compiler, into host/ of the build folder), and the browser build calls those tools as
 # imported executables under their own names.
 include(ExternalProject)
 
 set(BROLIK_HOST_CXX c++ CACHE STRING "The host's C++ compiler, for the build-time generators")
 set(BROLIK_HOST_DIR ${CMAKE_BINARY_DIR}/host)
-set(BROLIK_HOST_TOOLS make_rom_font make_font pack_issue issue_pages)
+set(BROLIK_HOST_TOOLS make_rom_font make_font pack_issue issue_pages gfx_picture)
 # The issue folder the host build packs and fills: brl1.dat ... brl8.dat and brolik.fnt.
 set(BROLIK_HOST_ISSUE_DIR ${BROLIK_HOST_DIR}/issue)
 set(BROLIK_HOST_ISSUE_FILES ${BROLIK_HOST_ISSUE_DIR}/brolik.fnt)

@@ -1,11 +1,15 @@
-// The magazine's page: what the viewer's WebAssembly module asks of the browser, and what the
-// browser hands back to it.
+// The page of a program on the web frontend (the magazine's index.html, the kit demo's
+// kit-demo.html): what its WebAssembly module asks of the browser, and what the browser hands
+// back to it.
 //
-// The module (viewer-web.js) calls Module.page.*: present a picture into the canvas, sleep until a
-// time or an input, sound, the end of the program and its errors. The page calls the module's
-// exported functions with the keys pressed on the canvas and for the speaker's samples.
+// The module (viewer-web.js, kit-demo-web.js) calls Module.page.*: present a picture into the
+// canvas, sleep until a time or an input, sound, the end of the program and its errors. The page
+// calls the module's exported functions with the keys pressed on the canvas and for the speaker's
+// samples.
 //
-// Loaded before viewer-web.js, which reads the `Module` object made here.
+// Loaded before the module's script, which reads the `Module` object made here. What differs from
+// program to program is said by the page's <body>: data-files (the files the program reads from
+// its current folder), data-ended and data-broken (its end lines, after Esc and after Ctrl+Break).
 'use strict';
 
 (function () {
@@ -13,6 +17,7 @@
   const stage = document.getElementById('stage');
   const status = document.getElementById('status');
   const context = canvas.getContext('2d', { alpha: false });
+  const program = document.body.dataset;
 
   // What the tests and the benchmark read: the page's own account of itself.
   const state = {
@@ -227,29 +232,28 @@
       audio.close();
     }
     audio = null;
-    showLine(exitStatus === 130 ? 'Brolik 7 przerwany klawiszami Ctrl+Break.'
-                                : 'Brolik 7 zakończył działanie. Dziękujemy za lekturę!', true, false);
+    showLine(exitStatus === 130 ? program.broken : program.ended, true, false);
   }
 
   // --- The module ---------------------------------------------------------------------------
 
-  // The issue's files lie beside the page; the viewer reads them from its current folder, so
-  // they are fetched into the module's file system before it starts. A file that is missing is
-  // missing for the viewer too, which shows empty lines where its text would be.
-  const issueFiles = ['brolik.fnt', 'brl1.dat', 'brl2.dat', 'brl3.dat', 'brl4.dat', 'brl5.dat',
-                      'brl6.dat', 'brl7.dat', 'brl8.dat'];
+  // The program's files (the issue's, the kit demo's picture) lie beside the page; the program
+  // reads them from its current folder, so they are fetched into the module's file system before
+  // it starts. A file that is missing is missing for the program too (the viewer shows empty
+  // lines where its text would be).
+  const files = (program.files || '').split(/\s+/).filter((name) => name !== '');
 
-  function fetchIssue() {
-    Module.addRunDependency('issue');
-    Promise.all(issueFiles.map((name) =>
+  function fetchFiles() {
+    Module.addRunDependency('files');
+    Promise.all(files.map((name) =>
       fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null), () => null).then((bytes) => {
         if (bytes) Module.FS.writeFile('/' + name, new Uint8Array(bytes));
       })))
-      .then(() => Module.removeRunDependency('issue'), fail);
+      .then(() => Module.removeRunDependency('files'), fail);
   }
 
   window.Module = {
-    preRun: [fetchIssue],
+    preRun: [fetchFiles],
     onRuntimeInitialized: () => { state.ready = true; canvas.focus(); },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

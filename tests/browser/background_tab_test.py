@@ -17,7 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
-import viewer_page_test  # noqa: E402
+import canvas_compare  # noqa: E402
 
 VGA_CLOSING_MS = 1708  # 88 steps of 8 x 2 ms, then 300 ms
 BACKGROUND_S = 2.5
@@ -39,8 +39,8 @@ def main():
             page = browser.open(server.url('index.html'))
             page.wait_for('window.brolik && window.brolik.ready', 60, what='the module to start')
             me = page.send('Target.getTargetInfo')['targetInfo']['targetId']
-            page.evaluate(viewer_page_test.COMPARE_JS)
-            s = viewer_page_test.Session(site, screenshot, os.path.join(os.getcwd(), 'mismatch'), page)
+            page.evaluate(canvas_compare.COMPARE_JS)
+            s = canvas_compare.Session(site, screenshot, os.path.join(os.getcwd(), 'mismatch'), page)
             s.press('Space', 'Space')  # kept until the title's prompt, then the menu
             s.expect('menu')
             s.press('Escape', 'Esc')
@@ -62,7 +62,7 @@ def main():
             page.wait_for('window.brolik.ended !== null', 60, what='the end')
             took = page.evaluate('window.brolik.endedMs - window.brolik.lastKeyMs')
             started = page.evaluate('window.brolik.lastKeyMs')
-    except (cdp.CdpError, viewer_page_test.Mismatch, subprocess.CalledProcessError) as e:
+    except (cdp.CdpError, canvas_compare.Mismatch, subprocess.CalledProcessError) as e:
         print('FAIL:', e, file=sys.stderr)
         return 1
     background = back_at - max(hidden_at, started)

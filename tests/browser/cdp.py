@@ -118,11 +118,17 @@ class Page:
         self.send('Page.enable')
         self.send('Page.navigate', url=url)
 
-    def wait_for(self, expression, timeout_s=60, what=None):
-        """Polls a JavaScript condition until it holds; fails naming it after timeout_s."""
+    def wait_for(self, expression, timeout_s=60, what=None, navigating=False):
+        """Polls a JavaScript condition until it holds; fails naming it after timeout_s. While
+        `navigating`, an evaluation cut short by the page going away counts as not yet."""
         deadline = time.monotonic() + timeout_s
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except CdpError as e:
+                if not navigating or 'navigated or closed' not in str(e):
+                    raise
+                value = None
             if value:
                 return value
             if time.monotonic() > deadline:

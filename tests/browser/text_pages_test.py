@@ -171,6 +171,12 @@ def main():
     viewer = parsed.get('index.html')
     if viewer is None or 'text/index.html' not in viewer.links:
         problems.append('index.html: no link to the text pages (text/index.html)')
+    # The viewer's page and the kit demo's lead to each other.
+    demo = parsed.get('kit-demo.html')
+    if viewer is None or 'kit-demo.html' not in viewer.links:
+        problems.append('index.html: no link to the kit demo (kit-demo.html)')
+    if demo is None or 'index.html' not in demo.links:
+        problems.append('kit-demo.html: no link back to the viewer (index.html)')
     for name, page in parsed.items():
         if name.startswith('text' + os.sep) and '../index.html' not in page.links:
             problems.append('%s: no link back to the viewer (../index.html)' % name)

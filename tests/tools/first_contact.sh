@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 for p in viewer viewer-sdl viewer-script screenshot animation glipar pack_issue dump_issue terminal-demo \
-         kit-demo kit-demo-sdl kit-demo-script gfx_picture; do
+         kit-demo kit-demo-sdl kit-demo-script kit-demo-screenshot gfx_picture; do
   [ -x "$bin/$p" ] || continue
   out=$("$bin/$p" --help); rc=$?
   check "$p --help: status $rc" [ "$rc" = 0 ]
