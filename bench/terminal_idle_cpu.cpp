@@ -59,8 +59,9 @@ int main(int argc, char** argv) {
   const double cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                      static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
   const double share = 100.0 * cpu / wall;
-  std::printf("terminal demo waiting for a key: %.1f ms CPU in %.2f s = %.3f %% of one core (target < 0.5 %%); "
-              "%zu bytes of output; exit status %d\n",
-              cpu * 1000, wall, share, output, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  std::printf(
+      "terminal demo waiting for a key: %.1f ms CPU in %.2f s = %.3f %% of one core (target < 0.5 %%); "
+      "%zu bytes of output; exit status %d\n",
+      cpu * 1000, wall, share, output, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   return share < 0.5 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }

@@ -39,8 +39,8 @@ void frame_box(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uin
   set_char(right, bottom, 0xBC);
 }
 
-const char* const words[] = {"Brolik", "numer", "siódmy", "styczeń", "2000", "gra", "KWADRO", "artykuł",
-                             "autorzy", "pomoc", "tekst", "ekran", "kolor", "klawisz", "czcionka", "dysk"};
+const char* const words[] = {"Brolik",  "numer", "siódmy", "styczeń", "2000",  "gra",     "KWADRO",   "artykuł",
+                             "autorzy", "pomoc", "tekst",  "ekran",   "kolor", "klawisz", "czcionka", "dysk"};
 
 void text_line(std::uint8_t col, std::uint8_t row, std::uint8_t width, unsigned seed, std::uint8_t attr) {
   text_attr = attr;
@@ -62,7 +62,8 @@ void draw_menu() {
   frame_box(2, 2, 24, 12, 0x1F);
   for (std::uint8_t i = 0; i < 8; ++i) text_line(4, static_cast<std::uint8_t>(3 + i), 18, i, 0x1E);
   frame_box(27, 2, 77, 19, 0x3F);
-  for (std::uint8_t i = 0; i < 16; ++i) text_line(29, static_cast<std::uint8_t>(3 + i), 46, i + 3u, i == 4 ? 0x4F : 0x30);
+  for (std::uint8_t i = 0; i < 16; ++i)
+    text_line(29, static_cast<std::uint8_t>(3 + i), 46, i + 3u, i == 4 ? 0x4F : 0x30);
   frame_box(2, 20, 77, 23, 0x70);
   for (std::uint8_t i = 0; i < 2; ++i) text_line(4, static_cast<std::uint8_t>(21 + i), 72, i + 9u, 0x74);
   text_attr = 0x70;
@@ -74,7 +75,8 @@ void draw_menu() {
 // The article reader: one big box of text in grey, a scroll bar, a status bar.
 void draw_reader() {
   frame_box(0, 0, 79, 23, 0x17);
-  for (std::uint8_t i = 0; i < 22; ++i) text_line(2, static_cast<std::uint8_t>(1 + i), i % 5 == 4 ? 40 : 74, i * 3u + 1, 0x17);
+  for (std::uint8_t i = 0; i < 22; ++i)
+    text_line(2, static_cast<std::uint8_t>(1 + i), i % 5 == 4 ? 40 : 74, i * 3u + 1, 0x17);
   text_attr = 0x13;
   fill_chars(78, 1, 78, 22, 0xB0);
   fill_attrs(78, 1, 78, 22, 0x13);
@@ -165,7 +167,8 @@ Sequence wipe() {
     for (int r = 0; r < 25; ++r)
       for (int c = 0; c < 80; ++c)
         if (c + r == 2 * k || c + r == 2 * k + 1)
-          for (int b = 0; b < 2; ++b) pc::text_memory()[r * 160 + c * 2 + b] = to[static_cast<std::size_t>(r * 160 + c * 2 + b)];
+          for (int b = 0; b < 2; ++b)
+            pc::text_memory()[r * 160 + c * 2 + b] = to[static_cast<std::size_t>(r * 160 + c * 2 + b)];
     q.frames.push_back(compose(s));
   };
   for (int k = 0; k < 52; ++k) step(k, menu);
@@ -208,16 +211,16 @@ void run(benchmark::State& state, const Sequence& q, bool naive) {
   state.counters["cells/present"] = benchmark::Counter(static_cast<double>(cells) / static_cast<double>(presents));
 }
 
-#define SCENE(name)                                                                   \
-  void BM_##name(benchmark::State& state) {                                           \
-    static const Sequence q = name();                                                 \
-    run(state, q, false);                                                             \
-  }                                                                                   \
-  void BM_##name##_naive(benchmark::State& state) {                                   \
-    static const Sequence q = name();                                                 \
-    run(state, q, true);                                                              \
-  }                                                                                   \
-  BENCHMARK(BM_##name);                                                               \
+#define SCENE(name)                                 \
+  void BM_##name(benchmark::State& state) {         \
+    static const Sequence q = name();               \
+    run(state, q, false);                           \
+  }                                                 \
+  void BM_##name##_naive(benchmark::State& state) { \
+    static const Sequence q = name();               \
+    run(state, q, true);                            \
+  }                                                 \
+  BENCHMARK(BM_##name);                             \
   BENCHMARK(BM_##name##_naive)
 
 // What a present also costs before the renderer: composing the frame from the machine.
@@ -284,14 +287,17 @@ bool report_targets() {
        fd.min_changed == colour_cells && fd.max_changed == colour_cells);
   // Unchanged cells written again are blanks between changed ones where one byte each is shorter
   // than a cursor move.
-  line("  (fade step: unchanged cells written instead of a move)", std::to_string(fd.max_written - fd.max_changed), true);
+  line("  (fade step: unchanged cells written instead of a move)", std::to_string(fd.max_written - fd.max_changed),
+       true);
   const Totals fl = measure(full());
   char ratio[64];
-  std::snprintf(ratio, sizeof ratio, "%.0f of %.0f naive bytes (1/%.1f)", fl.bytes, fl.naive_bytes, fl.naive_bytes / fl.bytes);
+  std::snprintf(ratio, sizeof ratio, "%.0f of %.0f naive bytes (1/%.1f)", fl.bytes, fl.naive_bytes,
+                fl.naive_bytes / fl.bytes);
   line("full-screen change: at most 1/3 of the naive bytes", ratio, fl.bytes * 3 <= fl.naive_bytes);
   for (auto [name, q] : {std::pair{"one cell", one_cell()}, {"fade", fade()}, {"wipe", wipe()}}) {
     const Totals t = measure(q);
-    std::snprintf(ratio, sizeof ratio, "%.0f of %.0f naive bytes (1/%.0f)", t.bytes, t.naive_bytes, t.naive_bytes / t.bytes);
+    std::snprintf(ratio, sizeof ratio, "%.0f of %.0f naive bytes (1/%.0f)", t.bytes, t.naive_bytes,
+                  t.naive_bytes / t.bytes);
     line((std::string("  (") + name + ": bytes a present)").c_str(), ratio, true);
   }
   return all;

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
   bool raw = false;
   if (argc > 1 && std::strcmp(argv[1], "--raw") == 0) {
     raw = !::isatty(STDOUT_FILENO);
-    if (!raw) std::fprintf(stderr, "%s: --raw pisze bajty oryginału tylko poza terminalem; tu UTF-8\n", command.name.c_str());
+    if (!raw)
+      std::fprintf(stderr, "%s: --raw pisze bajty oryginału tylko poza terminalem; tu UTF-8\n", command.name.c_str());
     argv[1] = argv[0];
     ++argv;
     --argc;

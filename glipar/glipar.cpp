@@ -57,8 +57,7 @@ int glipar_main(int argc, char** argv) {
       put_line("Windows zainstalowany."_cp);
       install_code_page(4);
       break;
-    default:
-      break;  // any other character: nothing printed, nothing installed
+    default: break;  // any other character: nothing printed, nothing installed
   }
   return 0;
 }

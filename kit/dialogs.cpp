@@ -132,10 +132,9 @@ void message_box_lines(std::uint8_t attr, char align, const char* title, const c
     if (length > widest) widest = length;
     count = static_cast<std::uint8_t>(count + 1);
   }
-  Window* window = new (std::nothrow) Window(static_cast<std::uint8_t>(40 - widest / 2),
-                                             static_cast<std::uint8_t>(12 - count / 2),
-                                             static_cast<std::uint8_t>(widest + 2),
-                                             static_cast<std::uint8_t>(count + 2), attr, 2, title);
+  Window* window = new (std::nothrow)
+      Window(static_cast<std::uint8_t>(40 - widest / 2), static_cast<std::uint8_t>(12 - count / 2),
+             static_cast<std::uint8_t>(widest + 2), static_cast<std::uint8_t>(count + 2), attr, 2, title);
   FreedOnUnwind<Window> window_owner(window);  // the original leaked it when the run ended here
   text_attr = attr;
   // The original wrote through a window it did not get; without one the box shows nothing but

@@ -29,14 +29,14 @@ class ScrollBar {
   // the last. Rewrites two cells.
   void set_position(std::int32_t p);
 
-  std::int32_t max_pos;     // positions - 1
-  std::int32_t pos;         // current position
-  std::uint8_t chars[6];    // thumb, track, top end, bottom end, left end, right end
-  std::uint16_t horizontal; // 0: vertical
-  std::int32_t thumb;       // the thumb's distance from the bar's first cell
-  std::uint32_t col;        // the bar's first cell
+  std::int32_t max_pos;      // positions - 1
+  std::int32_t pos;          // current position
+  std::uint8_t chars[6];     // thumb, track, top end, bottom end, left end, right end
+  std::uint16_t horizontal;  // 0: vertical
+  std::int32_t thumb;        // the thumb's distance from the bar's first cell
+  std::uint32_t col;         // the bar's first cell
   std::uint32_t row;
-  std::int32_t span;        // length - 2
+  std::int32_t span;  // length - 2
 };
 
 // Shows the lines (up to the first empty one) in a double-framed box with the title, centred on

@@ -104,7 +104,8 @@ void Palette::load(const char* name) {
   int n = std::fgetc(f);
   // 3 * (N + 1) bytes are at most 768: the file always fits the buffer.
   if (n != EOF) {
-    std::size_t got = std::fread(entries, 1, 3u * (static_cast<unsigned>(n) + 1), f);  // a short file fills what it holds
+    std::size_t got =
+        std::fread(entries, 1, 3u * (static_cast<unsigned>(n) + 1), f);  // a short file fills what it holds
     (void)got;
   }
   std::fclose(f);

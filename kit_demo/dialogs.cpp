@@ -1,5 +1,5 @@
-#include "kit/cells.h"
 #include "kit/dialogs.h"
+#include "kit/cells.h"
 #include "kit/keys.h"
 #include "kit_demo/kit_demo.h"
 #include "machine/codepage.h"

@@ -1,4 +1,5 @@
-// kit-demo-screenshot [--issue FOLDER] [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H] SCRIPT OUT.png
+// kit-demo-screenshot [--issue FOLDER] [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H] SCRIPT
+// OUT.png
 //
 // A PNG of the kit demo's screen on the headless machine after SCRIPT, through the VGA raster (in
 // mode 0x13 the 320x200 picture): see tools/screenshot_runner.h. The browser test of the demo's

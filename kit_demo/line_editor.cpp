@@ -17,7 +17,8 @@ const std::uint8_t field_attr = 0x70;
 }  // namespace
 
 void show_line_editor() {
-  draw_backdrop(" Edycja wiersza "_cp, "~Ins~ rozsuń   ~Del~ zsuń   ~Backspace~ cofnij   ~Enter~ przyjmij   ~Esc~ powrót"_cp);
+  draw_backdrop(" Edycja wiersza "_cp,
+                "~Ins~ rozsuń   ~Del~ zsuń   ~Backspace~ cofnij   ~Enter~ przyjmij   ~Esc~ powrót"_cp);
   put_note(3, " edit_line: pierwszy znak zastępuje podany tekst, dalej pisze się na nim "_cp);
   Window* w = new (std::nothrow) Window(10, 7, 60, 10, window_attr, 2, " edit_line "_cp);
   if (!w) return;

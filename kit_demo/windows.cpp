@@ -33,8 +33,8 @@ void open_window() {
   if (window_count == most_windows) return;
   std::uint8_t k = window_count;
   std::uint8_t attr = window_attrs[k];
-  Window* w = new (std::nothrow) Window(static_cast<std::uint8_t>(6 + 9 * k), static_cast<std::uint8_t>(3 + 3 * k), 28, 7,
-                                        attr, static_cast<std::uint8_t>(k % 5 + 1), window_titles[k]);
+  Window* w = new (std::nothrow) Window(static_cast<std::uint8_t>(6 + 9 * k), static_cast<std::uint8_t>(3 + 3 * k), 28,
+                                        7, attr, static_cast<std::uint8_t>(k % 5 + 1), window_titles[k]);
   if (!w) return;
   windows[window_count++] = w;
   text_attr = attr;
@@ -65,7 +65,8 @@ void show_windows() {
       open_window();
     } else if (key_code == scan_del) {
       close_window();
-    } else if (window_count > 0 && (key_code == scan_up || key_code == scan_down || key_code == scan_left || key_code == scan_right)) {
+    } else if (window_count > 0 &&
+               (key_code == scan_up || key_code == scan_down || key_code == scan_left || key_code == scan_right)) {
       Window* w = windows[window_count - 1];
       std::int8_t dx = key_code == scan_left ? -1 : key_code == scan_right ? 1 : 0;
       std::int8_t dy = key_code == scan_up ? -1 : key_code == scan_down ? 1 : 0;

@@ -6,9 +6,17 @@ namespace {
 
 // Characters of the US layout for make codes 0x00-0x39: without and with Shift (0: none).
 constexpr char plain_chars[] =
-    "\0\x1b" "1234567890-=\b\t" "qwertyuiop[]\r\0" "asdfghjkl;'`\0\\" "zxcvbnm,./\0*\0 ";
+    "\0\x1b"
+    "1234567890-=\b\t"
+    "qwertyuiop[]\r\0"
+    "asdfghjkl;'`\0\\"
+    "zxcvbnm,./\0*\0 ";
 constexpr char shift_chars[] =
-    "\0\x1b" "!@#$%^&*()_+\b\0" "QWERTYUIOP{}\r\0" "ASDFGHJKL:\"~\0|" "ZXCVBNM<>?\0*\0 ";
+    "\0\x1b"
+    "!@#$%^&*()_+\b\0"
+    "QWERTYUIOP{}\r\0"
+    "ASDFGHJKL:\"~\0|"
+    "ZXCVBNM<>?\0*\0 ";
 static_assert(sizeof(plain_chars) == 0x3A + 1 && sizeof(shift_chars) == 0x3A + 1);
 
 // Scan codes DOS hands out for the cursor block (keypad without Num Lock, and the grey keys):
@@ -55,11 +63,23 @@ void bios_keyboard_scan(std::uint8_t scan, std::array<std::uint8_t, 256>& bda, K
   };
   switch (code) {
     // E0 2A and E0 36 are the fake Shifts the keyboard wraps grey keys in: not a Shift key.
-    case 0x2A: if (!grey) hold(flags, 0x02); return;
-    case 0x36: if (!grey) hold(flags, 0x01); return;
-    case 0x1D: hold(grey ? status : flags2, grey ? 0x04 : 0x01); sync_ctrl_alt(); return;
-    case 0x38: hold(grey ? status : flags2, grey ? 0x08 : 0x02); sync_ctrl_alt(); return;
-    case 0x3A: case 0x45: case 0x46: {
+    case 0x2A:
+      if (!grey) hold(flags, 0x02);
+      return;
+    case 0x36:
+      if (!grey) hold(flags, 0x01);
+      return;
+    case 0x1D:
+      hold(grey ? status : flags2, grey ? 0x04 : 0x01);
+      sync_ctrl_alt();
+      return;
+    case 0x38:
+      hold(grey ? status : flags2, grey ? 0x08 : 0x02);
+      sync_ctrl_alt();
+      return;
+    case 0x3A:
+    case 0x45:
+    case 0x46: {
       std::uint8_t bit = code == 0x3A ? 0x40 : code == 0x45 ? 0x20 : 0x10;
       if (code == 0x46 && !release && (flags & 0x04)) {  // Ctrl-Break
         kb.request_break();
@@ -116,20 +136,31 @@ void bios_keyboard_scan(std::uint8_t scan, std::array<std::uint8_t, 256>& bda, K
   if (code >= sizeof(plain_chars) - 1) return;
 
   if (alt) {
-    if (is_letter_scan(code)) ext(code);
-    else if (code >= 0x02 && code <= 0x0D) ext(static_cast<std::uint8_t>(code + 0x76));  // Alt+1 ... Alt+=
-    else if (code == 0x01 || code == 0x0E || code == 0x1C) ext(code);
-    else if (code == 0x0F) ext(0xA5);
-    else if (code == 0x39) kb.push(' ');
+    if (is_letter_scan(code))
+      ext(code);
+    else if (code >= 0x02 && code <= 0x0D)
+      ext(static_cast<std::uint8_t>(code + 0x76));  // Alt+1 ... Alt+=
+    else if (code == 0x01 || code == 0x0E || code == 0x1C)
+      ext(code);
+    else if (code == 0x0F)
+      ext(0xA5);
+    else if (code == 0x39)
+      kb.push(' ');
     return;
   }
   if (ctrl) {
-    if (is_letter_scan(code)) kb.push(static_cast<std::uint8_t>(plain_chars[code] - 'a' + 1));
-    else if (code == 0x1C) kb.push(10);
-    else if (code == 0x0E) kb.push(127);
-    else if (code == 0x0F) ext(0x94);
-    else if (code == 0x01) kb.push(27);
-    else if (code == 0x39) kb.push(' ');
+    if (is_letter_scan(code))
+      kb.push(static_cast<std::uint8_t>(plain_chars[code] - 'a' + 1));
+    else if (code == 0x1C)
+      kb.push(10);
+    else if (code == 0x0E)
+      kb.push(127);
+    else if (code == 0x0F)
+      ext(0x94);
+    else if (code == 0x01)
+      kb.push(27);
+    else if (code == 0x39)
+      kb.push(' ');
     return;
   }
   if (code == 0x0F && shift) {

@@ -4,8 +4,7 @@ namespace machine {
 
 Rgb ega_colour(std::uint8_t index) {
   auto component = [index](int primary_bit, int secondary_bit) {
-    return static_cast<std::uint8_t>(((index >> primary_bit) & 1) * 0x2A +
-                                     ((index >> secondary_bit) & 1) * 0x15);
+    return static_cast<std::uint8_t>(((index >> primary_bit) & 1) * 0x2A + ((index >> secondary_bit) & 1) * 0x15);
   };
   return Rgb{component(2, 5), component(1, 4), component(0, 3)};
 }

@@ -49,8 +49,14 @@ void Machine::out(std::uint16_t port, std::uint8_t value) {
     case 0x3C7: video_.dac().set_read_index(value); break;
     case 0x3C8: video_.dac().set_write_index(value); break;
     case 0x3C9: video_.dac().write_data(value); break;
-    case 0x43: speaker_.write_control(value); speaker_update(); break;
-    case 0x42: speaker_.write_channel2(value); speaker_update(); break;
+    case 0x43:
+      speaker_.write_control(value);
+      speaker_update();
+      break;
+    case 0x42:
+      speaker_.write_channel2(value);
+      speaker_update();
+      break;
     case 0x61:
       // Bit 7 pulses acknowledge the keyboard; bits 0 and 1 drive the speaker.
       port61_ = value;
@@ -77,8 +83,8 @@ void Machine::set_video_mode(std::uint8_t mode) {
 
 void Machine::set_cursor_shape(std::uint16_t cx) { video_.set_cursor_shape(cx); }
 
-void Machine::load_user_font(const std::uint8_t* bitmaps, std::uint16_t count, std::uint16_t first,
-                             std::uint8_t block, std::uint8_t bytes_per_glyph) {
+void Machine::load_user_font(const std::uint8_t* bitmaps, std::uint16_t count, std::uint16_t first, std::uint8_t block,
+                             std::uint8_t bytes_per_glyph) {
   if (block != 0) return;  // only block 0 is shown in these modes
   video_.font().load(bitmaps, count, first, bytes_per_glyph);
 }
@@ -105,9 +111,7 @@ std::uint8_t Machine::dos_key_status() {
   return 0xFF;
 }
 
-void Machine::delay_ms(std::uint32_t ms) {
-  frontend_.wait_until(*this, now_us_ + std::uint64_t{ms} * 1000);
-}
+void Machine::delay_ms(std::uint32_t ms) { frontend_.wait_until(*this, now_us_ + std::uint64_t{ms} * 1000); }
 
 bool Machine::keyboard_hooked() const { return vectors_[9] != bios_int9; }
 
@@ -116,8 +120,6 @@ void Machine::keyboard_scan(std::uint8_t scan) {
   if (vectors_[9]) vectors_[9]();
 }
 
-void Machine::bios_keyboard_interrupt() {
-  bios_keyboard_scan(keyboard_.data_port, bios_data_, keyboard_);
-}
+void Machine::bios_keyboard_interrupt() { bios_keyboard_scan(keyboard_.data_port, bios_data_, keyboard_); }
 
 }  // namespace machine

@@ -38,9 +38,7 @@ class Machine {
   }
   // Calendar time in seconds that the clock started at (what the C library's time() reads).
   void set_calendar_base(std::uint32_t seconds) { calendar_base_ = seconds; }
-  std::uint32_t calendar_time() const {
-    return calendar_base_ + static_cast<std::uint32_t>(now_us_ / 1000000);
-  }
+  std::uint32_t calendar_time() const { return calendar_base_ + static_cast<std::uint32_t>(now_us_ / 1000000); }
 
   // I/O ports: 0x3C7-0x3C9 DAC, 0x3DA CRT status, 0x42/0x43 timer, 0x60/0x61 keyboard and
   // speaker, 0x20 interrupt controller. Others read 0xFF and ignore writes.
@@ -48,10 +46,10 @@ class Machine {
   void out(std::uint16_t port, std::uint8_t value);
 
   // Video BIOS, INT 10h.
-  void set_video_mode(std::uint8_t mode);                      // AH=0
-  void set_cursor_shape(std::uint16_t cx);                     // AH=1
-  void load_user_font(const std::uint8_t* bitmaps, std::uint16_t count, std::uint16_t first,
-                      std::uint8_t block, std::uint8_t bytes_per_glyph);  // AX=1100h
+  void set_video_mode(std::uint8_t mode);   // AH=0
+  void set_cursor_shape(std::uint16_t cx);  // AH=1
+  void load_user_font(const std::uint8_t* bitmaps, std::uint16_t count, std::uint16_t first, std::uint8_t block,
+                      std::uint8_t bytes_per_glyph);  // AX=1100h
 
   // DOS, INT 21h.
   std::uint8_t dos_read_key(bool check_break);  // AH=8 (with the break check), AH=7 (without)

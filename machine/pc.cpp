@@ -35,8 +35,8 @@ void outp(std::uint16_t port, std::uint8_t value) { current().out(port, value); 
 
 void set_video_mode(std::uint8_t mode) { current().set_video_mode(mode); }
 void set_cursor_shape(std::uint16_t cx) { current().set_cursor_shape(cx); }
-void load_user_font(const std::uint8_t* bitmaps, std::uint16_t count, std::uint16_t first,
-                    std::uint8_t block, std::uint8_t bytes_per_glyph) {
+void load_user_font(const std::uint8_t* bitmaps, std::uint16_t count, std::uint16_t first, std::uint8_t block,
+                    std::uint8_t bytes_per_glyph) {
   current().load_user_font(bitmaps, count, first, block, bytes_per_glyph);
 }
 

@@ -28,16 +28,16 @@ inline void disable_interrupts() {}
 inline void enable_interrupts() {}
 
 // --- Video BIOS, INT 10h --------------------------------------------------------------------
-void set_video_mode(std::uint8_t mode);  // AH=0, AL=mode
+void set_video_mode(std::uint8_t mode);   // AH=0, AL=mode
 void set_cursor_shape(std::uint16_t cx);  // AH=1
 // AX=1100h: BH bytes a glyph, BL block, CX count, DX first code, ES:BP the bitmaps.
-void load_user_font(const std::uint8_t* bitmaps, std::uint16_t count, std::uint16_t first,
-                    std::uint8_t block, std::uint8_t bytes_per_glyph);
+void load_user_font(const std::uint8_t* bitmaps, std::uint16_t count, std::uint16_t first, std::uint8_t block,
+                    std::uint8_t bytes_per_glyph);
 
 // --- DOS, INT 21h ---------------------------------------------------------------------------
-std::uint8_t dos_read_key();        // AH=8: waits, no echo, Ctrl-C ends the program
-std::uint8_t dos_read_key_nobrk();  // AH=7: the same without the break check
-std::uint8_t dos_key_status();      // AH=0Bh: 0xFF when a key waits, else 0
+std::uint8_t dos_read_key();                          // AH=8: waits, no echo, Ctrl-C ends the program
+std::uint8_t dos_read_key_nobrk();                    // AH=7: the same without the break check
+std::uint8_t dos_key_status();                        // AH=0Bh: 0xFF when a key waits, else 0
 InterruptHandler get_vector(std::uint8_t n);          // AH=35h
 void set_vector(std::uint8_t n, InterruptHandler h);  // AH=25h
 

@@ -30,7 +30,8 @@ Image render(const RasterState& state) {
 }
 
 RasterState raster_state(const Machine& m) {
-  return RasterState{m.video(), m.bios_data()[bda_cursor_col], m.bios_data()[bda_cursor_row], crt::frame_at(m.now_us())};
+  return RasterState{m.video(), m.bios_data()[bda_cursor_col], m.bios_data()[bda_cursor_row],
+                     crt::frame_at(m.now_us())};
 }
 
 Image render(const Machine& m) { return render(raster_state(m)); }

@@ -41,9 +41,7 @@ struct RasterState {
 };
 
 // 8-bit intensity of a 6-bit DAC component.
-constexpr std::uint8_t dac_to_8bit(std::uint8_t v) {
-  return static_cast<std::uint8_t>(((v & 0x3F) * 255 + 31) / 63);
-}
+constexpr std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_t>(((v & 0x3F) * 255 + 31) / 63); }
 
 // The scan lines a cursor shape covers in a 16-line cell, as first and last; none when hidden
 // (first > last). Shapes that end above line 8 are the 8-line cell's and move to the cell's

@@ -16,7 +16,11 @@ constexpr std::size_t length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 :
 // Bytes of the sequence a well-formed one starting with `lead` has; 0 for a byte that starts none
 // (a continuation byte, C0, C1, F5 and up).
 constexpr std::size_t sequence_length(unsigned char lead) {
-  return lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  return lead < 0x80                    ? 1
+         : lead >= 0xC2 && lead <= 0xDF ? 2
+         : lead >= 0xE0 && lead <= 0xEF ? 3
+         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                        : 0;
 }
 
 // The character at s[i] when it is well-formed (no overlong form, no surrogate, at most U+10FFFF),

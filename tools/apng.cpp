@@ -20,7 +20,8 @@ Rect changed(int width, int height, const std::vector<std::uint8_t>& a, const st
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-      if (std::equal(a.begin() + static_cast<long>(i), a.begin() + static_cast<long>(i + 4), b.begin() + static_cast<long>(i)))
+      if (std::equal(a.begin() + static_cast<long>(i), a.begin() + static_cast<long>(i + 4),
+                     b.begin() + static_cast<long>(i)))
         continue;
       x0 = std::min(x0, x);
       y0 = std::min(y0, y);

@@ -41,8 +41,8 @@ std::string hex_char(char32_t u) {
 
 void check_8x16(const PsfFont& f, const char* which) {
   if (f.height != 16 || f.bytes_per_row != 1)
-    throw std::runtime_error(std::string(which) + " font: need 8x16 glyphs, found " + std::to_string(f.bytes_per_row * 8) +
-                             "x" + std::to_string(f.height));
+    throw std::runtime_error(std::string(which) + " font: need 8x16 glyphs, found " +
+                             std::to_string(f.bytes_per_row * 8) + "x" + std::to_string(f.height));
 }
 
 }  // namespace
@@ -83,12 +83,14 @@ IssueFont build_issue_font(const PsfFont& rom, const PsfFont& latin2, const std:
   std::map<int, const GlyphDrawing*> drawn;
   for (const GlyphDrawing& d : drawings) {
     if (!is_magazine_code(d.code))
-      throw DrawingError(d.file, d.line, "code " + std::to_string(d.code) +
-                                             " is a code page 852 character, not one of the magazine's own glyphs");
+      throw DrawingError(
+          d.file, d.line,
+          "code " + std::to_string(d.code) + " is a code page 852 character, not one of the magazine's own glyphs");
     auto [at, fresh] = drawn.emplace(d.code, &d);
     if (!fresh)
-      throw DrawingError(d.file, d.line, "glyph " + std::to_string(d.code) + " is drawn twice (first at " + at->second->file +
-                                             ":" + std::to_string(at->second->line) + ")");
+      throw DrawingError(d.file, d.line,
+                         "glyph " + std::to_string(d.code) + " is drawn twice (first at " + at->second->file + ":" +
+                             std::to_string(at->second->line) + ")");
     set(d.code, d.rows.data(), GlyphSource::Drawing);
   }
   for (const MagazineCodes& m : magazine_codes)

@@ -42,7 +42,8 @@ GfxImage gfx_image_from_png(const PngImage& png) {
   if (png.indexed) {
     img.pixels = png.pixels;
     for (std::size_t i = 0; i < png.palette.size() && i < 256; ++i)
-      for (int k = 0; k < 3; ++k) img.palette[i * 3 + static_cast<std::size_t>(k)] = to_6bit(png.palette[i][static_cast<std::size_t>(k)]);
+      for (int k = 0; k < 3; ++k)
+        img.palette[i * 3 + static_cast<std::size_t>(k)] = to_6bit(png.palette[i][static_cast<std::size_t>(k)]);
     return img;
   }
   std::map<std::uint32_t, std::uint8_t> index;
@@ -129,7 +130,8 @@ GfxImage decode_gfx(const std::vector<std::uint8_t>& file, int n) {
   if (packing > 1) throw GfxError("packing " + std::to_string(packing) + " is neither raw (0) nor packed (1)");
   std::size_t at = 8;
   for (int k = 1; k < n; ++k) {
-    if (file.size() - at < 4) throw GfxError("there is no image " + std::to_string(n) + ": the file holds " + std::to_string(k - 1));
+    if (file.size() - at < 4)
+      throw GfxError("there is no image " + std::to_string(n) + ": the file holds " + std::to_string(k - 1));
     std::uint64_t next = at + 4 + static_cast<std::uint64_t>(le(file, at, 4));
     if (next > file.size()) throw GfxError("the file ends inside image " + std::to_string(k));
     at = static_cast<std::size_t>(next);
@@ -140,7 +142,8 @@ GfxImage decode_gfx(const std::vector<std::uint8_t>& file, int n) {
   GfxImage img;
   img.width = static_cast<int>(le(file, at + 4, 2)) + 1;
   img.height = static_cast<int>(le(file, at + 6, 2));
-  std::copy(file.begin() + static_cast<long>(at) + 8, file.begin() + static_cast<long>(at) + 8 + 768, img.palette.begin());
+  std::copy(file.begin() + static_cast<long>(at) + 8, file.begin() + static_cast<long>(at) + 8 + 768,
+            img.palette.begin());
   for (std::uint8_t& v : img.palette) v &= 0x3F;
   std::size_t p = at + 8 + 768;
   const std::string inside = "the file ends inside image " + std::to_string(number);
@@ -154,7 +157,8 @@ GfxImage decode_gfx(const std::vector<std::uint8_t>& file, int n) {
       continue;
     }
     if (w > static_cast<std::size_t>(gfx_widest_packed))
-      throw GfxError("image " + std::to_string(number) + " is packed and " + std::to_string(w) + " wide; packed rows hold at most 255 pixels");
+      throw GfxError("image " + std::to_string(number) + " is packed and " + std::to_string(w) +
+                     " wide; packed rows hold at most 255 pixels");
     std::vector<std::uint8_t> row;
     while (row.size() < w) {
       if (p >= file.size()) throw GfxError(inside);

@@ -26,8 +26,9 @@ namespace {
 host::Command gfx_picture_command() {
   host::Command c;
   c.name = "gfx_picture";
-  c.synopsis = "gfx_picture to-gfx [--raw | --packed] PICTURE.png OUT.gfx\n"
-               "gfx_picture to-png PICTURE.gfx OUT.png [IMAGE]";
+  c.synopsis =
+      "gfx_picture to-gfx [--raw | --packed] PICTURE.png OUT.gfx\n"
+      "gfx_picture to-png PICTURE.gfx OUT.png [IMAGE]";
   c.details =
       "PNG pictures to Gfx files for the kit's picture reader (raw, packed, or whichever is\n"
       "smaller), and a Gfx file's image IMAGE (from 1) back to a PNG.\n\n"

@@ -32,14 +32,16 @@ std::vector<GlyphDrawing> parse_glyph_drawings(std::string_view text, const std:
   int rows = 16;  // rows of the current drawing so far; 16 when none is open
   auto close = [&] {
     if (rows < 16)
-      throw DrawingError(file, out.back().line, "glyph " + std::to_string(out.back().code) + " has " + std::to_string(rows) +
-                                         " rows; a glyph needs 16");
+      throw DrawingError(
+          file, out.back().line,
+          "glyph " + std::to_string(out.back().code) + " has " + std::to_string(rows) + " rows; a glyph needs 16");
   };
   int line_no = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t nl = text.find('\n', pos);
-    std::string_view line = trim_end(text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos));
+    std::string_view line =
+        trim_end(text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos));
     pos = nl == std::string_view::npos ? text.size() : nl + 1;
     ++line_no;
     if (line.empty() || line[0] == ';') continue;
@@ -72,12 +74,14 @@ std::vector<GlyphDrawing> parse_glyph_drawings(std::string_view text, const std:
 
     bool dots = line.size() == 8 && line.find_first_not_of("#.") == std::string_view::npos;
     if (rows == 16) {
-      throw DrawingError(file, line_no, dots ? "a 17th row, or a row before the first 'glyph CODE' line"
-                                             : "expected 'glyph CODE' or a row of 8 dots ('#' or '.')");
+      throw DrawingError(file, line_no,
+                         dots ? "a 17th row, or a row before the first 'glyph CODE' line"
+                              : "expected 'glyph CODE' or a row of 8 dots ('#' or '.')");
     }
     if (!dots)
-      throw DrawingError(file, line_no, "row " + std::to_string(rows + 1) + " of glyph " + std::to_string(out.back().code) +
-                                            " is not 8 dots of '#' or '.': '" + std::string(line) + "'");
+      throw DrawingError(file, line_no,
+                         "row " + std::to_string(rows + 1) + " of glyph " + std::to_string(out.back().code) +
+                             " is not 8 dots of '#' or '.': '" + std::string(line) + "'");
     std::uint8_t bits = 0;
     for (int x = 0; x < 8; ++x)
       if (line[static_cast<std::size_t>(x)] == '#') bits = static_cast<std::uint8_t>(bits | (0x80 >> x));

@@ -23,7 +23,7 @@ namespace tools {
 struct GlyphDrawing {
   int code = 0;
   std::array<std::uint8_t, 16> rows{};  // bit 7 the leftmost dot
-  char32_t shows = 0;                    // what a terminal shows for it; 0: left to the nearest match
+  char32_t shows = 0;                   // what a terminal shows for it; 0: left to the nearest match
   std::string file;
   int line = 0;  // of the `glyph` line
 };

@@ -9,8 +9,8 @@ namespace issue {
 namespace {
 
 std::uint16_t read_u16(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                                                << 8);
 }
 
 void put_u16(std::string& out, std::size_t value) {
@@ -50,8 +50,8 @@ IssueFile parse_issue_file(std::string_view bytes) {
     c.unused = text.size() - at;
 
     if (c.text_read < c.text_size)
-      file.damage.push_back(name + ": text_size is " + std::to_string(c.text_size) +
-                            " but the file ends after " + std::to_string(c.text_read) + " bytes of its text");
+      file.damage.push_back(name + ": text_size is " + std::to_string(c.text_size) + " but the file ends after " +
+                            std::to_string(c.text_read) + " bytes of its text");
     if (c.lines.size() < c.line_count)
       file.damage.push_back(name + ": line_count is " + std::to_string(c.line_count) + " but " +
                             (c.text_read < c.text_size ? "what is left of " : "") + "its text holds " +

@@ -49,8 +49,7 @@ std::vector<std::string_view> split_lines(std::string_view bytes) {
 // repeats on every line (a wrong encoding, CR LF line ends) are told once, at their first line.
 class SourceFile {
  public:
-  SourceFile(std::string name, std::vector<Problem>& problems)
-      : name_(std::move(name)), problems_(problems) {}
+  SourceFile(std::string name, std::vector<Problem>& problems) : name_(std::move(name)), problems_(problems) {}
   ~SourceFile() {
     tell_repeated(first_bad_utf8_, bad_utf8_, "not UTF-8 (the sources are UTF-8 text)");
     tell_repeated(first_cr_, cr_, "ends in a carriage return (the sources have LF line ends)");
@@ -87,14 +86,14 @@ class SourceFile {
       } else if (const tools::MagazineCodes* own = tools::magazine_code(*b)) {
         // brolik.fnt draws the magazine's own glyphs over these letters and signs.
         problem(number, "'" + std::string(utf8.substr(i - ::utf8::length(*c), ::utf8::length(*c))) + "' (" +
-                            hex_code(*c) + ") at column " + std::to_string(out.size() + 1) +
-                            " shows as the " + own->what + " in brolik.fnt");
+                            hex_code(*c) + ") at column " + std::to_string(out.size() + 1) + " shows as the " +
+                            own->what + " in brolik.fnt");
       }
       out += static_cast<char>(*b);
     }
     if (out.size() > width)
-      problem(number, std::to_string(out.size()) + " characters (" + kind + " hold at most " +
-                          std::to_string(width) + ")");
+      problem(number,
+              std::to_string(out.size()) + " characters (" + kind + " hold at most " + std::to_string(width) + ")");
     return out;
   }
 
@@ -104,8 +103,8 @@ class SourceFile {
     for (std::size_t k = 0; k < lines.size(); ++k) {
       size += lines[k].size() + 1;
       if (size > chunk_limit) {
-        problem(first_number + k, "the text reaches " + std::to_string(size) +
-                                      " bytes with this line (a chunk holds at most 65535)");
+        problem(first_number + k,
+                "the text reaches " + std::to_string(size) + " bytes with this line (a chunk holds at most 65535)");
         break;
       }
     }
@@ -115,7 +114,6 @@ class SourceFile {
   }
 
  private:
-
   void tell_repeated(std::size_t first, std::size_t count, const std::string& what) {
     if (count == 0) return;
     std::string more = count == 2  ? "; so does 1 more line"
@@ -145,8 +143,7 @@ Article read_article(const fs::path& path, std::vector<Problem>& problems) {
     return l == "---";
   };
   if (raw.size() <= description_lines || !is_separator(raw[description_lines])) {
-    auto early =
-        std::find_if(raw.begin(), raw.begin() + std::min(raw.size(), description_lines), is_separator);
+    auto early = std::find_if(raw.begin(), raw.begin() + std::min(raw.size(), description_lines), is_separator);
     if (early != raw.begin() + std::min(raw.size(), description_lines)) {
       auto n = static_cast<std::size_t>(early - raw.begin());
       src.problem(n + 1, "--- after " + std::to_string(n) +
@@ -197,9 +194,8 @@ std::vector<fs::path> article_files(const fs::path& folder, std::vector<Problem>
       files.push_back(it->path());
   }
   if (ec) problems.push_back({folder.generic_string(), 0, "cannot be read: " + ec.message()});
-  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-    return a.filename().string() < b.filename().string();
-  });
+  std::sort(files.begin(), files.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
   return files;
 }
 
@@ -216,9 +212,7 @@ void append_lines(std::string& out, const Lines& lines) {
 
 }  // namespace
 
-std::string describe(const Problem& p) {
-  return p.file + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.what;
-}
+std::string describe(const Problem& p) { return p.file + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.what; }
 
 std::string issue_file_name(int s) { return "brl" + std::to_string(s + 1) + ".dat"; }
 
@@ -232,8 +226,8 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
   for (int s = 0; s < section_count; ++s) {
     const fs::path folder = dir / ("s" + std::to_string(s + 1));
     const auto want = static_cast<std::size_t>(section_size(s));
-    const std::string table = "the table of contents has " + std::to_string(want) + " articles in " +
-                              folder.filename().string() + ")";
+    const std::string table =
+        "the table of contents has " + std::to_string(want) + " articles in " + folder.filename().string() + ")";
     if (!fs::is_directory(folder, ec)) {
       problems.push_back({folder.generic_string(), 0, "missing (" + table});
       continue;
@@ -246,8 +240,8 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
       issue.sections[static_cast<std::size_t>(s)].push_back(read_article(files[k], problems));
     }
     if (files.size() < want)
-      problems.push_back({folder.generic_string(), 0,
-                          counted(files.size(), "article file", "article files") + " (" + table});
+      problems.push_back(
+          {folder.generic_string(), 0, counted(files.size(), "article file", "article files") + " (" + table});
   }
 
   const fs::path authors = dir / "authors.txt";
@@ -286,9 +280,7 @@ std::array<std::string, section_count> pack(const Issue& issue) {
 
 Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std::string>& notes) {
   Issue issue;
-  const auto chunk_name = [](int s, std::size_t k) {
-    return issue_file_name(s) + " chunk " + std::to_string(k);
-  };
+  const auto chunk_name = [](int s, std::size_t k) { return issue_file_name(s) + " chunk " + std::to_string(k); };
   const auto lines_of = [&](int s, std::size_t k) -> Lines {
     const std::vector<Chunk>& chunks = files[static_cast<std::size_t>(s)].chunks;
     return k < chunks.size() ? chunks[k].lines : Lines{};
@@ -299,8 +291,8 @@ Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std:
     const auto articles = static_cast<std::size_t>(section_size(s));
     const std::size_t read = articles + (s == 0 ? 3 : 0);
     if (chunks.size() < read)
-      notes.push_back(issue_file_name(s) + ": " + counted(chunks.size(), "chunk", "chunks") +
-                      ", the viewer reads " + std::to_string(read) + "; the missing ones are taken as empty");
+      notes.push_back(issue_file_name(s) + ": " + counted(chunks.size(), "chunk", "chunks") + ", the viewer reads " +
+                      std::to_string(read) + "; the missing ones are taken as empty");
     if (chunks.size() > read)
       notes.push_back(issue_file_name(s) + ": chunks " + std::to_string(read) +
                       " and on are read by no screen and are left out");

@@ -15,8 +15,8 @@
 #include "machine/frontends/headless/headless.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
-#include "machine/session.h"
 #include "machine/raster.h"
+#include "machine/session.h"
 #include "tools/png.h"
 
 namespace {
@@ -33,7 +33,8 @@ machine::Image name_picture(const char* font_file) {
   for (int i = 0; i < 10; ++i)
     for (int j = 0; j < 60; ++j)
       if (name_logo[i][j] != ' ')
-        put_char(static_cast<std::uint8_t>(10 + j), static_cast<std::uint8_t>(2 + i), static_cast<std::uint8_t>(name_logo[i][j]));
+        put_char(static_cast<std::uint8_t>(10 + j), static_cast<std::uint8_t>(2 + i),
+                 static_cast<std::uint8_t>(name_logo[i][j]));
   return machine::render(pc_machine);
 }
 

@@ -26,7 +26,8 @@ std::vector<std::uint8_t> pack(std::size_t stride, int height, const std::vector
   raw.reserve((stride + 1) * height);
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);  // filter type: none
-    raw.insert(raw.end(), samples.begin() + static_cast<long>(y * stride), samples.begin() + static_cast<long>((y + 1) * stride));
+    raw.insert(raw.end(), samples.begin() + static_cast<long>(y * stride),
+               samples.begin() + static_cast<long>((y + 1) * stride));
   }
   uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> packed(packed_size);

@@ -52,8 +52,10 @@ std::vector<std::uint8_t> inflate_all(const std::vector<std::uint8_t>& packed, s
   int rc = inflate(&z, Z_FINISH);
   std::size_t got = out.size() - z.avail_out;
   inflateEnd(&z);
-  if (rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && got == expected)) fail("damaged PNG: its image data does not inflate");
-  if (got != expected) fail("damaged PNG: its image data is " + std::to_string(got) + " bytes, not " + std::to_string(expected));
+  if (rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && got == expected))
+    fail("damaged PNG: its image data does not inflate");
+  if (got != expected)
+    fail("damaged PNG: its image data is " + std::to_string(got) + " bytes, not " + std::to_string(expected));
   return out;
 }
 
@@ -64,7 +66,8 @@ int paeth(int a, int b, int c) {
 }
 
 // Undoes each row's filter in place; returns the rows without their filter bytes.
-std::vector<std::uint8_t> unfilter(std::vector<std::uint8_t>& data, std::size_t stride, std::size_t rows, std::size_t bpp) {
+std::vector<std::uint8_t> unfilter(std::vector<std::uint8_t>& data, std::size_t stride, std::size_t rows,
+                                   std::size_t bpp) {
   std::vector<std::uint8_t> out(stride * rows);
   for (std::size_t y = 0; y < rows; ++y) {
     std::uint8_t type = data[y * (stride + 1)];
@@ -117,7 +120,8 @@ PngImage decode_png(const std::vector<std::uint8_t>& file) {
     } else if (!have_header) {
       fail("damaged PNG: it does not begin with IHDR");
     } else if (type == "PLTE") {
-      if (length % 3 != 0 || length == 0 || length > 768) fail("damaged PNG: its palette is " + std::to_string(length) + " bytes");
+      if (length % 3 != 0 || length == 0 || length > 768)
+        fail("damaged PNG: its palette is " + std::to_string(length) + " bytes");
       for (std::uint32_t i = 0; i < length; i += 3) palette.push_back({data[i], data[i + 1], data[i + 2]});
     } else if (type == "tRNS") {
       transparency.assign(data, data + length);
@@ -133,7 +137,8 @@ PngImage decode_png(const std::vector<std::uint8_t>& file) {
   if (!have_header) fail("damaged PNG: no IHDR chunk");
   if (h.width == 0 || h.height == 0 || h.width > largest_side || h.height > largest_side)
     fail("a PNG of " + std::to_string(h.width) + "x" + std::to_string(h.height) + " pixels is not read here");
-  if (channels(h.colour) == 0 || !depth_allowed(h.colour, h.depth)) fail("damaged PNG: colour type " + std::to_string(h.colour) + " with " + std::to_string(h.depth) + " bits");
+  if (channels(h.colour) == 0 || !depth_allowed(h.colour, h.depth))
+    fail("damaged PNG: colour type " + std::to_string(h.colour) + " with " + std::to_string(h.depth) + " bits");
   if (h.interlace != 0) fail("interlaced PNGs are not read here: save it without interlace");
   if (h.colour == 3 && palette.empty()) fail("damaged PNG: an indexed image without a palette");
   if (idat.empty()) fail("damaged PNG: no image data");
@@ -164,7 +169,8 @@ PngImage decode_png(const std::vector<std::uint8_t>& file) {
     for (std::size_t y = 0; y < h.height; ++y)
       for (std::size_t x = 0; x < h.width; ++x) {
         unsigned v = sample(y, x);
-        if (v >= palette.size()) fail("damaged PNG: pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is past its palette");
+        if (v >= palette.size())
+          fail("damaged PNG: pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is past its palette");
         img.pixels[y * h.width + x] = static_cast<std::uint8_t>(v);
       }
     for (std::size_t i = 0; i < transparency.size() && i < palette.size(); ++i)

@@ -76,8 +76,15 @@ PsfFont read_psf(const std::string& path) {
       if (psf2) {
         if (pos >= d.size()) throw fail("truncated Unicode table");
         std::uint8_t b = d[pos];
-        if (b == 0xFF) { ++pos; break; }
-        if (b == 0xFE) { ++pos; in_sequence = true; continue; }
+        if (b == 0xFF) {
+          ++pos;
+          break;
+        }
+        if (b == 0xFE) {
+          ++pos;
+          in_sequence = true;
+          continue;
+        }
         int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
         if (pos + 1 + static_cast<std::size_t>(extra) > d.size()) throw fail("truncated Unicode table");
         char32_t c = extra ? (b & (0x3F >> extra)) : b;
@@ -89,7 +96,10 @@ PsfFont read_psf(const std::string& path) {
         char32_t c = d[pos] | d[pos + 1] << 8;
         pos += 2;
         if (c == 0xFFFF) break;
-        if (c == 0xFFFE) { in_sequence = true; continue; }
+        if (c == 0xFFFE) {
+          in_sequence = true;
+          continue;
+        }
         if (!in_sequence) font.unicode[g].push_back(c);
       }
     }

@@ -10,9 +10,9 @@ namespace tools {
 
 struct PsfFont {
   unsigned glyph_count = 0;
-  unsigned height = 0;          // rows of a glyph
-  unsigned bytes_per_row = 1;   // 1 for 8-pixel-wide fonts
-  std::vector<std::uint8_t> bitmaps;          // glyph_count * height * bytes_per_row
+  unsigned height = 0;                         // rows of a glyph
+  unsigned bytes_per_row = 1;                  // 1 for 8-pixel-wide fonts
+  std::vector<std::uint8_t> bitmaps;           // glyph_count * height * bytes_per_row
   std::vector<std::vector<char32_t>> unicode;  // per glyph; empty when the font has no table
 
   const std::uint8_t* glyph(unsigned index) const { return &bitmaps[index * height * bytes_per_row]; }

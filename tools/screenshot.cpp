@@ -5,8 +5,8 @@
 //
 // With a SCRIPT (a file, or - for standard input), the viewer runs in its issue folder as
 // viewer-script runs it (the same "end" rule included), and the picture is that of the last
-// snapshot (or of snapshot N, counted from 0 as viewer-script numbers them). The viewer ends by setting text mode 3, so the screen
-// after its end is shown only when the run took no snapshot at all.
+// snapshot (or of snapshot N, counted from 0 as viewer-script numbers them). The viewer ends by setting text mode 3, so
+// the screen after its end is shown only when the run took no snapshot at all.
 //
 // With --preview, brolik.fnt is loaded from the current directory (the issue folder) and one
 // screen shows the magazine's own glyphs where the viewer uses them: the name picture in the
@@ -62,7 +62,8 @@ void draw_preview() {
   for (int i = 0; i < 10; ++i)
     for (int j = 0; j < 60; ++j)
       if (name_logo[i][j] != ' ')
-        put_char(static_cast<std::uint8_t>(10 + j), static_cast<std::uint8_t>(2 + i), static_cast<std::uint8_t>(name_logo[i][j]));
+        put_char(static_cast<std::uint8_t>(10 + j), static_cast<std::uint8_t>(2 + i),
+                 static_cast<std::uint8_t>(name_logo[i][j]));
 
   // The reader's frame with its scroll bar over the right frame line: top end, track, thumb,
   // bottom end.

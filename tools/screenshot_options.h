@@ -18,7 +18,7 @@ struct ScreenshotOptions {
   std::optional<int> snap;
   std::optional<Crop> crop;
   bool preview = false;
-  std::vector<std::string> paths;  // SCRIPT OUT.png, or with --preview OUT.png
+  std::vector<std::string> paths;    // SCRIPT OUT.png, or with --preview OUT.png
   std::optional<std::string> issue;  // --issue FOLDER
 };
 

@@ -8,10 +8,10 @@
 namespace tools {
 
 struct ScreenshotProgram {
-  const char* name;       // the command's name, where argv[0] gives none
-  const char* screen;     // whose screen, for --help: "the viewer's"
-  Program program;        // run in its issue folder, as its script runner runs it
-  void (*preview)();      // draws the one screen of --preview; none where the command has none
+  const char* name;    // the command's name, where argv[0] gives none
+  const char* screen;  // whose screen, for --help: "the viewer's"
+  Program program;     // run in its issue folder, as its script runner runs it
+  void (*preview)();   // draws the one screen of --preview; none where the command has none
 };
 
 // The whole command: `NAME [--issue FOLDER] [--time SECONDS] [--max-ms N] [--snap N] [--scale K]

@@ -29,7 +29,8 @@ host::Command script_command(const char* fallback, const char* argv0, bool reads
       "  --max-ms N      stop with status 2 past N ms of virtual time (default 600000)\n"
       "  --text          the screens as 25 lines of text instead of JSON\n";
   if (reads_issue)
-    c.details += "  --issue FOLDER  the issue's folder (default: here when it holds brl1.dat, else the installed one)\n";
+    c.details +=
+        "  --issue FOLDER  the issue's folder (default: here when it holds brl1.dat, else the installed one)\n";
   c.details += "  --help, --version\n";
   return c;
 }

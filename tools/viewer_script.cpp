@@ -5,6 +5,4 @@
 #include "tools/script_runner.h"
 #include "viewer/viewer.h"
 
-int main(int argc, char** argv) {
-  return tools::run_script_command("viewer-script", run_viewer, argc, argv, true);
-}
+int main(int argc, char** argv) { return tools::run_script_command("viewer-script", run_viewer, argc, argv, true); }

@@ -42,5 +42,6 @@ void wipe_in() {
 }
 
 void put_clipped(std::uint8_t col, std::uint8_t row, const char* s, std::uint8_t room) {
-  for (std::uint8_t i = 0; i < room && s[i]; ++i) put_char(static_cast<std::uint8_t>(col + i), row, static_cast<std::uint8_t>(s[i]));
+  for (std::uint8_t i = 0; i < room && s[i]; ++i)
+    put_char(static_cast<std::uint8_t>(col + i), row, static_cast<std::uint8_t>(s[i]));
 }

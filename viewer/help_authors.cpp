@@ -43,8 +43,7 @@ void show_help() {
   text_attr = 0x05;
   screen_palette.set_register(5, 0, 0, 0);
   // The box has room for 20 lines of 72 characters; the original drew longer help unclipped.
-  for (std::uint16_t i = 0; i < n && i < 20; ++i)
-    put_clipped(5, static_cast<std::uint8_t>(3 + i), issue_line(i), 72);
+  for (std::uint16_t i = 0; i < n && i < 20; ++i) put_clipped(5, static_cast<std::uint8_t>(3 + i), issue_line(i), 72);
   for (std::uint8_t g = 0; g <= 55; ++g) {
     screen_palette.set_register(5, 0, g, 0);
     pc::delay(5);
@@ -112,8 +111,7 @@ void show_authors() {
           top = author_pages[page];
         }
         break;
-      default:
-        break;
+      default: break;
     }
     if (key_code == key_esc) break;
   }

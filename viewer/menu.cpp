@@ -91,9 +91,7 @@ void main_menu() {
         read_article(section, position, first);
         wipe_in();
         break;
-      case key_esc:
-        leave = confirm("Wyjście"_cp);
-        break;
+      case key_esc: leave = confirm("Wyjście"_cp); break;
       case key_space:
         show_authors();
         wipe_in();
@@ -107,9 +105,7 @@ void main_menu() {
         run_game();
         wipe_in();
         break;
-      case key_home:
-        position = 0;
-        break;
+      case key_home: position = 0; break;
       case key_arrow_up:
         if (position > 0) --position;
         break;
@@ -120,9 +116,7 @@ void main_menu() {
           position = 0;
         }
         break;
-      case key_end:
-        position = static_cast<std::uint8_t>(count - 1);
-        break;
+      case key_end: position = static_cast<std::uint8_t>(count - 1); break;
       case key_arrow_down:
         if (position < count - 1) ++position;
         break;
@@ -133,8 +127,7 @@ void main_menu() {
           position = 0;
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
   closing_animation(closing_colours);

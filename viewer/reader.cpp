@@ -45,7 +45,8 @@ void read_article(std::uint8_t section, std::uint8_t position, std::uint8_t firs
   }
 
   ScrollBar* bar = nullptr;
-  if (n > visible) bar = new (std::nothrow) ScrollBar(79, 2, 20, static_cast<std::int32_t>(n - 20), 0, reader_bar_chars);
+  if (n > visible)
+    bar = new (std::nothrow) ScrollBar(79, 2, 20, static_cast<std::int32_t>(n - 20), 0, reader_bar_chars);
   FreedOnUnwind<ScrollBar> bar_owner(bar);  // the original leaked it when the run ended here
 
   text_attr = 0x05;
@@ -70,18 +71,12 @@ void read_article(std::uint8_t section, std::uint8_t position, std::uint8_t firs
         text_attr = text_attr == 15 ? 1 : static_cast<std::uint8_t>(text_attr + 1);
         last = 0xFFFF;
         break;
-      case key_home:
-        top = 0;
-        break;
+      case key_home: top = 0; break;
       case key_arrow_up:
         if (top > 0) --top;
         break;
-      case key_pgup:
-        top = top > visible ? static_cast<std::uint16_t>(top - visible) : 0;
-        break;
-      case key_end:
-        top = static_cast<std::uint16_t>(n - visible);
-        break;
+      case key_pgup: top = top > visible ? static_cast<std::uint16_t>(top - visible) : 0; break;
+      case key_end: top = static_cast<std::uint16_t>(n - visible); break;
       case key_arrow_down:
         if (top < n - visible) ++top;
         break;
@@ -89,8 +84,7 @@ void read_article(std::uint8_t section, std::uint8_t position, std::uint8_t firs
         top = static_cast<std::uint16_t>(top + visible);
         if (top > n - visible) top = static_cast<std::uint16_t>(n - visible);
         break;
-      default:
-        break;
+      default: break;
     }
     if (key_code == key_esc) break;
   }

@@ -10,11 +10,13 @@
 namespace {
 
 // A picture is drawn without its spaces, so what lies under it shows through.
-void draw_picture(const char* const* rows, std::uint8_t height, std::uint8_t width, std::uint8_t col, std::uint8_t row) {
+void draw_picture(const char* const* rows, std::uint8_t height, std::uint8_t width, std::uint8_t col,
+                  std::uint8_t row) {
   for (std::uint8_t i = 0; i < height; ++i)
     for (std::uint8_t j = 0; j < width; ++j) {
       char c = rows[i][j];
-      if (c != ' ') put_char(static_cast<std::uint8_t>(col + j), static_cast<std::uint8_t>(row + i), static_cast<std::uint8_t>(c));
+      if (c != ' ')
+        put_char(static_cast<std::uint8_t>(col + j), static_cast<std::uint8_t>(row + i), static_cast<std::uint8_t>(c));
     }
 }
 

@@ -183,13 +183,15 @@ class VtermOnPty {
 TEST(ColourDetect, AskingATerminalThatKeepsTheColour) {
   VtermOnPty terminal(true);
   // libvterm answers DECRQSS with the pen's colour and DA1; a loaded machine may be slow.
-  EXPECT_TRUE(machine::terminal::ask_terminal_truecolor(terminal.slave(), terminal.slave(), std::chrono::milliseconds(2000)));
+  EXPECT_TRUE(
+      machine::terminal::ask_terminal_truecolor(terminal.slave(), terminal.slave(), std::chrono::milliseconds(2000)));
 }
 
 TEST(ColourDetect, ATerminalThatDoesNotAnswerMeansNoTrueColour) {
   VtermOnPty terminal(false);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(machine::terminal::ask_terminal_truecolor(terminal.slave(), terminal.slave(), std::chrono::milliseconds(30)));
+  EXPECT_FALSE(
+      machine::terminal::ask_terminal_truecolor(terminal.slave(), terminal.slave(), std::chrono::milliseconds(30)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // it gave up rather than hang
 }
 

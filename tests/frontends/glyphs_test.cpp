@@ -138,7 +138,7 @@ TEST(GlyphTable, FollowsFontLoads) {
   font.load_rom();
   GlyphTable table(magazine_glyphs());
   table.update(font);
-  ASSERT_EQ(table[0xA5], U'Ñ');  // code page 437's glyph in the ROM
+  ASSERT_EQ(table[0xA5], U'Ñ');              // code page 437's glyph in the ROM
   font.load(polish_glyphs[9], 1, 0xA5, 16);  // ą
   table.update(font);
   EXPECT_EQ(table[0xA5], U'ą');

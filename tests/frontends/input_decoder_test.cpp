@@ -108,13 +108,22 @@ const std::vector<Case>& key_cases() {
       {"xterm", "Shift+Tab", "\x1b[Z", ext(0x0F)},
       {"xterm", "Alt+q", "\x1bq", ext(0x10)},
       {"xterm", "Alt+p", "\x1bp", ext(0x19)},
-      {"xterm", "Alt+a", "\x1b" "a", ext(0x1E)},
+      {"xterm", "Alt+a",
+       "\x1b"
+       "a",
+       ext(0x1E)},
       {"xterm", "Alt+l", "\x1bl", ext(0x26)},
       {"xterm", "Alt+z", "\x1bz", ext(0x2C)},
       {"xterm", "Alt+m", "\x1bm", ext(0x32)},
       {"xterm", "Alt+Shift+X", "\x1bX", ext(0x2D)},
-      {"xterm", "Alt+1", "\x1b" "1", ext(0x78)},
-      {"xterm", "Alt+0", "\x1b" "0", ext(0x81)},
+      {"xterm", "Alt+1",
+       "\x1b"
+       "1",
+       ext(0x78)},
+      {"xterm", "Alt+0",
+       "\x1b"
+       "0",
+       ext(0x81)},
       {"xterm", "Alt+-", "\x1b-", ext(0x82)},
       {"xterm", "Alt+=", "\x1b=", ext(0x83)},
       {"xterm", "Alt+Enter", "\x1b\r", ext(0x1C)},
@@ -212,7 +221,10 @@ const std::vector<Case>& key_cases() {
       {"tmux", "Ctrl+F1", "\x1b[1;5P", ext(0x5E)},
       {"tmux", "F12", "\x1b[24~", ext(0x86)},
       {"tmux", "Shift+Tab", "\x1b[Z", ext(0x0F)},
-      {"tmux", "Alt+a", "\x1b" "a", ext(0x1E)},
+      {"tmux", "Alt+a",
+       "\x1b"
+       "a",
+       ext(0x1E)},
       {"tmux", "extended Ctrl+Tab (CSI u)", "\x1b[9;5u", ext(0x94)},
       {"tmux", "extended Ctrl+Tab (modifyOtherKeys)", "\x1b[27;5;9~", ext(0x94)},
       {"tmux", "extended Alt+Enter (CSI u)", "\x1b[13;3u", ext(0x1C)},
@@ -242,8 +254,7 @@ Bytes decode_split(const std::string& input, std::size_t at) {
 }
 
 TEST(InputDecoder, EveryKeyInEveryTerminalsForm) {
-  for (const Case& c : key_cases())
-    EXPECT_EQ(decode_whole(c.input), c.dos) << c.terminal << " " << c.key;
+  for (const Case& c : key_cases()) EXPECT_EQ(decode_whole(c.input), c.dos) << c.terminal << " " << c.key;
 }
 
 TEST(InputDecoder, EveryKeyAtEverySplitPointAcrossReads) {
@@ -374,14 +385,15 @@ TEST(InputDecoder, BracketedPasteArrivesAsTypedKeys) {
   const std::string paste = "\x1b[200~Ala\tma\r\nkota\nż\x1b[A!\x1b[201~q";
   const Bytes expected = {'A', 'l', 'a', 9, 'm', 'a', 13, 'k', 'o', 't', 'a', 13, 0xBE, '[', 'A', '!', 'q'};
   EXPECT_EQ(decode_whole(paste), expected);
-  for (std::size_t at = 1; at < paste.size(); ++at) EXPECT_EQ(decode_split(paste, at), expected) << "cut after byte " << at;
+  for (std::size_t at = 1; at < paste.size(); ++at)
+    EXPECT_EQ(decode_split(paste, at), expected) << "cut after byte " << at;
 }
 
 TEST(InputDecoder, InvalidUtf8IsDropped) {
   EXPECT_EQ(decode_whole("\x80x"), Bytes{'x'});
-  EXPECT_EQ(decode_whole("\xC4x"), Bytes{'x'});     // a lead byte without its continuation
+  EXPECT_EQ(decode_whole("\xC4x"), Bytes{'x'});  // a lead byte without its continuation
   EXPECT_EQ(decode_whole("\xFFx"), Bytes{'x'});
-  EXPECT_EQ(decode_whole("\xC4"), Bytes{});         // cut at the end, for good
+  EXPECT_EQ(decode_whole("\xC4"), Bytes{});  // cut at the end, for good
 }
 
 }  // namespace

@@ -87,9 +87,9 @@ TEST(Renderer, OnlyTheColoursThatChangeAreSent) {
   Frame before = text_frame({"abcd"});
   Renderer r = drawn(before);
   Frame after = before;
-  after.at(1, 0) = make_cell(U'B', red, black);    // foreground only
-  after.at(2, 0) = make_cell(U'C', red, blue);     // and then the background
-  after.at(3, 0) = make_cell(U' ', red, blue);     // a blank: no foreground needed
+  after.at(1, 0) = make_cell(U'B', red, black);  // foreground only
+  after.at(2, 0) = make_cell(U'C', red, blue);   // and then the background
+  after.at(3, 0) = make_cell(U' ', red, blue);   // a blank: no foreground needed
   EXPECT_EQ(r.render(after), begin + "\x1b[;2H\x1b[38;2;255;0;0mB\x1b[48;2;0;0;170mC " + end);
 }
 

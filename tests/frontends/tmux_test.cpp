@@ -57,7 +57,8 @@ class TmuxPane {
 
   std::string tmux(const std::string& args) const {
     // Not nested in a tmux the tests may be run from: a server of its own, no configuration.
-    return run_output("env -u TMUX " + std::string(TMUX_EXECUTABLE) + " -L " + socket_ + " -f /dev/null " + args + " 2>&1");
+    return run_output("env -u TMUX " + std::string(TMUX_EXECUTABLE) + " -L " + socket_ + " -f /dev/null " + args +
+                      " 2>&1");
   }
   // Types a command line into the shell.
   void type_line(const std::string& line) const {
@@ -70,7 +71,8 @@ class TmuxPane {
   std::string format(const std::string& f) const { return tmux("display-message -p -t t " + quoted(f)); }
   std::filesystem::path dir() const { return dir_; }
 
-  bool wait_for(const std::function<bool(const std::string&)>& ok, std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
+  bool wait_for(const std::function<bool(const std::string&)>& ok,
+                std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
       if (ok(screen())) return true;
@@ -90,13 +92,15 @@ class TmuxPane {
     const std::string s = screen();
     EXPECT_NE(s.find("BEFORE-MARK"), std::string::npos) << "the main screen is not back:\n" << s;
     EXPECT_EQ(s.find("Brolik terminal test"), std::string::npos) << s;
-    type_line("echo \"MODES:$(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | paste -sd, -)\"");
+    type_line(
+        "echo \"MODES:$(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | paste -sd, -)\"");
     EXPECT_TRUE(wait_for_text("MODES:icanon,echo")) << screen();
   }
 
   // Starts the demo from the shell; unless told not to, the shell prints its exit status when it
   // ends.
-  void start_demo(const std::string& env = "COLORTERM=truecolor", const std::string& args = "", bool report_exit = true) const {
+  void start_demo(const std::string& env = "COLORTERM=truecolor", const std::string& args = "",
+                  bool report_exit = true) const {
     type_line("echo BEFORE-MARK");
     type_line(env + " " + TERMINAL_DEMO + " " + args + (report_exit ? "; echo EXIT=$?" : ""));
   }
@@ -179,7 +183,8 @@ TEST(TerminalInTmux, WithoutColourTermThe256ColourPalette) {
 
 TEST(TerminalInTmux, TrueColourFromTheSettingOrTheTerminfoFlag) {
   // tmux answers no colour query, so without COLORTERM only these two give 24-bit colour.
-  const std::filesystem::path terminfo = std::filesystem::temp_directory_path() / ("brolik-terminfo-" + std::to_string(::getpid()));
+  const std::filesystem::path terminfo =
+      std::filesystem::temp_directory_path() / ("brolik-terminfo-" + std::to_string(::getpid()));
   std::filesystem::create_directories(terminfo);
   std::ofstream(terminfo / "tc.src") << "tmux-256color|tmux with Tc,\n\tuse=tmux-256color, Tc,\n";
   const std::string tic = "tic -x -o '" + terminfo.string() + "' '" + (terminfo / "tc.src").string() + "' 2>/dev/null";
@@ -249,8 +254,11 @@ TEST(TerminalInTmux, TerminatingSignalsAndCrashesRestoreTheTerminal) {
     int status;  // as the shell reports a program ended by the signal
   };
   const Case cases[] = {
-      {SIGTERM, "SIGTERM", 143}, {SIGINT, "SIGINT", 130}, {SIGHUP, "SIGHUP", 129},
-      {SIGQUIT, "SIGQUIT", 131}, {SIGSEGV, "SIGSEGV, as a crash raises it", 139},
+      {SIGTERM, "SIGTERM", 143},
+      {SIGINT, "SIGINT", 130},
+      {SIGHUP, "SIGHUP", 129},
+      {SIGQUIT, "SIGQUIT", 131},
+      {SIGSEGV, "SIGSEGV, as a crash raises it", 139},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -320,7 +328,8 @@ TEST(TerminalInTmux, TheViewerRunsFromTheIssueFolderAndEndsCleanly) {
 }
 
 TEST(TerminalInTmux, TheViewerFindsItsIssueFromAnEmptyFolderAndNamesWhatAFolderLacks) {
-  const std::filesystem::path empty = std::filesystem::temp_directory_path() / ("brolik-empty-" + std::to_string(::getpid()));
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / ("brolik-empty-" + std::to_string(::getpid()));
   const std::filesystem::path part = empty / "part";
   std::filesystem::create_directories(part);
   for (const char* f : {"brolik.fnt", "brl1.dat", "brl2.dat", "brl3.dat", "brl4.dat", "brl5.dat", "brl6.dat"})
@@ -364,7 +373,7 @@ TEST(TerminalInTmux, TheKitDemoRunsEveryDemonstrationAndEndsCleanly) {
     const char* shows;
   };
   const Step steps[] = {
-      {0, "", "╘═════════════ż"},                        // frames: style 3 ends in a Polish letter
+      {0, "", "╘═════════════ż"},                         // frames: style 3 ends in a Polish letter
       {1, "Insert Right Down", "kolumna 16, wiersz 07"},  // windows
       {2, "Right Enter", "Odpowiedź: NIE"},               // confirm
       {3, "Space", "═ Do środka ═"},                      // message boxes
@@ -387,7 +396,8 @@ TEST(TerminalInTmux, TheKitDemoRunsEveryDemonstrationAndEndsCleanly) {
     ASSERT_TRUE(pane.wait_for_text(step.shows)) << pane.screen();
     pane.keys("Escape");
     ASSERT_TRUE(pane.wait_for([](const std::string& s) {
-      return s.find("Brolik 7 - zestaw ekranowy w akcji") != std::string::npos && s.find("Każdy pokaz") != std::string::npos;
+      return s.find("Brolik 7 - zestaw ekranowy w akcji") != std::string::npos &&
+             s.find("Każdy pokaz") != std::string::npos;
     })) << pane.screen();
   }
   pane.keys("Escape");

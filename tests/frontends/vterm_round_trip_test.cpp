@@ -92,8 +92,7 @@ class FrameSource {
         for (int x = 0; x < w_; ++x) f.at(x, y) = make_cell(random_char(), fg, bg);
         break;
       }
-      default:
-        f = first();
+      default: f = first();
     }
     return f;
   }
@@ -102,7 +101,8 @@ class FrameSource {
   int pick(int n) { return n <= 0 ? 0 : static_cast<int>(rng_() % static_cast<unsigned>(n)); }
   Colour random_colour() {
     if (!truecolor_) return indexed_colour(static_cast<std::uint8_t>(16 + pick(240)));
-    return rgb_colour(static_cast<std::uint8_t>(pick(256)), static_cast<std::uint8_t>(pick(256)), static_cast<std::uint8_t>(pick(256)));
+    return rgb_colour(static_cast<std::uint8_t>(pick(256)), static_cast<std::uint8_t>(pick(256)),
+                      static_cast<std::uint8_t>(pick(256)));
   }
   char32_t random_char() {
     static constexpr char32_t chars[] = {U' ', U' ', U' ', U'a', U'b', U'Z', U'.', U'~', U'ą', U'ł', U'Ż',
@@ -110,8 +110,8 @@ class FrameSource {
     return chars[pick(sizeof chars / sizeof chars[0])];
   }
   Cell random_cell() {
-    return make_cell(random_char(), palette_[static_cast<std::size_t>(pick(6))], palette_[static_cast<std::size_t>(pick(6))],
-                     pick(20) == 0);
+    return make_cell(random_char(), palette_[static_cast<std::size_t>(pick(6))],
+                     palette_[static_cast<std::size_t>(pick(6))], pick(20) == 0);
   }
 
   std::mt19937 rng_;

@@ -28,7 +28,8 @@ bool same(const issue::Issue& a, const issue::Issue& b) {
   for (std::size_t s = 0; s < a.sections.size(); ++s) {
     if (a.sections[s].size() != b.sections[s].size()) return false;
     for (std::size_t k = 0; k < a.sections[s].size(); ++k)
-      if (a.sections[s][k].description != b.sections[s][k].description || a.sections[s][k].text != b.sections[s][k].text)
+      if (a.sections[s][k].description != b.sections[s][k].description ||
+          a.sections[s][k].text != b.sections[s][k].text)
         return false;
   }
   return true;

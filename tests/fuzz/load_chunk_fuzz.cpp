@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     const issue::Chunk& c = parsed.chunks[chunk];
     FUZZ_CHECK(count == c.line_count);
-    for (std::size_t i = 0; i < c.lines.size(); ++i) FUZZ_CHECK(issue_line(static_cast<std::uint16_t>(i)) == c.lines[i]);
+    for (std::size_t i = 0; i < c.lines.size(); ++i)
+      FUZZ_CHECK(issue_line(static_cast<std::uint16_t>(i)) == c.lines[i]);
     if (c.lines.size() < c.line_count) {
       // The text after the last NUL, ended by the buffer's own NUL.
       const std::string_view text = bytes.substr(c.offset + 4, c.text_read);

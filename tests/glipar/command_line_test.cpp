@@ -15,8 +15,12 @@ namespace {
 
 const std::string banner = "GLIPAR - instaluje polskie litery w generatorze znaków VGA.";
 const std::vector<std::string> usage = {
-    "Zamiana kodów na Latin 2.", "Parametry dla innych kodów:", "  L - Latin 2",
-    "  M - Mazovia",             "  D - DHN",                    "  W - Windows",
+    "Zamiana kodów na Latin 2.",
+    "Parametry dla innych kodów:",
+    "  L - Latin 2",
+    "  M - Mazovia",
+    "  D - DHN",
+    "  W - Windows",
 };
 
 // The lines as the program writes them: code page 852, each ended by CR LF.
@@ -30,8 +34,7 @@ std::string dos_lines(const std::vector<std::string>& lines) {
 // `console_bytes` of output had been written.
 std::vector<test::FontLoad> loads_of_row(int row, std::size_t console_bytes) {
   std::vector<test::FontLoad> loads;
-  for (int g = 0; g < 18; ++g)
-    loads.push_back({polish_glyphs[g], 1, code_rows[row - 1][g], 0, 16, console_bytes});
+  for (int g = 0; g < 18; ++g) loads.push_back({polish_glyphs[g], 1, code_rows[row - 1][g], 0, 16, console_bytes});
   return loads;
 }
 

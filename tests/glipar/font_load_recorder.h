@@ -18,9 +18,9 @@ struct FontLoad {
   std::size_t console_bytes;  // of the headless frontend's console() at the time of the load
   friend bool operator==(const FontLoad&, const FontLoad&) = default;
   friend void PrintTo(const FontLoad& l, std::ostream* os) {
-    *os << "{count " << l.count << ", first 0x" << std::hex << l.first << std::dec << ", block "
-        << int{l.block} << ", " << int{l.bytes_per_glyph} << " bytes a glyph, bitmaps "
-        << static_cast<const void*>(l.bitmaps) << ", after " << l.console_bytes << " console bytes}";
+    *os << "{count " << l.count << ", first 0x" << std::hex << l.first << std::dec << ", block " << int{l.block} << ", "
+        << int{l.bytes_per_glyph} << " bytes a glyph, bitmaps " << static_cast<const void*>(l.bitmaps) << ", after "
+        << l.console_bytes << " console bytes}";
   }
 };
 

@@ -94,11 +94,9 @@ TEST(GliparLayouts, CodesThatChangeMeaningBetweenLayouts) {
     char32_t letter;
   };
   const Case cases[] = {
-      {{"w"}, 0xA5, U'Ą'},  // Latin 2's ą
-      {{"w"}, 0xB9, U'ą'},
-      {{"m"}, 0x8F, U'Ą'},  // Latin 2's Ć
-      {{"l"}, 0x8F, U'Ć'},
-      {{}, 0x8F, U'Ć'},     // no argument installs Latin 2
+      {{"w"}, 0xA5, U'Ą'},                       // Latin 2's ą
+      {{"w"}, 0xB9, U'ą'}, {{"m"}, 0x8F, U'Ą'},  // Latin 2's Ć
+      {{"l"}, 0x8F, U'Ć'}, {{}, 0x8F, U'Ć'},     // no argument installs Latin 2
       {{"m"}, 0xA5, U'Ń'},
   };
   for (const Case& c : cases) {

@@ -16,7 +16,8 @@ const std::string one_chunk = std::string("\x03\x00\x01\x00", 4) + std::string("
 void make_issue(const fs::path& folder) {
   fs::create_directories(folder);
   std::ofstream(folder / "brolik.fnt", std::ios::binary) << std::string(4096, '\0');
-  for (int n = 1; n <= 8; ++n) std::ofstream(folder / ("brl" + std::to_string(n) + ".dat"), std::ios::binary) << one_chunk;
+  for (int n = 1; n <= 8; ++n)
+    std::ofstream(folder / ("brl" + std::to_string(n) + ".dat"), std::ios::binary) << one_chunk;
 }
 
 TEST(IssueFolder, TheCurrentFolderFirstThenTheInstalledThenTheBuildTree) {
@@ -52,7 +53,8 @@ TEST(IssueFolder, EachBadFileIsNamedOnItsOwnLine) {
   const Case cases[] = {
       {"missing data file", [](const fs::path& d) { fs::remove(d / "brl3.dat"); }, "brl3.dat", "brak pliku"},
       {"missing font", [](const fs::path& d) { fs::remove(d / "brolik.fnt"); }, "brolik.fnt", "brak pliku"},
-      {"short font", [](const fs::path& d) { std::ofstream(d / "brolik.fnt") << "x"; }, "brolik.fnt", "nie jest plikiem"},
+      {"short font", [](const fs::path& d) { std::ofstream(d / "brolik.fnt") << "x"; }, "brolik.fnt",
+       "nie jest plikiem"},
       {"cut inside a chunk", [](const fs::path& d) { std::ofstream(d / "brl5.dat") << one_chunk.substr(0, 5); },
        "brl5.dat", "nie jest plikiem"},
       {"empty data file", [](const fs::path& d) { std::ofstream(d / "brl8.dat"); }, "brl8.dat", "nie jest plikiem"},
@@ -78,7 +80,8 @@ TEST(IssueFolder, AnEmptyFolderLacksAllNineFiles) {
   test::TempDir dir;
   const std::vector<std::string> problems = host::issue_file_problems(dir.path());
   ASSERT_EQ(problems.size(), 9u);
-  EXPECT_TRUE(std::all_of(problems.begin(), problems.end(), [](const std::string& p) { return p.starts_with("brak pliku"); }));
+  EXPECT_TRUE(
+      std::all_of(problems.begin(), problems.end(), [](const std::string& p) { return p.starts_with("brak pliku"); }));
 }
 
 }  // namespace

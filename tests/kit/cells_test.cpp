@@ -33,9 +33,9 @@ TEST(Cells, PutHighlightedTildeRule) {
   };
   const Case cases[] = {
       {"~F1~ - P", 0x7F, "F1 - P", {0x7F, 0x7F, 0x71, 0x71, 0x71, 0x71}},
-      {"a~bc", 0x7F, "abc", {0x71, 0x7F, 0x7F}},       // odd count: the rest in the highlight
+      {"a~bc", 0x7F, "abc", {0x71, 0x7F, 0x7F}},  // odd count: the rest in the highlight
       {"~~x", 0x7F, "x", {0x71}},
-      {"~a~b", 0x71, "ab", {0x71, 0x71}},              // highlight equal to text_attr: no change
+      {"~a~b", 0x71, "ab", {0x71, 0x71}},  // highlight equal to text_attr: no change
   };
   for (const Case& c : cases) {
     test::HeadlessSession fresh;
@@ -43,7 +43,8 @@ TEST(Cells, PutHighlightedTildeRule) {
     put_highlighted(3, 2, c.highlight, c.text);
     EXPECT_EQ(text_attr, 0x71) << c.text;
     EXPECT_EQ(fresh.row(2, 3, static_cast<int>(c.attrs.size())), c.shown) << c.text;
-    for (std::size_t i = 0; i < c.attrs.size(); ++i) EXPECT_EQ(fresh.attr(3 + static_cast<int>(i), 2), c.attrs[i]) << c.text << " " << i;
+    for (std::size_t i = 0; i < c.attrs.size(); ++i)
+      EXPECT_EQ(fresh.attr(3 + static_cast<int>(i), 2), c.attrs[i]) << c.text << " " << i;
     EXPECT_EQ(fresh.attr(3 + static_cast<int>(c.attrs.size()), 2), 0x07) << c.text;  // no column for tildes
   }
 }
@@ -56,8 +57,9 @@ TEST(Cells, PutAligned) {
     int first;
   };
   const Case cases[] = {
-      {'c', 39, "Na pewno?", 35}, {'c', 39, "TAK        NIE", 33}, {'r', 78, "abcde", 74},
-      {'l', 10, "xy", 10},        {'q', 10, "xy", 10},                {'c', 0, "abc", 255},
+      {'c', 39, "Na pewno?", 35}, {'c', 39, "TAK        NIE", 33},
+      {'r', 78, "abcde", 74},     {'l', 10, "xy", 10},
+      {'q', 10, "xy", 10},        {'c', 0, "abc", 255},
   };
   for (const Case& c : cases) {
     test::HeadlessSession fresh;
@@ -121,7 +123,8 @@ TEST_F(CellsTest, SaveAndRestoreCells) {
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 80; ++c) {
       text_attr = static_cast<std::uint8_t>(r * 7 + c);
-      put_char(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r), static_cast<std::uint8_t>('A' + (r + c) % 26));
+      put_char(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r),
+               static_cast<std::uint8_t>('A' + (r + c) % 26));
     }
   std::vector<std::uint8_t> whole(80 * 25 * 2 + 2);
   ASSERT_EQ(whole.size(), 4002u);

@@ -93,11 +93,11 @@ TEST(Confirm, KeysAndAnswers) {
       {"\"M\" \"K\" Enter", 1, "TTT"},
       {"Right \"K\" Enter", 0, "TNN"},
       // The letters compare the key byte alone: extended keys with those codes answer too.
-      {"ext 0x54", 1, "T"},           // Shift+F1, scan code 84 = "T"
+      {"ext 0x54", 1, "T"},  // Shift+F1, scan code 84 = "T"
       {"Right ext 0x54", 1, "TN"},
-      {"ext 0x74", 1, "T"},           // Ctrl+Right, 116 = "t"
-      {"ext 0x4E", 0, "T"},           // 78 = "N"
-      {"ext 0x6E", 0, "T"},           // Alt+F7, 110 = "n"
+      {"ext 0x74", 1, "T"},  // Ctrl+Right, 116 = "t"
+      {"ext 0x4E", 0, "T"},  // 78 = "N"
+      {"ext 0x6E", 0, "T"},  // Alt+F7, 110 = "n"
       // Keys that mean nothing here change nothing.
       {"Up Down Home Space \"x\" Tab Enter", 1, "TTTTTTT"},
       {"Right F1 \"y\" Enter", 0, "TNNN"},
@@ -124,8 +124,8 @@ TEST(Confirm, WindowLayoutFollowsTheMessage) {
   const Case cases[] = {
       {"Wyjście", 26, 27, 36, 33},
       {"Koniec gry", 26, 27, 35, 33},
-      {"abcdefghijklmnopqrstu", 26, 27, 29, 33},     // 21 characters: still the short window
-      {"abcdefghijklmnopqrstuv", 26, 28, 30, 34},    // 22: width L + 6, column 39 - (L + 5) / 2
+      {"abcdefghijklmnopqrstu", 26, 27, 29, 33},           // 21 characters: still the short window
+      {"abcdefghijklmnopqrstuv", 26, 28, 30, 34},          // 22: width L + 6, column 39 - (L + 5) / 2
       {"Czy na pewno chcesz zakończyć?", 22, 36, 26, 34},  // 30
   };
   for (const Case& k : cases) {

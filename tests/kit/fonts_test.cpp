@@ -45,7 +45,9 @@ TEST(Fonts, PolishGlyphsGoToTheirCodePointsAndNowhereElse) {
   for (int c = 0; c < 256; ++c) {
     const std::uint8_t* at = std::find(polish_codes, polish_codes + 18, c);
     std::vector<std::uint8_t> want =
-        at == polish_codes + 18 ? rom_glyph(c) : std::vector<std::uint8_t>(polish_glyphs[at - polish_codes], polish_glyphs[at - polish_codes] + 16);
+        at == polish_codes + 18
+            ? rom_glyph(c)
+            : std::vector<std::uint8_t>(polish_glyphs[at - polish_codes], polish_glyphs[at - polish_codes] + 16);
     EXPECT_EQ(glyph_of(s, c), want) << c;
   }
 }

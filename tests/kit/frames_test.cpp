@@ -85,7 +85,8 @@ TEST_F(Frames, BoxBlanksItsInsideInTextAttr) {
     SetUp();
     draw_box(static_cast<std::uint8_t>(k.x1), static_cast<std::uint8_t>(k.y1), static_cast<std::uint8_t>(k.x2),
              static_cast<std::uint8_t>(k.y2), 2);
-    for (int i = 0; i < static_cast<int>(k.rows.size()); ++i) EXPECT_EQ(s.row(k.y1 + i, k.x1, k.x2 - k.x1 + 1), k.rows[i]);
+    for (int i = 0; i < static_cast<int>(k.rows.size()); ++i)
+      EXPECT_EQ(s.row(k.y1 + i, k.x1, k.x2 - k.x1 + 1), k.rows[i]);
     for (int r = k.y1; r <= k.y2; ++r)
       for (int c = k.x1; c <= k.x2; ++c) EXPECT_EQ(s.attr(c, r), 0x1E) << c << "," << r;
     expect_outside_untouched(k.x1, k.y1, k.x2, k.y2);

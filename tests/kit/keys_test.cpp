@@ -41,14 +41,14 @@ TEST(Keys, ModifierStates) {
     std::uint8_t alt, ctrl, shift;
   };
   const Case cases[] = {
-      {0x03, 0, 0, 0, 0, 3},              // both Shifts
-      {0x02, 0, 0, 0, 0, 1},              // left Shift
-      {0x01, 0, 0, 0, 0, 2},              // right Shift
-      {0x08, 0, 0, 0, 0, 0},              // Alt flag, neither side
-      {0x08, 0x02, 0x08, 3, 0, 0},        // both Alts
-      {0x04, 0x01, 0, 0, 1, 0},           // left Ctrl
-      {0x04, 0, 0x04, 0, 2, 0},           // right Ctrl
-      {0x00, 0x03, 0x0C, 0, 0, 0},        // side bits without the flag
+      {0x03, 0, 0, 0, 0, 3},        // both Shifts
+      {0x02, 0, 0, 0, 0, 1},        // left Shift
+      {0x01, 0, 0, 0, 0, 2},        // right Shift
+      {0x08, 0, 0, 0, 0, 0},        // Alt flag, neither side
+      {0x08, 0x02, 0x08, 3, 0, 0},  // both Alts
+      {0x04, 0x01, 0, 0, 1, 0},     // left Ctrl
+      {0x04, 0, 0x04, 0, 2, 0},     // right Ctrl
+      {0x00, 0x03, 0x0C, 0, 0, 0},  // side bits without the flag
   };
   for (const Case& c : cases) {
     pc::set_bios_data(0x17, c.b17);
@@ -124,11 +124,18 @@ TEST(Utilities, NumberText) {
     const char* text;
   };
   const Case cases[] = {
-      {0, 10, 0, "0"},      {5, 10, 3, "005"},    {1234, 10, 2, "1234"}, {255, 16, 0, "FF"},
-      {255, 16, 4, "00FF"}, {35, 36, 0, "Z"},     {5, 2, 0, "101"},      {4294967295u, 10, 0, "4294967295"},
+      {0, 10, 0, "0"},
+      {5, 10, 3, "005"},
+      {1234, 10, 2, "1234"},
+      {255, 16, 0, "FF"},
+      {255, 16, 4, "00FF"},
+      {35, 36, 0, "Z"},
+      {5, 2, 0, "101"},
+      {4294967295u, 10, 0, "4294967295"},
       {7, 10, 19, "0000000000000000007"},
       // Longer than 19 characters: the original ran past its buffer; the lowest 19 digits stay.
-      {4294967295u, 2, 0, "1111111111111111111"}, {1, 10, 40, "0000000000000000001"},
+      {4294967295u, 2, 0, "1111111111111111111"},
+      {1, 10, 40, "0000000000000000001"},
   };
   for (const Case& c : cases) EXPECT_STREQ(number_text(c.value, c.base, c.width), c.text) << c.value;
   EXPECT_EQ(number_text(1, 10, 0), number_buffer);
@@ -199,8 +206,8 @@ TEST(Utilities, RandomBelowFormula) {
     std::int16_t n, want;
   };
   const Case cases[] = {
-      {32767, 7, 6}, {32767, 4, 3}, {32767, 6, 5}, {32767, 1, 0}, {32767, 32767, 32766}, {32767, 2, 1},
-      {0, 7, 0},     {0, 32767, 0},
+      {32767, 7, 6},         {32767, 4, 3}, {32767, 6, 5}, {32767, 1, 0},
+      {32767, 32767, 32766}, {32767, 2, 1}, {0, 7, 0},     {0, 32767, 0},
   };
   for (const Case& c : cases) {
     int seed = seed_drawing(c.r);

@@ -146,7 +146,12 @@ TEST(EditLine, TheCursorCoversTheTextUntilTheFirstKey) {
       {"abcd",
        4,
        "Home Right Right Right Right Right Enter",
-       {{"abcd", 10, 14}, {"abcd", 10, 10}, {"abcd", 11, 11}, {"abcd", 12, 12}, {"abcd", 13, 13}, {"abcd", 14, 14},
+       {{"abcd", 10, 14},
+        {"abcd", 10, 10},
+        {"abcd", 11, 11},
+        {"abcd", 12, 12},
+        {"abcd", 13, 13},
+        {"abcd", 14, 14},
         {"abcd", 14, 14}}},
   };
   for (const Case& k : cases) {

@@ -20,7 +20,7 @@ TEST(MessageBox, SizePlacementAndAlignment) {
     const char* title;               // UTF-8
     std::vector<const char*> lines;  // UTF-8, up to the first empty one
     int col, row;
-    std::vector<std::string> box;    // the box's rows as the screen shows them
+    std::vector<std::string> box;  // the box's rows as the screen shows them
   };
   const Case cases[] = {
       {'l', "Info", {"abc", "defgh", "ij"}, 38, 11, {"╔═Info╗", "║abc  ║", "║defgh║", "║ij   ║", "╚═════╝"}},
@@ -29,7 +29,12 @@ TEST(MessageBox, SizePlacementAndAlignment) {
       // An even widest line centred fills the inside instead of reaching the right frame; the
       // shorter even lines keep the centring that leans one column right.
       {'c', "Ab", {"abcd", "ab", "abc"}, 38, 11, {"╔═Ab═╗", "║abcd║", "║  ab║", "║ abc║", "╚════╝"}},
-      {'c', "", {"Zażółć gęślą", "jaźń"}, 34, 11, {"╔════════════╗", "║Zażółć gęślą║", "║     jaźń   ║", "╚════════════╝"}},
+      {'c',
+       "",
+       {"Zażółć gęślą", "jaźń"},
+       34,
+       11,
+       {"╔════════════╗", "║Zażółć gęślą║", "║     jaźń   ║", "╚════════════╝"}},
       {'l', "", {"abcd", "ab"}, 38, 11, {"╔════╗", "║abcd║", "║ab  ║", "╚════╝"}},
       {'c', "", {"Gotowe."}, 37, 12, {"╔═══════╗", "║Gotowe.║", "╚═══════╝"}},
       // Four lines: row 12 - 2; any other letter writes the lines nowhere.
@@ -65,8 +70,9 @@ TEST(MessageBox, SizePlacementAndAlignment) {
     // Nothing beside or around the box changed.
     for (int r = 0; r < 25; ++r) {
       bool boxed = r >= k.row && r < k.row + height;
-      for (auto [first, count] : boxed ? std::vector<std::pair<int, int>>{{0, k.col}, {k.col + width, 80 - k.col - width}}
-                                       : std::vector<std::pair<int, int>>{{0, 80}}) {
+      for (auto [first, count] : boxed
+                                     ? std::vector<std::pair<int, int>>{{0, k.col}, {k.col + width, 80 - k.col - width}}
+                                     : std::vector<std::pair<int, int>>{{0, 80}}) {
         EXPECT_EQ(test::columns(shot.text[r], first, count), test::row_text(background, r, first, count)) << r;
         EXPECT_EQ(test::attr_columns(shot.attr[r], first, count), test::row_attrs(background, r, first, count)) << r;
       }

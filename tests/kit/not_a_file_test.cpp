@@ -65,7 +65,8 @@ TEST_P(NotAFile, PictureHasNoFileAndDrawsNothing) {
   p->show(1);
   // A missing file's picture clears the shown part of the screen and nothing more.
   EXPECT_TRUE(std::all_of(pc::frame_buffer(), pc::frame_buffer() + 64000, [](std::uint8_t b) { return b == 0; }));
-  EXPECT_TRUE(std::all_of(pc::frame_buffer() + 64000, pc::frame_buffer() + 0x10000, [](std::uint8_t b) { return b == 0xEE; }));
+  EXPECT_TRUE(
+      std::all_of(pc::frame_buffer() + 64000, pc::frame_buffer() + 0x10000, [](std::uint8_t b) { return b == 0xEE; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NotAFile, ::testing::Values("pipe", "folder", "/dev/urandom", "/dev/null"),

@@ -99,7 +99,8 @@ TEST(Palette, SetAndGetEntriesCopyThreeBytesAnEntry) {
   PalettePtr p = make_palette(4);
   const std::uint8_t source[12] = {9, 9, 9, 8, 8, 8, 7, 7, 7, 6, 6, 6};
   p->set_entries(source, 2);
-  EXPECT_EQ(std::vector<std::uint8_t>(p->entries, p->entries + 9), (std::vector<std::uint8_t>{9, 9, 9, 8, 8, 8, 2, 3, 4}));
+  EXPECT_EQ(std::vector<std::uint8_t>(p->entries, p->entries + 9),
+            (std::vector<std::uint8_t>{9, 9, 9, 8, 8, 8, 2, 3, 4}));
   p->set_entries(source, 0);  // n 0: the count, 4 entries
   EXPECT_EQ(std::vector<std::uint8_t>(p->entries, p->entries + 15),
             (std::vector<std::uint8_t>{9, 9, 9, 8, 8, 8, 7, 7, 7, 6, 6, 6, 4, 5, 6}));

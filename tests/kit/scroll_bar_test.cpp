@@ -120,8 +120,8 @@ TEST_F(ScrollBarTest, PositionMovesTheThumbAndClamps) {
       {1, 15, 1, 2, 0, 1},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.positions << " positions, length " << int(k.length) << ", o "
-                                    << k.orientation << ": p " << k.p);
+    SCOPED_TRACE(testing::Message() << k.positions << " positions, length " << int(k.length) << ", o " << k.orientation
+                                    << ": p " << k.p);
     SetUp();
     std::uint8_t c = k.orientation ? 10 : 79, r = k.orientation ? 24 : 2;
     ScrollBar* bar = new (std::nothrow) ScrollBar(c, r, k.length, k.positions, k.orientation, scroll_bar_chars);
@@ -140,8 +140,8 @@ TEST_F(ScrollBarTest, OnlyOneThumbAfterAnyMovesAndTheBarStaysWhenDeleted) {
   struct Step {
     std::int32_t p, offset;
   };
-  for (Step step : {Step{3, 7}, Step{7, 15}, Step{7, 15}, Step{0, 1}, Step{9, 19}, Step{20, 19}, Step{-3, 1},
-                    Step{4, 9}}) {
+  for (Step step :
+       {Step{3, 7}, Step{7, 15}, Step{7, 15}, Step{0, 1}, Step{9, 19}, Step{20, 19}, Step{-3, 1}, Step{4, 9}}) {
     SCOPED_TRACE(step.p);
     bar->set_position(step.p);
     EXPECT_EQ(test::dump(expected(40, 3, 20, false, step.offset)), test::screen_dump());

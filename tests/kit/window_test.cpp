@@ -77,9 +77,9 @@ TEST_F(WindowTest, DestroyingRestoresCellsRewrittenMeanwhile) {
   text_attr = 0x0E;
   w->write_at(0, 0, "w środku"_cp);
   w->write_line('c', 4, "linia"_cp);
-  put_string(20, 5, "na ramce"_cp);           // over the frame and the title
-  fill_attrs(25, 8, 40, 12, 0x9A);            // recoloured inside
-  set_char(49, 14, '#');                      // the bottom-right corner
+  put_string(20, 5, "na ramce"_cp);  // over the frame and the title
+  fill_attrs(25, 8, 40, 12, 0x9A);   // recoloured inside
+  set_char(49, 14, '#');             // the bottom-right corner
   delete w;
   EXPECT_EQ(test::dump(background), test::screen_dump());
 }
@@ -107,9 +107,15 @@ TEST_F(WindowTest, WriteLineAlignsOnTheInsideLine) {
   };
   // A window at column 26, 27 wide: 'l' starts at 27, 'c' centres on 39, 'r' ends at 51.
   const Case cases[] = {
-      {'c', 1, "Na pewno?", 35},       {'c', 3, "TAK        NIE", 33}, {'c', 0, "ab", 39},
-      {'c', 2, "abc", 38},             {'l', 0, "abc", 27},           {'r', 2, "abc", 49},
-      {'r', 3, "1234567890123456789012345", 27}, {'x', 1, "abc", -1},  {'L', 1, "abc", -1},
+      {'c', 1, "Na pewno?", 35},
+      {'c', 3, "TAK        NIE", 33},
+      {'c', 0, "ab", 39},
+      {'c', 2, "abc", 38},
+      {'l', 0, "abc", 27},
+      {'r', 2, "abc", 49},
+      {'r', 3, "1234567890123456789012345", 27},
+      {'x', 1, "abc", -1},
+      {'L', 1, "abc", -1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.align << " \"" << k.text << "\"");
@@ -118,7 +124,8 @@ TEST_F(WindowTest, WriteLineAlignsOnTheInsideLine) {
     int screen_row = 9 + k.line + 1;
     std::string t = k.text;
     int first = k.first < 0 ? 0 : k.first, end = k.first < 0 ? 0 : k.first + int(t.size());
-    std::string before = s.row(screen_row), left = s.row(screen_row, 0, first), right = s.row(screen_row, end, 80 - end);
+    std::string before = s.row(screen_row), left = s.row(screen_row, 0, first),
+                right = s.row(screen_row, end, 80 - end);
     text_attr = 0x0E;
     w->write_line(k.align, k.line, k.text);
     if (k.first < 0) {
@@ -136,7 +143,7 @@ TEST_F(WindowTest, WriteLineAlignsOnTheInsideLine) {
 TEST_F(WindowTest, LongTitlesRunPastTheWindow) {
   struct Case {
     const char* title;
-    const char* top_row;   // columns 20-35 while the window is open
+    const char* top_row;      // columns 20-35 while the window is open
     const char* left_behind;  // columns 30-35 after it is destroyed; "" for the background
   };
   // A window 10 wide at column 20: its top frame is columns 20-29.
@@ -170,8 +177,8 @@ TEST_F(WindowTest, LongTitlesRunPastTheWindow) {
 // A move carries the window's look, contents and all, to the new place and brings the old
 // background back.
 struct Move {
-  bool by;       // move_by (offsets) or move_to (place)
-  int a, b;      // place or offsets
+  bool by;   // move_by (offsets) or move_to (place)
+  int a, b;  // place or offsets
   int want_c, want_r;
 };
 
@@ -189,10 +196,20 @@ void apply(Window& w, const Move& m) {
 TEST_F(WindowTest, MovesStopAtTheEdges) {
   // A window 10 wide and 4 high at (40, 10).
   const Move cases[] = {
-      {false, 75, 23, 70, 21}, {false, 0, 0, 0, 0},    {false, 70, 21, 70, 21}, {false, 79, 0, 70, 0},
-      {false, 30, 24, 30, 21}, {false, 42, 11, 42, 11}, {false, 40, 10, 40, 10},
-      {true, -50, -20, 0, 0},  {true, -40, -10, 0, 0},  {true, -3, 2, 37, 12},  {true, 35, 0, 70, 10},
-      {true, 0, 14, 40, 21},   {true, 1, -1, 41, 9},    {true, 0, 0, 40, 10},
+      {false, 75, 23, 70, 21},
+      {false, 0, 0, 0, 0},
+      {false, 70, 21, 70, 21},
+      {false, 79, 0, 70, 0},
+      {false, 30, 24, 30, 21},
+      {false, 42, 11, 42, 11},
+      {false, 40, 10, 40, 10},
+      {true, -50, -20, 0, 0},
+      {true, -40, -10, 0, 0},
+      {true, -3, 2, 37, 12},
+      {true, 35, 0, 70, 10},
+      {true, 0, 14, 40, 21},
+      {true, 1, -1, 41, 9},
+      {true, 0, 0, 40, 10},
       // The new column is formed in 8 bits and read as signed: 40 + 100 = 140 reads as negative.
       {true, 100, 0, 0, 10},
   };
@@ -216,9 +233,9 @@ TEST_F(WindowTest, MovesStopAtTheEdges) {
 TEST_F(WindowTest, AnyNumberOfMovesLeavesTheScreenAsItWas) {
   // Overlapping steps, jumps, edges, and writes between the moves.
   const Move moves[] = {
-      {true, 1, 0, 13, 4},  {true, 0, 1, 13, 5},   {true, 2, 2, 15, 7},     {false, 16, 6, 16, 6},
-      {true, -20, 0, 0, 6}, {false, 79, 24, 68, 19}, {true, -5, -3, 63, 16}, {false, 60, 15, 60, 15},
-      {true, -1, -1, 59, 14}, {false, 0, 0, 0, 0},  {true, 3, 1, 3, 1},      {false, 12, 4, 12, 4},
+      {true, 1, 0, 13, 4},    {true, 0, 1, 13, 5},     {true, 2, 2, 15, 7},    {false, 16, 6, 16, 6},
+      {true, -20, 0, 0, 6},   {false, 79, 24, 68, 19}, {true, -5, -3, 63, 16}, {false, 60, 15, 60, 15},
+      {true, -1, -1, 59, 14}, {false, 0, 0, 0, 0},     {true, 3, 1, 3, 1},     {false, 12, 4, 12, 4},
   };
   Window* w = new (std::nothrow) Window(12, 4, 12, 6, 0x3F, 2, "Okno"_cp);
   ASSERT_NE(w, nullptr);

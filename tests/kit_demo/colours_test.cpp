@@ -70,7 +70,8 @@ TEST(KitDemoColours, ThePictureFadesInInMode13hAndOutBackToTheList) {
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
       std::uint8_t px = x >= 33 && x < 288 ? want.pixels[static_cast<std::size_t>(y * 255 + x - 33)] : 0;
-      if (shown.frame[static_cast<std::size_t>(y * 320 + x)] != px && wrong++ < 3) ADD_FAILURE() << "(" << x << ", " << y << ")";
+      if (shown.frame[static_cast<std::size_t>(y * 320 + x)] != px && wrong++ < 3)
+        ADD_FAILURE() << "(" << x << ", " << y << ")";
     }
   EXPECT_EQ(wrong, 0);
   // Faded in: every register at 63/64 of the picture's colour. A step every 20 ms: at 630 ms the

@@ -45,7 +45,7 @@ struct Shot {
 
 struct DemoRun {
   std::vector<Shot> shots;
-  int status = -1;  // 0 when the demo ended (Esc in its list) or the script was used up
+  int status = -1;     // 0 when the demo ended (Esc in its list) or the script was used up
   bool ended = false;  // the demo itself returned
 
   // The shots taken where the demo waited for a key, from the `first`.

@@ -30,7 +30,10 @@ TEST(KitDemoMenu, TheListShowsEveryDemonstrationWithTheBarOnTheFirst) {
   const test::Shot s = run.rests()[0];
   EXPECT_EQ(s.row(0, 24, 34), "Brolik 7 - zestaw ekranowy w akcji");
   EXPECT_EQ(s.row(6, 20, 2), "╔═");
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(s.row(7 + i, 22, static_cast<int>(std::string_view(items[i]).size())).substr(0, 6), std::string(items[i]).substr(0, 6)) << i;
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(s.row(7 + i, 22, static_cast<int>(std::string_view(items[i]).size())).substr(0, 6),
+              std::string(items[i]).substr(0, 6))
+        << i;
   EXPECT_TRUE(s.shows("║ Komunikaty: do lewej, środka, prawej ║"));
   EXPECT_EQ(highlighted(s), 1);
   EXPECT_EQ(s.attr(30, 9), 0x07);  // the other items in the list's grey

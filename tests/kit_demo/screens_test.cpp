@@ -93,7 +93,8 @@ TEST(KitDemoScreens, AMessageBoxInEachAlignment) {
     std::uint8_t attr;
     int short_line_at;  // where "i jeden" starts
   };
-  const Case cases[3] = {{"═ Do lewej ═", 12, 0x1E, 30}, {"═ Do środka ═", 13, 0x2F, 38}, {"═ Do prawej ═", 13, 0x4E, 46}};
+  const Case cases[3] = {
+      {"═ Do lewej ═", 12, 0x1E, 30}, {"═ Do środka ═", 13, 0x2F, 38}, {"═ Do prawej ═", 13, 0x4E, 46}};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(cases[i].title);
     const Shot& s = r[static_cast<std::size_t>(1 + i)];

@@ -26,9 +26,9 @@ TEST(Crt, RetraceBitOverOneFrame) {
   }
   EXPECT_EQ(retrace_runs, 1);
   EXPECT_NEAR(static_cast<double>(retrace_us), 63.5, 1.0);
-  EXPECT_TRUE(status_at(12800) & status_blanked);        // line 402
+  EXPECT_TRUE(status_at(12800) & status_blanked);  // line 402
   EXPECT_FALSE(status_at(12800) & status_retrace);
-  EXPECT_FALSE(status_at(100 * line_ns / 1000 + 2) & status_blanked);  // early in a visible line
+  EXPECT_FALSE(status_at(100 * line_ns / 1000 + 2) & status_blanked);                    // early in a visible line
   EXPECT_TRUE(status_at((100 * line_ns + 90 * line_ns / 100) / 1000) & status_blanked);  // its right border
 }
 

@@ -49,14 +49,15 @@ TEST(Raster, TextModeIs720By400WithCellColoursThroughPaletteAndDac) {
 }
 
 TEST(Raster, NinthDotRepeatsTheEighthOnlyForLineGraphics) {
-  const std::pair<std::uint8_t, bool> cases[] = {{0xBF, false}, {0xC0, true}, {0xC4, true}, {0xDF, true}, {0xE0, false}, {0xE9, false}};
+  const std::pair<std::uint8_t, bool> cases[] = {{0xBF, false}, {0xC0, true},  {0xC4, true},
+                                                 {0xDF, true},  {0xE0, false}, {0xE9, false}};
   for (auto [code, repeated] : cases) {
     test::HeadlessSession s;
     pc::load_user_font(test_glyph, 1, code, 0, 16);
     put_cell(0, 0, code, 0x0F);
     Image img = render_at(s, 0);
     EXPECT_EQ(img.rgb(8, 0), repeated ? 0xFFFFFFu : 0x000000u) << int(code);  // eighth dot on
-    EXPECT_EQ(img.rgb(8, 1), 0x000000u) << int(code);                           // eighth dot off
+    EXPECT_EQ(img.rgb(8, 1), 0x000000u) << int(code);                         // eighth dot off
   }
 }
 
@@ -64,7 +65,8 @@ TEST(Raster, BlinkHidesTheForegroundInTheSecondHalfOfA32FramePeriod) {
   test::HeadlessSession s;
   pc::load_user_font(test_glyph, 1, 'B', 0, 16);
   put_cell(0, 0, 'B', 0x9C);  // blinking light red on blue
-  const std::pair<std::uint64_t, bool> frames[] = {{0, true}, {15, true}, {16, false}, {31, false}, {32, true}, {48, false}};
+  const std::pair<std::uint64_t, bool> frames[] = {{0, true},   {15, true}, {16, false},
+                                                   {31, false}, {32, true}, {48, false}};
   for (auto [frame, shown] : frames) {
     Image img = render_at(s, frame);
     EXPECT_EQ(img.rgb(3, 0), shown ? 0xFF5555u : 0x0000AAu) << frame;

@@ -39,14 +39,18 @@ TEST(Utf8, StrictDecodingTakesWellFormedCharactersOnly) {
 }
 
 TEST(Utf8, LenientDecodingMakesReplacementCharactersAndGoesOn) {
-  const std::string s = "a\x80" "b\xC4" "c\xC4\x85";
+  const std::string s =
+      "a\x80"
+      "b\xC4"
+      "c\xC4\x85";
   std::u32string got;
   for (std::size_t i = 0; i < s.size();) got += utf8::next_lenient(s, i);
   EXPECT_EQ(got, U"a\uFFFDb\uFFFDcą");
 }
 
 TEST(Utf8, EncodingRoundTripsAndLengthsAgree) {
-  for (char32_t c : {U'\0', U'z', U'\x7F', U'\x80', U'ż', U'\u07FF', U'\u0800', U'\uFFFD', U'\U00010000', U'\U0010FFFF'}) {
+  for (char32_t c :
+       {U'\0', U'z', U'\x7F', U'\x80', U'ż', U'\u07FF', U'\u0800', U'\uFFFD', U'\U00010000', U'\U0010FFFF'}) {
     std::string out;
     utf8::append(out, c);
     EXPECT_EQ(out.size(), utf8::length(c));

@@ -97,7 +97,8 @@ Animation read_animation(const Bytes& png) {
       EXPECT_TRUE(seen_actl);
       EXPECT_FALSE(pending) << "two fcTL without data between";
       EXPECT_EQ(be32(c.data, 0), next_sequence++);
-      pending = FrameControl{be32(c.data, 4), be32(c.data, 8), be32(c.data, 12), be32(c.data, 16), be16(c.data, 20), be16(c.data, 22)};
+      pending = FrameControl{be32(c.data, 4),  be32(c.data, 8),  be32(c.data, 12),
+                             be32(c.data, 16), be16(c.data, 20), be16(c.data, 22)};
       EXPECT_LE(pending->x + pending->width, a.width);
       EXPECT_LE(pending->y + pending->height, a.height);
       EXPECT_EQ(c.data[24], 0);  // dispose none

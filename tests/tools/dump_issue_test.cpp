@@ -41,9 +41,9 @@ TEST(DumpIssue, PrintsOneChunksLines) {
 struct DamagedDump {
   const char* name;
   std::string bytes;
-  std::string chunk;               // empty: the whole file
-  std::string out;                 // what is still printed
-  std::vector<std::string> told;   // each told on its own line after "FILE: "
+  std::string chunk;              // empty: the whole file
+  std::string out;                // what is still printed
+  std::vector<std::string> told;  // each told on its own line after "FILE: "
 };
 
 void PrintTo(const DamagedDump& d, std::ostream* os) { *os << d.name; }
@@ -67,23 +67,33 @@ TEST_P(DumpIssueDamaged, SaysWhatIsWrongAndFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DumpIssueDamaged,
-    ::testing::Values(
-        DamagedDump{"HeaderCutShort", issue::chunk_bytes({"a"}) + "\x01"s, "",
-                    "== chunk 0: text_size 2, line_count 1 ==\na\n",
-                    {"damaged: chunk 1: header cut short, 1 of its 4 bytes at byte 6"}},
-        // Three bytes into the second header: one byte short of a whole header.
-        DamagedDump{"HeaderCutOneByteShort", issue::chunk_bytes({"a"}) + "\x01\x00\x01"s, "",
-                    "== chunk 0: text_size 2, line_count 1 ==\na\n",
-                    {"damaged: chunk 1: header cut short, 3 of its 4 bytes at byte 6"}},
-        DamagedDump{"TextShorterThanTextSize", "\x09\x00\x02\x00" "ab\0c"s, "",
-                    "== chunk 0: text_size 9, line_count 2 ==\nab\n",
-                    {"damaged: chunk 0: text_size is 9 but the file ends after 4 bytes of its text",
-                     "damaged: chunk 0: line_count is 2 but what is left of its text holds 1 "
-                     "NUL-terminated line"}},
-        DamagedDump{"FewerLinesThanLineCount", "\x03\x00\x04\x00" "a\0b"s, "0", "a\n",
-                    {"damaged: chunk 0: line_count is 4 but its text holds 1 NUL-terminated line"}},
-        DamagedDump{"NoSuchChunk", issue::chunk_bytes({"a"}), "3", "",
-                    {"no chunk 3 (the file holds 1 chunk)"}}),
+    ::testing::Values(DamagedDump{"HeaderCutShort",
+                                  issue::chunk_bytes({"a"}) + "\x01"s,
+                                  "",
+                                  "== chunk 0: text_size 2, line_count 1 ==\na\n",
+                                  {"damaged: chunk 1: header cut short, 1 of its 4 bytes at byte 6"}},
+                      // Three bytes into the second header: one byte short of a whole header.
+                      DamagedDump{"HeaderCutOneByteShort",
+                                  issue::chunk_bytes({"a"}) + "\x01\x00\x01"s,
+                                  "",
+                                  "== chunk 0: text_size 2, line_count 1 ==\na\n",
+                                  {"damaged: chunk 1: header cut short, 3 of its 4 bytes at byte 6"}},
+                      DamagedDump{"TextShorterThanTextSize",
+                                  "\x09\x00\x02\x00"
+                                  "ab\0c"s,
+                                  "",
+                                  "== chunk 0: text_size 9, line_count 2 ==\nab\n",
+                                  {"damaged: chunk 0: text_size is 9 but the file ends after 4 bytes of its text",
+                                   "damaged: chunk 0: line_count is 2 but what is left of its text holds 1 "
+                                   "NUL-terminated line"}},
+                      DamagedDump{"FewerLinesThanLineCount",
+                                  "\x03\x00\x04\x00"
+                                  "a\0b"s,
+                                  "0",
+                                  "a\n",
+                                  {"damaged: chunk 0: line_count is 4 but its text holds 1 NUL-terminated line"}},
+                      DamagedDump{
+                          "NoSuchChunk", issue::chunk_bytes({"a"}), "3", "", {"no chunk 3 (the file holds 1 chunk)"}}),
     [](const ::testing::TestParamInfo<DamagedDump>& p) { return std::string(p.param.name); });
 
 TEST(DumpIssue, FailsForAMissingFileOrAWrongCommandLine) {
@@ -113,7 +123,8 @@ TEST(DumpIssue, TellsAFileThatIsNoRegularFileInOneLine) {
       {"/dev/urandom", "not a regular file (a pipe, a device or a socket)"},
   };
   for (const Case& k : cases) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{k.path}, std::vector<std::string>{k.path, "0"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{k.path}, std::vector<std::string>{k.path, "0"}}) {
       test::Run run = test::dump(args);
       EXPECT_EQ(run.status, 1) << k.path;
       EXPECT_EQ(run.err, k.path + ": cannot be read: " + k.why + "\n");
@@ -130,7 +141,8 @@ TEST(DumpIssueTree, TellsAFolderInPlaceOfAnIssueFile) {
   fs::create_directory(dir / "files/brl3.dat");
   test::Run run = test::dump({"--tree", (dir / "files").string(), (dir / "tree").string()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, (dir / "files/brl3.dat").generic_string() + ": cannot be read: a folder, not a file\n"
+  EXPECT_EQ(run.err, (dir / "files/brl3.dat").generic_string() +
+                         ": cannot be read: a folder, not a file\n"
                          "dump_issue: no tree written\n");
   EXPECT_FALSE(fs::exists(dir / "tree"));
 }
@@ -210,8 +222,7 @@ TEST_P(DumpIssueTreeLossy, TellsWhatWouldNotComeBack) {
     test::write_file(dir / "files" / issue::issue_file_name(s), files[static_cast<std::size_t>(s)]);
   test::Run run = test::dump({"--tree", (dir / "files").string(), (dir / "tree").string()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find(dir.path().generic_string() + "/" + GetParam().told + "\n"), std::string::npos)
-      << run.err;
+  EXPECT_NE(run.err.find(dir.path().generic_string() + "/" + GetParam().told + "\n"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("packing it would not give back the same files"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir / "tree/help.txt"));
 }
@@ -221,14 +232,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Lossy{"ChunkNoScreenReads", [](auto& f) { f[3] += issue::chunk_bytes({"nadmiar"}); },
               "files/brl4.dat: chunks 3 and on are read by no screen and are left out"},
-        Lossy{"MissingChunk",
-              [](auto& f) { f[7] = issue::chunk_bytes({"jedyny"}); },
+        Lossy{"MissingChunk", [](auto& f) { f[7] = issue::chunk_bytes({"jedyny"}); },
               "files/brl8.dat: 1 chunk, the viewer reads 7; the missing ones are taken as empty"},
         Lossy{"BytesAfterTheLastLine",
-              [](auto& f) { f[2] = "\x05\x00\x01\x00" "a\0bc\0"s + f[2].substr(f[2].find("Tekst 17") - 4); },
+              [](auto& f) {
+                f[2] =
+                    "\x05\x00\x01\x00"
+                    "a\0bc\0"s +
+                    f[2].substr(f[2].find("Tekst 17") - 4);
+              },
               "files/brl3.dat chunk 0: the 3 bytes after its last counted line are left out"},
         Lossy{"ByteThatShowsAsTheSectionSign",
-              [](auto& f) { f[1] = "\x02\x00\x01\x00" "\x15\0"s + f[1].substr(f[1].find("Tekst 5") - 4); },
+              [](auto& f) {
+                f[1] =
+                    "\x02\x00\x01\x00"
+                    "\x15\0"s +
+                    f[1].substr(f[1].find("Tekst 5") - 4);
+              },
               "files/brl2.dat chunk 0 line 0: byte 0x15 comes back as 0xF5 (both show the section sign)"},
         Lossy{"TooFewDescriptions",
               [](auto& f) {
@@ -239,11 +259,10 @@ INSTANTIATE_TEST_SUITE_P(
               },
               "files/brl1.dat chunk 4: 1 description line, the articles have 192; the missing ones are taken "
               "as empty"},
-        Lossy{"ArticleTooWideForThePacker",
-              [](auto& f) {
-                f[4] = issue::chunk_bytes({std::string(80, 'x')}) + f[4].substr(f[4].find("Tekst 31") - 4);
-              },
-              "tree/s5/01.txt:5: 80 characters (article lines hold at most 76)"}),
+        Lossy{
+            "ArticleTooWideForThePacker",
+            [](auto& f) { f[4] = issue::chunk_bytes({std::string(80, 'x')}) + f[4].substr(f[4].find("Tekst 31") - 4); },
+            "tree/s5/01.txt:5: 80 characters (article lines hold at most 76)"}),
     [](const ::testing::TestParamInfo<Lossy>& p) { return std::string(p.param.name); });
 
 TEST(DumpIssueTree, WritesNothingFromADamagedFile) {

@@ -72,12 +72,12 @@ TEST(FontBuilder, TakesEachCodeFromTheRightSource) {
   drawn_170[0] = 0x3C;
   const Case cases[] = {
       {'A', GlyphSource::Rom, fill('A')},
-      {0xB0, GlyphSource::Rom, fill(0xB0)},                    // ░, at the same place in both
-      {0xE1, GlyphSource::Rom, fill(0xE1)},                    // ß
-      {0x00, GlyphSource::Rom, fill(0x00)},                    // shown as a space, as glyph 0 of the ROM
-      {0xA4, GlyphSource::Latin2, latin2_glyph(U'Ą')},         // Polish letters the Latin-2 font has
+      {0xB0, GlyphSource::Rom, fill(0xB0)},             // ░, at the same place in both
+      {0xE1, GlyphSource::Rom, fill(0xE1)},             // ß
+      {0x00, GlyphSource::Rom, fill(0x00)},             // shown as a space, as glyph 0 of the ROM
+      {0xA4, GlyphSource::Latin2, latin2_glyph(U'Ą')},  // Polish letters the Latin-2 font has
       {0x88, GlyphSource::Latin2, latin2_glyph(U'ł')},
-      {0xA2, GlyphSource::Rom, fill(0xA2)},                    // ó, which code page 437 has
+      {0xA2, GlyphSource::Rom, fill(0xA2)},                                    // ó, which code page 437 has
       {0xE3, GlyphSource::Polish, {polish_glyphs[4], polish_glyphs[4] + 16}},  // Ń, which it lacks
       {0xD5, GlyphSource::Latin2, latin2_glyph(U'Ň')},
       {170, GlyphSource::Drawing, drawn_170},

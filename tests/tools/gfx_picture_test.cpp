@@ -29,7 +29,8 @@ using tools::PngError;
 Bytes vga_palette() {
   Bytes p;
   for (int e = 0; e < 256; ++e)
-    for (int k = 0; k < 3; ++k) p.push_back(machine::dac_to_8bit(static_cast<std::uint8_t>((e * (k + 1) + 7 * k) & 0x3F)));
+    for (int k = 0; k < 3; ++k)
+      p.push_back(machine::dac_to_8bit(static_cast<std::uint8_t>((e * (k + 1) + 7 * k) & 0x3F)));
   return p;
 }
 
@@ -50,7 +51,7 @@ struct RoundTrip {
 TEST(GfxPicture, IndexedPngToGfxAndBackKeepsPixelsAndPalette) {
   const RoundTrip cases[] = {
       {255, 200, Packing::smaller, 1}, {255, 200, Packing::raw, 0}, {255, 200, Packing::packed, 1},
-      {320, 200, Packing::smaller, 0}, {1, 1, Packing::smaller, 0},  {1, 1, Packing::packed, 1},
+      {320, 200, Packing::smaller, 0}, {1, 1, Packing::smaller, 0}, {1, 1, Packing::packed, 1},
       {130, 7, Packing::packed, 1},    {319, 3, Packing::raw, 0},
   };
   for (const RoundTrip& c : cases) {
@@ -74,7 +75,8 @@ TEST(GfxPicture, IndexedPngToGfxAndBackKeepsPixelsAndPalette) {
 
 TEST(GfxPicture, TrueColourPngGetsAnIndexForEachColourInTheOrderTheyAppear) {
   // 3 x 2: red, green, red / blue, green, white.
-  const Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 255, 0, 255, 255, 255, 255, 255};
+  const Bytes rgba = {255, 0, 0,   255, 0, 255, 0, 255, 255, 0,   0,   255,
+                      0,   0, 255, 255, 0, 255, 0, 255, 255, 255, 255, 255};
   const GfxImage img = tools::gfx_image_from_png(tools::decode_png(tools::encode_png(3, 2, rgba)));
   EXPECT_EQ(img.pixels, (Bytes{0, 1, 0, 2, 1, 3}));
   const Bytes want = {63, 0, 0, 0, 63, 0, 0, 0, 63, 63, 63, 63};
@@ -159,7 +161,9 @@ TEST(GfxPicture, PicturesTheFormatCannotHoldAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Bytes rgba;
-    for (int i = 0; i < c.width * c.height; ++i) rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i % c.colours), static_cast<std::uint8_t>(i % c.colours / 256), 0, 255});
+    for (int i = 0; i < c.width * c.height; ++i)
+      rgba.insert(rgba.end(),
+                  {static_cast<std::uint8_t>(i % c.colours), static_cast<std::uint8_t>(i % c.colours / 256), 0, 255});
     try {
       tools::gfx_image_from_png(tools::decode_png(tools::encode_png(c.width, c.height, rgba)));
       ADD_FAILURE() << "accepted";
@@ -200,7 +204,8 @@ Bytes png_of(std::uint32_t w, std::uint32_t h, std::uint8_t depth, std::uint8_t 
   compress(z.data(), &size, scanlines.data(), static_cast<uLong>(scanlines.size()));
   z.resize(size);
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  for (const Bytes& c : {chunk("IHDR", ihdr), plte.empty() ? Bytes{} : chunk("PLTE", plte), chunk("IDAT", z), chunk("IEND", {})})
+  for (const Bytes& c :
+       {chunk("IHDR", ihdr), plte.empty() ? Bytes{} : chunk("PLTE", plte), chunk("IDAT", z), chunk("IEND", {})})
     out.insert(out.end(), c.begin(), c.end());
   return out;
 }
@@ -217,7 +222,7 @@ TEST(GfxPicture, PngRowFiltersAndSmallDepthsAreRead) {
       {"sub", {1, 10, 10, 10, 1, 40, 10, 10}},
       {"up", {0, 10, 20, 30, 2, 30, 30, 30}},
       {"average", {3, 10, 15, 20, 3, 35, 20, 20}},  // row 2: 40-(0+10)/2, 50-(40+20)/2, 60-(50+30)/2
-      {"paeth", {4, 10, 10, 10, 4, 30, 10, 10}},   // row 2: up for x 0, then left (a+b-c nearest a)
+      {"paeth", {4, 10, 10, 10, 4, 30, 10, 10}},    // row 2: up for x 0, then left (a+b-c nearest a)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -228,7 +233,8 @@ TEST(GfxPicture, PngRowFiltersAndSmallDepthsAreRead) {
     EXPECT_EQ(grey, want_grey);
   }
   // A 2-bit indexed row of 5 pixels: 3 2 1 0 | 3, packed high bits first.
-  const tools::PngImage two = tools::decode_png(png_of(5, 1, 2, 3, {0, 0xE4, 0xC0}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  const tools::PngImage two =
+      tools::decode_png(png_of(5, 1, 2, 3, {0, 0xE4, 0xC0}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
   ASSERT_TRUE(two.indexed);
   EXPECT_EQ(two.pixels, (Bytes{3, 2, 1, 0, 3}));
   EXPECT_EQ(two.palette[3], (std::array<std::uint8_t, 3>{10, 11, 12}));
@@ -237,7 +243,7 @@ TEST(GfxPicture, PngRowFiltersAndSmallDepthsAreRead) {
 TEST(GfxPicture, DamagedOrUnreadablePngsGiveAOneLineError) {
   const Bytes good = png_of(2, 1, 8, 0, {0, 1, 2});
   Bytes bad_crc = good;
-  bad_crc[8 + 8 + 3] ^= 1;  // a byte of IHDR's data
+  bad_crc[8 + 8 + 3] ^= 1;                     // a byte of IHDR's data
   Bytes cut(good.begin(), good.begin() + 50);  // inside the IDAT chunk
   struct Case {
     const char* what;
@@ -250,10 +256,12 @@ TEST(GfxPicture, DamagedOrUnreadablePngsGiveAOneLineError) {
       {"cut short", cut, "damaged PNG: a chunk runs past the end of the file"},
       {"too few pixels", png_of(3, 1, 8, 0, {0, 1, 2}), "damaged PNG: its image data is 3 bytes, not 4"},
       {"a bad filter", png_of(2, 1, 8, 0, {9, 1, 2}), "damaged PNG: row 0 has filter type 9"},
-      {"interlaced", png_of(2, 1, 8, 0, {0, 1, 2}, {}, 1), "interlaced PNGs are not read here: save it without interlace"},
+      {"interlaced", png_of(2, 1, 8, 0, {0, 1, 2}, {}, 1),
+       "interlaced PNGs are not read here: save it without interlace"},
       {"no palette", png_of(2, 1, 8, 3, {0, 1, 2}), "damaged PNG: an indexed image without a palette"},
       {"past the palette", png_of(2, 1, 8, 3, {0, 0, 1}, {1, 2, 3}), "damaged PNG: pixel (1, 0) is past its palette"},
-      {"transparent", tools::encode_png(1, 1, {1, 2, 3, 4}), "the PNG has transparent pixels, which a Gfx picture cannot hold"},
+      {"transparent", tools::encode_png(1, 1, {1, 2, 3, 4}),
+       "the PNG has transparent pixels, which a Gfx picture cannot hold"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -308,13 +316,14 @@ TEST(GfxPicture, TheKitsReaderDrawsWhatTheToolWrites) {
   const struct {
     int width, height;
     Packing packing;
-  } cases[] = {{255, 200, Packing::packed}, {255, 200, Packing::raw}, {99, 50, Packing::packed}, {319, 120, Packing::raw}};
+  } cases[] = {
+      {255, 200, Packing::packed}, {255, 200, Packing::raw}, {99, 50, Packing::packed}, {319, 120, Packing::raw}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " packing " << static_cast<int>(c.packing));
     test::HeadlessSession s;
     test::TempDir dir;
-    GfxImage img = tools::gfx_image_from_png(tools::decode_png(
-        tools::encode_indexed_png(c.width, c.height, banded(c.width, c.height), vga_palette())));
+    GfxImage img = tools::gfx_image_from_png(
+        tools::decode_png(tools::encode_indexed_png(c.width, c.height, banded(c.width, c.height), vga_palette())));
     const std::string name = dir.write("picture.gfx", tools::encode_gfx(img, c.packing));
     pc::set_video_mode(0x13);
     std::unique_ptr<Picture, PictureDeleter> p(new (std::nothrow) Picture(name.c_str()));

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tools/glyph_drawings.h"
 #include "tests/support/temp_dir.h"
+#include "tools/glyph_drawings.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ std::string rows(int n, const std::string& row = "#.......") {
 }
 
 TEST(GlyphDrawings, ReadsCodesRowsAndLines) {
-  std::string text = "; a comment\n\nglyph 128  first\n" + rows(15) + "...##...\n" +
-                     "\n; between\nglyph 0xAD\r\n" + rows(16, "########  \r");
+  std::string text = "; a comment\n\nglyph 128  first\n" + rows(15) + "...##...\n" + "\n; between\nglyph 0xAD\r\n" +
+                     rows(16, "########  \r");
   auto drawings = parse_glyph_drawings(text, "pattern.txt");
   ASSERT_EQ(drawings.size(), 2u);
   EXPECT_EQ(drawings[0].code, 128);

@@ -43,8 +43,8 @@ struct Tree {
     int g = 0;
     for (int s = 0; s < issue::section_count; ++s)
       for (int k = 0; k < issue::section_size(s); ++k, ++g)
-        t.files[article(s, k)] = "Opis " + std::to_string(g) + "\ndrugi wiersz\n\n---\nTekst " +
-                                 std::to_string(g) + "\n";
+        t.files[article(s, k)] =
+            "Opis " + std::to_string(g) + "\ndrugi wiersz\n\n---\nTekst " + std::to_string(g) + "\n";
     std::string authors;
     for (int i = 0; i < 300; ++i) authors += "autor " + std::to_string(i) + "\n";
     t.files["authors.txt"] = authors;
@@ -53,9 +53,7 @@ struct Tree {
   }
 
   // The file of article k (from 0) of section s (from 0).
-  static std::string article(int s, int k) {
-    return "s" + std::to_string(s + 1) + "/" + two_digits(k + 1) + "-a.txt";
-  }
+  static std::string article(int s, int k) { return "s" + std::to_string(s + 1) + "/" + two_digits(k + 1) + "-a.txt"; }
 
   void write(const fs::path& dir) const {
     for (const auto& [name, bytes] : files) write_file(dir / name, bytes);

@@ -9,7 +9,9 @@ namespace {
 using namespace std::string_literals;
 
 TEST(IssueFormat, WritesAChunkAsHeaderAndNulEndedLines) {
-  EXPECT_EQ(issue::chunk_bytes({"ab", "", "c"}), "\x06\x00\x03\x00" "ab\0\0c\0"s);
+  EXPECT_EQ(issue::chunk_bytes({"ab", "", "c"}),
+            "\x06\x00\x03\x00"
+            "ab\0\0c\0"s);
   EXPECT_EQ(issue::chunk_bytes({}), "\0\0\0\0"s);
   // Little-endian 16-bit fields.
   std::string big = issue::chunk_bytes(issue::Lines(300, std::string(2, 'x')));
@@ -18,8 +20,7 @@ TEST(IssueFormat, WritesAChunkAsHeaderAndNulEndedLines) {
 }
 
 TEST(IssueFormat, ReadsChunksBackInFileOrder) {
-  std::string bytes =
-      issue::chunk_bytes({"jeden", "dwa"}) + issue::chunk_bytes({}) + issue::chunk_bytes({"\xA5"});
+  std::string bytes = issue::chunk_bytes({"jeden", "dwa"}) + issue::chunk_bytes({}) + issue::chunk_bytes({"\xA5"});
   issue::IssueFile f = issue::parse_issue_file(bytes);
   EXPECT_TRUE(f.damage.empty());
   ASSERT_EQ(f.chunks.size(), 3u);
@@ -31,7 +32,9 @@ TEST(IssueFormat, ReadsChunksBackInFileOrder) {
 }
 
 TEST(IssueFormat, CountsTheBytesAfterTheLastCountedLine) {
-  issue::IssueFile f = issue::parse_issue_file("\x07\x00\x01\x00" "ab\0cd\0e"s);
+  issue::IssueFile f = issue::parse_issue_file(
+      "\x07\x00\x01\x00"
+      "ab\0cd\0e"s);
   EXPECT_TRUE(f.damage.empty());
   EXPECT_EQ(f.chunks[0].lines, issue::Lines{"ab"});
   EXPECT_EQ(f.chunks[0].unused, 4u);
@@ -53,22 +56,30 @@ TEST_P(IssueFileDamage, IsToldInWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, IssueFileDamage,
-    ::testing::Values(
-        Damage{"Sound", issue::chunk_bytes({"a"}) + issue::chunk_bytes({}), {}},
-        Damage{"Empty", "", {}},
-        Damage{"HeaderCutShort", issue::chunk_bytes({"a"}) + "\x05\x00"s,
-               {"chunk 1: header cut short, 2 of its 4 bytes at byte 6"}},
-        Damage{"TextCutShort", "\x0A\x00\x02\x00" "ab\0c"s,
-               {"chunk 0: text_size is 10 but the file ends after 4 bytes of its text",
-                "chunk 0: line_count is 2 but what is left of its text holds 1 NUL-terminated line"}},
-        Damage{"TextCutAfterAllLines", "\x0A\x00\x01\x00" "ab\0"s,
-               {"chunk 0: text_size is 10 but the file ends after 3 bytes of its text"}},
-        Damage{"FewerLinesThanCounted", "\x04\x00\x03\x00" "ab\0c"s + issue::chunk_bytes({"x"}),
-               {"chunk 0: line_count is 3 but its text holds 1 NUL-terminated line"}},
-        Damage{"DamageInTwoChunks",
-               "\x00\x00\x01\x00"s + issue::chunk_bytes({"ok"}) + "\x02\x00\x02\x00" "z\0"s,
-               {"chunk 0: line_count is 1 but its text holds 0 NUL-terminated lines",
-                "chunk 2: line_count is 2 but its text holds 1 NUL-terminated line"}}),
+    ::testing::Values(Damage{"Sound", issue::chunk_bytes({"a"}) + issue::chunk_bytes({}), {}}, Damage{"Empty", "", {}},
+                      Damage{"HeaderCutShort",
+                             issue::chunk_bytes({"a"}) + "\x05\x00"s,
+                             {"chunk 1: header cut short, 2 of its 4 bytes at byte 6"}},
+                      Damage{"TextCutShort",
+                             "\x0A\x00\x02\x00"
+                             "ab\0c"s,
+                             {"chunk 0: text_size is 10 but the file ends after 4 bytes of its text",
+                              "chunk 0: line_count is 2 but what is left of its text holds 1 NUL-terminated line"}},
+                      Damage{"TextCutAfterAllLines",
+                             "\x0A\x00\x01\x00"
+                             "ab\0"s,
+                             {"chunk 0: text_size is 10 but the file ends after 3 bytes of its text"}},
+                      Damage{"FewerLinesThanCounted",
+                             "\x04\x00\x03\x00"
+                             "ab\0c"s +
+                                 issue::chunk_bytes({"x"}),
+                             {"chunk 0: line_count is 3 but its text holds 1 NUL-terminated line"}},
+                      Damage{"DamageInTwoChunks",
+                             "\x00\x00\x01\x00"s + issue::chunk_bytes({"ok"}) +
+                                 "\x02\x00\x02\x00"
+                                 "z\0"s,
+                             {"chunk 0: line_count is 1 but its text holds 0 NUL-terminated lines",
+                              "chunk 2: line_count is 2 but its text holds 1 NUL-terminated line"}}),
     [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
 
 TEST(IssueFormat, MapsCharactersToTheBytesOfLines) {

@@ -117,8 +117,7 @@ TEST_P(PackIssueRejects, NamingFileLineAndLimit) {
   for (const std::string& m : b.messages)
     EXPECT_NE(run.err.find(prefix + m + "\n"), std::string::npos) << "wanted: " << m << "\ngot:\n" << run.err;
   std::size_t told = 0;
-  for (std::size_t at = run.err.find(prefix); at != std::string::npos; at = run.err.find(prefix, at + 1))
-    ++told;
+  for (std::size_t at = run.err.find(prefix); at != std::string::npos; at = run.err.find(prefix, at + 1)) ++told;
   EXPECT_EQ(told, b.messages.size()) << run.err;
   // Nothing is written when anything is wrong.
   EXPECT_FALSE(fs::exists(dir / "out"));
@@ -258,7 +257,8 @@ TEST(PackIssue, TellsASourceThatIsNoRegularFile) {
       fs::create_directory(at);
     test::Run run = test::pack(dir / "src", dir / "out");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, (dir / "src").generic_string() + "/" + k.told + "\npack_issue: 1 problem, no issue file written\n");
+    EXPECT_EQ(run.err,
+              (dir / "src").generic_string() + "/" + k.told + "\npack_issue: 1 problem, no issue file written\n");
     EXPECT_FALSE(fs::exists(dir / "out"));
   }
   alarm(0);

@@ -13,8 +13,8 @@ std::uint32_t be32(const std::vector<std::uint8_t>& d, std::size_t at) {
 }
 
 TEST(Png, ChunksCarryTheImageAndTheirCrcs) {
-  const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                                          1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};  // 3 x 2
+  const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0,  255, 255,
+                                          1,   2, 3, 4,   5, 6,   7, 8,   9, 10, 11,  12};  // 3 x 2
   std::vector<std::uint8_t> png = tools::encode_png(3, 2, rgba);
   const std::vector<std::uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   ASSERT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));

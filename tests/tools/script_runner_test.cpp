@@ -56,7 +56,8 @@ TEST(ScriptRunner, RefusesNumbersOutOfRange) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       // 2^64 / 1000 + 1: the limit in microseconds used to wrap to 0.
       {{"--max-ms", "18446744073709552", script}, "--max-ms 18446744073709552 is out of range (at most 1000000000000)"},
-      {{"--max-ms", "99999999999999999999", script}, "--max-ms 99999999999999999999 is out of range (at most 1000000000000)"},
+      {{"--max-ms", "99999999999999999999", script},
+       "--max-ms 99999999999999999999 is out of range (at most 1000000000000)"},
       {{"--time", "4294967296", script}, "--time 4294967296 is out of range (at most 4294967295)"},
   };
   for (const auto& [args, message] : cases) {

@@ -79,9 +79,9 @@ TEST_F(LongHelp, TwentyLinesFitAndMoreAreCut) {
   show_help();
   const auto& s = snap(0);
   EXPECT_EQ(snap_text(s, 22, 5, 3), "h19");
-  EXPECT_EQ(snap_text(s, 23, 5, 3), "═══");   // lines past 20 would run over the frame: cut
+  EXPECT_EQ(snap_text(s, 23, 5, 3), "═══");  // lines past 20 would run over the frame: cut
   EXPECT_EQ(snap_text(s, 3, 5, 72), std::string(72, 'w'));
-  EXPECT_EQ(snap_text(s, 3, 77, 1), "║");      // a long line stops at the frame
+  EXPECT_EQ(snap_text(s, 3, 77, 1), "║");  // a long line stops at the frame
 }
 
 class Authors : public test::ViewerScreens {
@@ -131,7 +131,7 @@ TEST_F(Authors, OnlyPagesFiveAndTenScroll) {
   browse("Down Up PgDn PgDn PgDn PgDn PgDn " + downs + "Up PgUp");
   std::vector<int> t = tops();
   ASSERT_EQ(t.size(), 30u);
-  EXPECT_EQ(t[1], 0);    // Down on page 0 changes nothing
+  EXPECT_EQ(t[1], 0);  // Down on page 0 changes nothing
   EXPECT_EQ(t[2], 0);
   EXPECT_EQ(t[7], 115);  // page 5
   EXPECT_EQ(t[8], 116);

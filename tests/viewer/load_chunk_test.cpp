@@ -190,10 +190,10 @@ TEST_F(LoadChunk, HandlesTheLargestSizes) {
 
 struct Damaged {
   const char* name;
-  bool present;           // false: no issue file at all
-  std::string bytes;      // the file brl1.dat
-  std::uint8_t chunk;     // the chunk asked for
-  std::uint16_t count;    // what load_chunk returns
+  bool present;                    // false: no issue file at all
+  std::string bytes;               // the file brl1.dat
+  std::uint8_t chunk;              // the chunk asked for
+  std::uint16_t count;             // what load_chunk returns
   std::vector<std::string> lines;  // the lines it still finds, in order; all others are empty
 };
 
@@ -212,20 +212,26 @@ TEST_P(LoadDamaged, HandsOutEmptyLinesWhereTheFileHasNone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadDamaged,
-    ::testing::Values(
-        Damaged{"Missing", false, "", 4, 0, {}},
-        Damaged{"Empty", true, "", 0, 0, {}},
-        Damaged{"EndsBeforeTheChunk", true, chunk({"a"}) + chunk({"b"}), 5, 0, {}},
-        Damaged{"EndsInAHeaderInFront", true, chunk({"a"}) + "\x09\x00"s, 4, 0, {}},
-        Damaged{"EndsInTheWantedHeader", true, chunk({"a"}) + "\x09\x00\x01"s, 1, 0, {}},
-        Damaged{"SkipRunsPastTheEnd", true, raw_chunk(60000, 2, "krótko\0"s) + chunk({"b"}), 1, 0, {}},
-        Damaged{"EndsInsideTheText", true, raw_chunk(100, 3, "ab\0cd"s), 0, 3, {"ab", "cd"}},
-        Damaged{"EndsInsideDescriptions", true, chunk({}) + chunk({}) + chunk({}) + chunk({}) +
-                raw_chunk(5000, 192, "opis\0drugi\0"s), 4, 192, {"opis", "drugi"}},
-        Damaged{"FewerLinesThanCounted", true, raw_chunk(8, 300, "jeden\0dw"s), 0, 300, {"jeden", "dw"}},
-        Damaged{"NoNulAtAll", true, raw_chunk(4, 2, "abcd") + chunk({"next"}), 0, 2, {"abcd"}},
-        Damaged{"FewAuthorsLines", true, chunk({}) + chunk({}) + chunk({}) + chunk({}) + chunk({}) +
-                chunk({"autor", "drugi"}), 5, 2, {"autor", "drugi"}}),
+    ::testing::Values(Damaged{"Missing", false, "", 4, 0, {}}, Damaged{"Empty", true, "", 0, 0, {}},
+                      Damaged{"EndsBeforeTheChunk", true, chunk({"a"}) + chunk({"b"}), 5, 0, {}},
+                      Damaged{"EndsInAHeaderInFront", true, chunk({"a"}) + "\x09\x00"s, 4, 0, {}},
+                      Damaged{"EndsInTheWantedHeader", true, chunk({"a"}) + "\x09\x00\x01"s, 1, 0, {}},
+                      Damaged{"SkipRunsPastTheEnd", true, raw_chunk(60000, 2, "krótko\0"s) + chunk({"b"}), 1, 0, {}},
+                      Damaged{"EndsInsideTheText", true, raw_chunk(100, 3, "ab\0cd"s), 0, 3, {"ab", "cd"}},
+                      Damaged{"EndsInsideDescriptions",
+                              true,
+                              chunk({}) + chunk({}) + chunk({}) + chunk({}) + raw_chunk(5000, 192, "opis\0drugi\0"s),
+                              4,
+                              192,
+                              {"opis", "drugi"}},
+                      Damaged{"FewerLinesThanCounted", true, raw_chunk(8, 300, "jeden\0dw"s), 0, 300, {"jeden", "dw"}},
+                      Damaged{"NoNulAtAll", true, raw_chunk(4, 2, "abcd") + chunk({"next"}), 0, 2, {"abcd"}},
+                      Damaged{"FewAuthorsLines",
+                              true,
+                              chunk({}) + chunk({}) + chunk({}) + chunk({}) + chunk({}) + chunk({"autor", "drugi"}),
+                              5,
+                              2,
+                              {"autor", "drugi"}}),
     [](const ::testing::TestParamInfo<Damaged>& p) { return std::string(p.param.name); });
 
 TEST_F(LoadChunk, TreatsAFileNumberPastTheTableAsMissing) {

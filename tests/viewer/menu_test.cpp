@@ -53,8 +53,8 @@ class MainMenu : public ViewerScreens {
 TEST_F(MainMenu, NavigationStopsAtTheEndsWithoutWrapping) {
   run("Up Down Down Down Down End Home PgUp PgDn PgDn PgDn PgDn PgDn PgDn PgDn PgDn End Down PgDn");
   auto sel = selections();
-  const Selection want[] = {{0, 0}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 3}, {0, 3}, {0, 0}, {0, 0},
-                            {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {7, 0}, {7, 6}, {7, 6}, {7, 6}};
+  const Selection want[] = {{0, 0}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 3}, {0, 3}, {0, 0}, {0, 0}, {1, 0},
+                            {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {7, 0}, {7, 6}, {7, 6}, {7, 6}};
   ASSERT_EQ(sel.size(), std::size(want));
   for (std::size_t i = 0; i < sel.size(); ++i) {
     EXPECT_EQ(sel[i].section, want[i].section) << i;
@@ -271,7 +271,8 @@ TEST_F(MainMenu, ClosingAnimationTakesEachColumnThroughItsColours) {
     SCOPED_TRACE(col);
     std::vector<std::uint8_t> seen;  // the column's attributes, each change once
     for (const auto& row : frontend.log)
-      if (seen.empty() || seen.back() != row[static_cast<std::size_t>(col)]) seen.push_back(row[static_cast<std::size_t>(col)]);
+      if (seen.empty() || seen.back() != row[static_cast<std::size_t>(col)])
+        seen.push_back(row[static_cast<std::size_t>(col)]);
     // ... the band, black, and the cleared screen's 0x07 in the pause.
     ASSERT_GE(seen.size(), 6u);
     EXPECT_EQ(std::vector<std::uint8_t>(seen.end() - 6, seen.end()),

@@ -45,7 +45,7 @@ TEST_F(Reader, OneHundredLinesPageAndEndArithmetic) {
   EXPECT_EQ(tops(), (std::vector<int>{0, 21, 42, 63, 79, 79, 0, 1, 0, 21, 20, 0}));
   EXPECT_EQ(snap_text(snap(4), 22, 3, 7), "line 99");
   EXPECT_EQ(thumb_row(0), 3);
-  EXPECT_EQ(thumb_row(4), 21);                 // last position: the last track cell
+  EXPECT_EQ(thumb_row(4), 21);                // last position: the last track cell
   EXPECT_EQ(thumb_row(1), 21 * 18 / 79 + 3);  // offset p * 18 / max_pos + 1, from row 2
 }
 
@@ -106,7 +106,8 @@ TEST_F(Reader, AnArticleWithoutAnAuthorLeavesTheBottomFrameLineWhole) {
   read_article(7, 0, 57);
   const auto& s = snap(0);
   EXPECT_EQ(snap_text(s, 2, 3, 6), "s7a0 0");
-  EXPECT_EQ(snap_text(s, 1, 2, static_cast<int>(std::strlen(article_titles[57]))), codepage::cp852_to_utf8(article_titles[57]));
+  EXPECT_EQ(snap_text(s, 1, 2, static_cast<int>(std::strlen(article_titles[57]))),
+            codepage::cp852_to_utf8(article_titles[57]));
   std::string frame;
   for (int c = 1; c <= 78; ++c) frame += "═";
   EXPECT_EQ(snap_text(s, 23, 1, 78), frame);

@@ -50,24 +50,23 @@ inline void write_issue_file(const std::string& name, const std::vector<Lines>& 
 }
 
 inline std::string snap_text(const machine::headless::Snapshot& s, int row, int first, int count) {
-    // Each cell is one character of the UTF-8 row; walk to the column.
-    const std::string& line = s.text[static_cast<std::size_t>(row)];
-    std::size_t at = 0;
-    auto skip = [&](int n) {
-      for (int i = 0; i < n; ++i) {
-        ++at;
-        while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) ++at;
-      }
-    };
-    skip(first);
-    std::size_t from = at;
-    skip(count);
-    return line.substr(from, at - from);
-  }
+  // Each cell is one character of the UTF-8 row; walk to the column.
+  const std::string& line = s.text[static_cast<std::size_t>(row)];
+  std::size_t at = 0;
+  auto skip = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      ++at;
+      while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) ++at;
+    }
+  };
+  skip(first);
+  std::size_t from = at;
+  skip(count);
+  return line.substr(from, at - from);
+}
 inline std::uint8_t snap_attr(const machine::headless::Snapshot& s, int col, int row) {
-    return static_cast<std::uint8_t>(std::stoi(s.attr[static_cast<std::size_t>(row)].substr(col * 2, 2), nullptr, 16));
-  }
-
+  return static_cast<std::uint8_t>(std::stoi(s.attr[static_cast<std::size_t>(row)].substr(col * 2, 2), nullptr, 16));
+}
 
 class ViewerScreens : public ::testing::Test {
  protected:
@@ -104,7 +103,8 @@ class ViewerScreens : public ::testing::Test {
     const int sizes[8] = {4, 12, 11, 3, 8, 5, 14, 7};
     for (int s = 1; s < 8; ++s) {
       std::vector<Lines> chunks;
-      for (int k = 0; k < sizes[s]; ++k) chunks.push_back(numbered("s" + std::to_string(s) + "a" + std::to_string(k) + " ", 30));
+      for (int k = 0; k < sizes[s]; ++k)
+        chunks.push_back(numbered("s" + std::to_string(s) + "a" + std::to_string(k) + " ", 30));
       write_issue_file("brl" + std::to_string(s + 1) + ".dat", chunks);
     }
   }

@@ -38,8 +38,13 @@ struct ScreenModel {
     for (int y = t; y <= b; ++y)
       for (int x = l; x <= r; ++x) {
         bool top = y == t, bottom = y == b, left = x == l, right = x == r;
-        ch[y][x] = top && left ? 0xC9 : top && right ? 0xBB : bottom && left ? 0xC8 : bottom && right ? 0xBC
-                 : top || bottom ? 0xCD : left || right ? 0xBA : ' ';
+        ch[y][x] = top && left       ? 0xC9
+                   : top && right    ? 0xBB
+                   : bottom && left  ? 0xC8
+                   : bottom && right ? 0xBC
+                   : top || bottom   ? 0xCD
+                   : left || right   ? 0xBA
+                                     : ' ';
         at[y][x] = a;
       }
   }

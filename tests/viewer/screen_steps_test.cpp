@@ -38,8 +38,12 @@ void fade(Steps& s, int from, int to, std::uint64_t us, const std::function<std:
 }
 
 // The authors' pages' grey fades of colour 12 (DAC register 60).
-void grey_out(Steps& s) { fade(s, 48, 1, 5000, [](int v) { return std::vector<Check>{{60, grey(v)}}; }); }
-void grey_in(Steps& s) { fade(s, 0, 47, 5000, [](int v) { return std::vector<Check>{{60, grey(v)}}; }); }
+void grey_out(Steps& s) {
+  fade(s, 48, 1, 5000, [](int v) { return std::vector<Check>{{60, grey(v)}}; });
+}
+void grey_in(Steps& s) {
+  fade(s, 0, 47, 5000, [](int v) { return std::vector<Check>{{60, grey(v)}}; });
+}
 
 Steps help_steps() {
   Steps s;
@@ -70,7 +74,9 @@ Steps authors_steps() {
 Steps title_steps() {
   Steps s;
   fade(s, 0, 62, 10000, [](int v) { return std::vector<Check>{{62, Rgb{std::uint8_t(v), 0, 0}}, {60, Rgb{0, 0, 0}}}; });
-  fade(s, 0, 62, 10000, [](int v) { return std::vector<Check>{{60, Rgb{0, std::uint8_t(v), 0}}, {62, Rgb{62, 0, 0}}}; });
+  fade(s, 0, 62, 10000, [](int v) {
+    return std::vector<Check>{{60, Rgb{0, std::uint8_t(v), 0}}, {62, Rgb{62, 0, 0}}};
+  });
   repeat(s, 1, 200000, false);
   // The key comes at 2000 ms; the pulse began at 1460 ms and polls every 8 ms, so the 69th poll
   // takes it: 68 writes, up to white and four steps back.
@@ -151,7 +157,8 @@ TEST_F(ScreenSteps, EveryDelayInItsOrderWithItsRegisterValue) {
       if (want.after_retrace) {
         ASSERT_TRUE(got[i].begins_in_retrace()) << "step " << i;
       }
-      for (const Check& k : want.checks) ASSERT_EQ(got[i].dac[k.reg], k.rgb) << "step " << i << ", register " << int(k.reg);
+      for (const Check& k : want.checks)
+        ASSERT_EQ(got[i].dac[k.reg], k.rgb) << "step " << i << ", register " << int(k.reg);
     }
     after_main();
     logged.reset();
@@ -165,8 +172,8 @@ TEST_F(ScreenSteps, TheReaderRedrawsAtRetraceAndOnlyWhenSomethingChanged) {
   const struct {
     const char* key;
     bool redraws;
-  } keys[] = {{"\"x\"", false}, {"Down", true}, {"Home", true}, {"Home", false}, {"Up", false},
-              {"Tab", true},     {"End", true},  {"PgDn", false}, {"Down", false}, {"PgUp", true}};
+  } keys[] = {{"\"x\"", false}, {"Down", true}, {"Home", true},  {"Home", false}, {"Up", false},
+              {"Tab", true},    {"End", true},  {"PgDn", false}, {"Down", false}, {"PgUp", true}};
   std::string script = "wait 1500";
   for (const auto& k : keys) script += std::string(" ") + k.key + " wait 21";
   run(script + " Esc", [] { read_article(0, 3, 0); });

@@ -51,14 +51,14 @@ TEST_P(StoppedRun, LeavesNothingAllocatedAndTheScreenAsItWas) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, StoppedRun,
-    ::testing::Values(Case{"InTheReader", "\"x\" End Enter Down", false},      // the scroll bar (100 lines)
-                      Case{"InTheExitDialog", "\"x\" Esc", false},              // the window and its image
-                      Case{"BrokenInTheExitDialog", "\"x\" Esc Ctrl+C", true},  //
-                      Case{"AtTheGamesReadyPrompt", "\"x\" F5", false},         // the game's window
-                      Case{"InTheGamesDialog", "\"x\" F5 Space Esc", false},    //
-                      Case{"BrokenInTheReader", "\"x\" End Enter Ctrl+C", true}),
-    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, StoppedRun,
+                         ::testing::Values(Case{"InTheReader", "\"x\" End Enter Down",
+                                                false},                                  // the scroll bar (100 lines)
+                                           Case{"InTheExitDialog", "\"x\" Esc", false},  // the window and its image
+                                           Case{"BrokenInTheExitDialog", "\"x\" Esc Ctrl+C", true},  //
+                                           Case{"AtTheGamesReadyPrompt", "\"x\" F5", false},       // the game's window
+                                           Case{"InTheGamesDialog", "\"x\" F5 Space Esc", false},  //
+                                           Case{"BrokenInTheReader", "\"x\" End Enter Ctrl+C", true}),
+                         [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 }  // namespace

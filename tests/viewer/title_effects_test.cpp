@@ -72,10 +72,12 @@ TEST_F(ViewerScreens, TitleWholeScreenWhilePulsingAndAfterTheSweep) {
   pulsing.fill(' ', 0x07);
   for (int i = 0; i < 10; ++i)
     for (int j = 0; j < 60; ++j)
-      if (name_logo[i][j] != ' ') pulsing.ch[2 + i][10 + j] = static_cast<std::uint8_t>(name_logo[i][j]), pulsing.at[2 + i][10 + j] = 0x0E;
+      if (name_logo[i][j] != ' ')
+        pulsing.ch[2 + i][10 + j] = static_cast<std::uint8_t>(name_logo[i][j]), pulsing.at[2 + i][10 + j] = 0x0E;
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 29; ++j)
-      if (issue_logo[i][j] != ' ') pulsing.ch[15 + i][39 + j] = static_cast<std::uint8_t>(issue_logo[i][j]), pulsing.at[15 + i][39 + j] = 0x0C;
+      if (issue_logo[i][j] != ' ')
+        pulsing.ch[15 + i][39 + j] = static_cast<std::uint8_t>(issue_logo[i][j]), pulsing.at[15 + i][39 + j] = 0x0C;
   pulsing.put(29, 13, "Naciśnij dowolny klawisz"_cp, 0x0F);
   pulsing.expect_shown_in(snap(0));
 
@@ -115,7 +117,8 @@ TEST_F(ViewerScreens, WipeInBringsBackTheSavedMenuExactlyInFiftyTwoFrames) {
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 80; ++c) {
       text_attr = static_cast<std::uint8_t>(r * 3 + c);
-      put_char(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(33 + (r * 80 + c) % 90));
+      put_char(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r),
+               static_cast<std::uint8_t>(33 + (r * 80 + c) % 90));
     }
   save_cells(0, 0, 80, 25, menu_image);
   std::vector<std::uint8_t> want(pc::text_memory(), pc::text_memory() + 4000);

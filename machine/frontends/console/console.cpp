@@ -45,19 +45,13 @@ void Console::console_output(Machine&, std::string_view bytes) {
       text += '\r';
     }
     switch (byte) {
-      case '\r':
-        cr_pending_ = true;
-        break;
+      case '\r': cr_pending_ = true; break;
       // The bytes the DOS console acts on rather than draws: bell, backspace, tab, line feed.
       case '\a':
       case '\b':
       case '\t':
-      case '\n':
-        text += static_cast<char>(byte);
-        break;
-      default:
-        utf8::append(text, codepage::cp852[byte]);
-        break;
+      case '\n': text += static_cast<char>(byte); break;
+      default: utf8::append(text, codepage::cp852[byte]); break;
     }
   }
   out_ << text;

@@ -125,7 +125,8 @@ Script parse_script(std::string_view text) {
       } else {
         if (*n > 255) throw fail("'" + tokens[i].text + "' is not a byte");
         auto b = static_cast<std::uint8_t>(*n);
-        std::vector<std::uint8_t> bytes = t.text == "byte" ? std::vector<std::uint8_t>{b} : std::vector<std::uint8_t>{0, b};
+        std::vector<std::uint8_t> bytes =
+            t.text == "byte" ? std::vector<std::uint8_t>{b} : std::vector<std::uint8_t>{0, b};
         add(ScriptItem{ScriptItem::Kind::Key, 0, std::move(bytes), t.line});
       }
     } else {

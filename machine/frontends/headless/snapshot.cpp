@@ -44,8 +44,7 @@ void json_string(std::string& out, const std::string& s) {
 }  // namespace
 
 std::string to_json(const Snapshot& s) {
-  std::string out = "{\"n\":" + std::to_string(s.n) + ",\"t_ms\":" + std::to_string(s.t_us / 1000) +
-                    ",\"why\":";
+  std::string out = "{\"n\":" + std::to_string(s.n) + ",\"t_ms\":" + std::to_string(s.t_us / 1000) + ",\"why\":";
   json_string(out, s.why);
   out += ",\"mode\":" + std::to_string(s.mode) + ",\"cursor\":" + (s.cursor ? "true" : "false") + ",\"text\":[";
   for (std::size_t r = 0; r < s.text.size(); ++r) {
@@ -68,8 +67,8 @@ std::string to_json(const Snapshot& s) {
 
 std::string to_text(const Snapshot& s) {
   std::string out = "--- snapshot " + std::to_string(s.n) + "  t=" + std::to_string(s.t_us / 1000) +
-                    " ms  why=" + s.why + "  mode=" + std::to_string(s.mode) +
-                    "  cursor=" + (s.cursor ? "on" : "off") + "\n";
+                    " ms  why=" + s.why + "  mode=" + std::to_string(s.mode) + "  cursor=" + (s.cursor ? "on" : "off") +
+                    "\n";
   for (const std::string& line : s.text) out += line + "\n";
   return out;
 }

@@ -22,13 +22,15 @@ struct KeyEvent {
   Kind kind = Kind::press;
   std::uint16_t usage = 0;  // press and release: the key's place (hid_usage.h)
   std::uint8_t mods = mod_none;
-  bool repeat = false;      // a press the host's typematic repeat made
-  std::string text;         // text: UTF-8
+  bool repeat = false;  // a press the host's typematic repeat made
+  std::string text;     // text: UTF-8
 
   static KeyEvent press(std::uint16_t usage, std::uint8_t mods = mod_none, bool repeat = false) {
     return {Kind::press, usage, mods, repeat, {}};
   }
-  static KeyEvent release(std::uint16_t usage, std::uint8_t mods = mod_none) { return {Kind::release, usage, mods, false, {}}; }
+  static KeyEvent release(std::uint16_t usage, std::uint8_t mods = mod_none) {
+    return {Kind::release, usage, mods, false, {}};
+  }
   static KeyEvent typed(std::string utf8) { return {Kind::text, 0, mod_none, false, std::move(utf8)}; }
 };
 

@@ -82,7 +82,8 @@ KeyInput::Effect KeyInput::feed(const KeyEvent& event, const KeyEvent* next, Mac
   if (usage == hid::key_pause) {
     // Ctrl+Break: the keyboard sends make and break at once, with E0 in front of the Scroll Lock code.
     if ((mods & mod_ctrl) && !event.repeat)
-      for (std::uint8_t b : {std::uint8_t{0xE0}, std::uint8_t{0x46}, std::uint8_t{0xE0}, std::uint8_t{0xC6}}) m.keyboard_scan(b);
+      for (std::uint8_t b : {std::uint8_t{0xE0}, std::uint8_t{0x46}, std::uint8_t{0xE0}, std::uint8_t{0xC6}})
+        m.keyboard_scan(b);
     return fx;
   }
   if (next && next->kind == KeyEvent::Kind::text && beyond_ascii(next->text) && !m.keyboard_hooked()) {

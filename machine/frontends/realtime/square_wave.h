@@ -40,9 +40,9 @@ class SquareWave {
   std::uint32_t playing_hz_ = 0;
   std::uint32_t pending_hz_ = 0;
   bool change_pending_ = false;
-  int level_ = 0;          // +1, -1, or 0 for silence
-  double half_ = 0;        // samples in a half period of what plays
-  double to_edge_ = 0;     // samples until the next edge
+  int level_ = 0;       // +1, -1, or 0 for silence
+  double half_ = 0;     // samples in a half period of what plays
+  double to_edge_ = 0;  // samples until the next edge
 };
 
 }  // namespace machine::realtime

@@ -70,7 +70,8 @@ bool AudioOutput::open() {
   SDL_AudioSpec have{};
   {
     QuietAlsa quiet;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   }
   if (device_ == 0) {
     failure_ = SDL_GetError();

@@ -35,7 +35,8 @@ WindowCommandLine take_window_options(int argc, char** argv) {
         continue;
       }
       if (!parse_scale(value, c.window.scale) && c.error.empty())
-        c.error = "--scale takes a whole number from 1 to " + std::to_string(max_scale) + ", not '" + std::string(value) + "'";
+        c.error = "--scale takes a whole number from 1 to " + std::to_string(max_scale) + ", not '" +
+                  std::string(value) + "'";
     } else {
       c.args.push_back(argv[i]);
     }

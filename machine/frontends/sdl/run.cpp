@@ -24,7 +24,8 @@ int run_in_window(const char* name, const std::string& title, Program program, i
   } catch (const std::exception& e) {
     return report_failure(name, e);
   }
-  frontend->on_no_sound([name](const std::string& why) { std::fprintf(stderr, "%s: no sound (%s)\n", name, why.c_str()); });
+  frontend->on_no_sound(
+      [name](const std::string& why) { std::fprintf(stderr, "%s: no sound (%s)\n", name, why.c_str()); });
   const int status = run_on(*frontend, name, program, argc, argv);
   // The window goes as the program ends: SDL's closing of its sound takes a tenth of a second more.
   frontend->window().hide();

@@ -35,7 +35,9 @@ bool SdlFrontend::present(Machine& m) {
   return true;
 }
 
-std::uint64_t SdlFrontend::next_wake_us(const Machine& m) const { return realtime::next_phase_change_us(shown_, m.now_us()); }
+std::uint64_t SdlFrontend::next_wake_us(const Machine& m) const {
+  return realtime::next_phase_change_us(shown_, m.now_us());
+}
 
 void SdlFrontend::pump(Machine& m, std::int64_t timeout_us) {
   SDL_Event e;
@@ -62,9 +64,7 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
   for (std::size_t i = 0; i < batch.size(); ++i) {
     const SDL_Event& e = batch[i];
     switch (e.type) {
-      case SDL_QUIT:
-        closed_ = true;
-        break;
+      case SDL_QUIT: closed_ = true; break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
@@ -77,9 +77,7 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
         }
         break;
       case SDL_DROPFILE:
-      case SDL_DROPTEXT:
-        SDL_free(e.drop.file);
-        break;
+      case SDL_DROPTEXT: SDL_free(e.drop.file); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
       case SDL_TEXTINPUT: {
@@ -92,8 +90,7 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
         if (fx.toggle_fullscreen) window_.toggle_fullscreen();
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   if (closed_) {

@@ -10,9 +10,9 @@
 // the window shows.
 //
 // Input. SDL events are taken at every such point: keys and text through KeyInput (key_input.h)
-// into the machine, each key also to the key log where one is asked for (key_log.h). Closing the window (or SIGINT/SIGTERM, which SDL turns into a quit event)
-// hides it and ends the run: the point where it is seen throws machine::RunStopped{0}, as the
-// person chose to end it.
+// into the machine, each key also to the key log where one is asked for (key_log.h). Closing the window (or
+// SIGINT/SIGTERM, which SDL turns into a quit event) hides it and ends the run: the point where it is seen throws
+// machine::RunStopped{0}, as the person chose to end it.
 //
 // Sound. The speaker's changes, stamped with the machine's clock, go to AudioOutput, which opens
 // the sound device at the first tone; without a sound device the frontend is silent.
@@ -35,8 +35,8 @@
 #include "machine/frontends/realtime/visible_state.h"
 #include "machine/frontends/sdl/audio_output.h"
 #include "machine/frontends/sdl/key_log.h"
-#include "machine/live_raster.h"
 #include "machine/frontends/sdl/window.h"
+#include "machine/live_raster.h"
 
 namespace machine::sdl {
 

@@ -30,10 +30,8 @@ std::optional<realtime::KeyEvent> key_event(const SDL_Event& e) {
       if (e.type == SDL_KEYUP) return realtime::KeyEvent::release(usage, mods);
       return realtime::KeyEvent::press(usage, mods, e.key.repeat != 0);
     }
-    case SDL_TEXTINPUT:
-      return realtime::KeyEvent::typed(e.text.text);
-    default:
-      return std::nullopt;
+    case SDL_TEXTINPUT: return realtime::KeyEvent::typed(e.text.text);
+    default: return std::nullopt;
   }
 }
 

@@ -116,7 +116,8 @@ void Window::draw(SDL_Surface* s, const std::vector<bool>& changed) {
     SurfaceLock lock(s);
     if (r.w > 0 && r.h > 0) {
       column_.resize(static_cast<std::size_t>(r.w));
-      for (int x = 0; x < r.w; ++x) column_[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * picture_.width / r.w);
+      for (int x = 0; x < r.w; ++x)
+        column_[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * picture_.width / r.w);
       row_.resize(static_cast<std::size_t>(picture_.width) * bpp);
       auto* pixels = static_cast<std::uint8_t*>(s->pixels);
       const std::size_t out_bytes = static_cast<std::size_t>(r.w) * bpp;

@@ -63,9 +63,9 @@ class Window {
   SDL_Surface* drawn_ = nullptr;  // the surface the picture was last drawn into in full
   int drawn_w_ = 0;
   int drawn_h_ = 0;
-  std::vector<std::uint8_t> row_;   // one picture row in the surface's pixel format
-  std::vector<int> column_;         // for each surface column of the picture, its picture column
-  std::vector<SDL_Rect> rects_;     // the runs of surface rows sent to the display
+  std::vector<std::uint8_t> row_;  // one picture row in the surface's pixel format
+  std::vector<int> column_;        // for each surface column of the picture, its picture column
+  std::vector<SDL_Rect> rects_;    // the runs of surface rows sent to the display
 };
 
 }  // namespace machine::sdl

@@ -228,7 +228,8 @@ bool ask_terminal_truecolor(int in_fd, int out_fd, std::chrono::milliseconds wai
     const auto deadline = std::chrono::steady_clock::now() + wait;
     std::string reply;
     while (!answer) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
       pollfd fd{in_fd, POLLIN, 0};
       const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));

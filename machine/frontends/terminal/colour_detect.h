@@ -24,7 +24,8 @@ bool environment_says_truecolor();
 std::vector<std::filesystem::path> terminfo_folders();
 
 // The compiled entry `term` in `folders` (as t/term or 74/term); none when not found.
-std::optional<std::string> read_terminfo_entry(const std::string& term, const std::vector<std::filesystem::path>& folders);
+std::optional<std::string> read_terminfo_entry(const std::string& term,
+                                               const std::vector<std::filesystem::path>& folders);
 
 // A compiled terminfo entry (either format) holds the extended capability RGB (a flag, number or
 // string) or Tc (a flag, as tmux names it).

@@ -96,7 +96,8 @@ void Composer::compose_graphics(const Machine& m, Frame& f) {
         sum[2] += c[2];
         ++n;
       }
-    return terminal_colour_8bit(static_cast<std::uint8_t>((sum[0] + n / 2) / n), static_cast<std::uint8_t>((sum[1] + n / 2) / n),
+    return terminal_colour_8bit(static_cast<std::uint8_t>((sum[0] + n / 2) / n),
+                                static_cast<std::uint8_t>((sum[1] + n / 2) / n),
                                 static_cast<std::uint8_t>((sum[2] + n / 2) / n), caps_);
   };
   for (int y = 0; y < px_h; y += 2) {

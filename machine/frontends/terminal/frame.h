@@ -31,7 +31,8 @@ struct Cell {
 // A blank, a no-break space and a full block need only one of their colours.
 constexpr Cell make_cell(char32_t ch, Colour fg, Colour bg, bool underline = false) {
   if (ch == U'\u2588') return Cell{U' ', underline ? fg : no_colour, fg, underline};
-  if (ch == U' ' || ch == U'\u00A0' || ch == 0 || (fg == bg && !underline)) return Cell{U' ', underline ? fg : no_colour, bg, underline};
+  if (ch == U' ' || ch == U'\u00A0' || ch == 0 || (fg == bg && !underline))
+    return Cell{U' ', underline ? fg : no_colour, bg, underline};
   return Cell{ch, fg, bg, underline};
 }
 

@@ -77,8 +77,8 @@ Drawing draw_box(const BoxChar& b, const LineGeometry& g) {
   if (b.up) d.fill(0, g.h_last[w_h ? w_h : 1], g.vertical[b.up]);
   if (b.down) d.fill(g.h_first[w_h ? w_h : 1], 15, g.vertical[b.down]);
   std::uint8_t centre = g.vertical[w_v ? w_v : 1];
-  int lowest_bit = std::countr_zero(centre);           // rightmost column of the vertical
-  int highest_bit = 7 - std::countl_zero(centre);      // leftmost column
+  int lowest_bit = std::countr_zero(centre);       // rightmost column of the vertical
+  int highest_bit = 7 - std::countl_zero(centre);  // leftmost column
   if (b.left) d.fill(g.h_first[b.left], g.h_last[b.left], static_cast<std::uint8_t>(0xFF << lowest_bit));
   if (b.right) d.fill(g.h_first[b.right], g.h_last[b.right], static_cast<std::uint8_t>(0xFF >> (7 - highest_bit)));
   return d;

@@ -30,7 +30,9 @@ struct Bitmap {
 };
 
 struct BitmapHash {
-  std::size_t operator()(const Bitmap& b) const { return std::hash<std::uint64_t>{}(b.top * 0x9E3779B97F4A7C15u ^ b.bottom); }
+  std::size_t operator()(const Bitmap& b) const {
+    return std::hash<std::uint64_t>{}(b.top * 0x9E3779B97F4A7C15u ^ b.bottom);
+  }
 };
 
 class GlyphIdentity {

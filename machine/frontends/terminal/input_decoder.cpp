@@ -38,7 +38,9 @@ struct Token {
 Token partial() { return Token{}; }
 Token dropped(std::size_t used) { return Token{Token::Kind::Dropped, used}; }
 Token key_token(std::size_t used, Key key, unsigned mods = 0) { return Token{Token::Kind::Key, used, 0, key, mods}; }
-Token char_token(std::size_t used, char32_t ch, unsigned mods = 0) { return Token{Token::Kind::Char, used, ch, Key::Esc, mods}; }
+Token char_token(std::size_t used, char32_t ch, unsigned mods = 0) {
+  return Token{Token::Kind::Char, used, ch, Key::Esc, mods};
+}
 
 // A plain byte or one UTF-8 character at the start of s.
 Token parse_text(std::string_view s, bool at_end) {
@@ -80,9 +82,16 @@ struct LetterKey {
   char final;
   Key key;
 };
-constexpr std::array<LetterKey, 10> letter_keys = {{{'A', Key::Up}, {'B', Key::Down}, {'C', Key::Right}, {'D', Key::Left},
-                                                    {'H', Key::Home}, {'F', Key::End}, {'P', Key::F1}, {'Q', Key::F2},
-                                                    {'R', Key::F3}, {'S', Key::F4}}};
+constexpr std::array<LetterKey, 10> letter_keys = {{{'A', Key::Up},
+                                                    {'B', Key::Down},
+                                                    {'C', Key::Right},
+                                                    {'D', Key::Left},
+                                                    {'H', Key::Home},
+                                                    {'F', Key::End},
+                                                    {'P', Key::F1},
+                                                    {'Q', Key::F2},
+                                                    {'R', Key::F3},
+                                                    {'S', Key::F4}}};
 
 const LetterKey* find_letter(char c) {
   for (const LetterKey& k : letter_keys)
@@ -98,10 +107,11 @@ struct TildeKey {
   unsigned mods;
 };
 constexpr std::array<TildeKey, 28> tilde_keys = {{
-    {1, Key::Home, 0},  {2, Key::Ins, 0},   {3, Key::Del, 0},   {4, Key::End, 0},   {5, Key::PgUp, 0},
-    {6, Key::PgDn, 0},  {7, Key::Home, 0},  {8, Key::End, 0},   {11, Key::F1, 0},   {12, Key::F2, 0},
-    {13, Key::F3, 0},   {14, Key::F4, 0},   {15, Key::F5, 0},   {17, Key::F6, 0},   {18, Key::F7, 0},
-    {19, Key::F8, 0},   {20, Key::F9, 0},   {21, Key::F10, 0},  {23, Key::F11, 0},  {24, Key::F12, 0},
+    {1, Key::Home, 0},        {2, Key::Ins, 0},         {3, Key::Del, 0},         {4, Key::End, 0},
+    {5, Key::PgUp, 0},        {6, Key::PgDn, 0},        {7, Key::Home, 0},        {8, Key::End, 0},
+    {11, Key::F1, 0},         {12, Key::F2, 0},         {13, Key::F3, 0},         {14, Key::F4, 0},
+    {15, Key::F5, 0},         {17, Key::F6, 0},         {18, Key::F7, 0},         {19, Key::F8, 0},
+    {20, Key::F9, 0},         {21, Key::F10, 0},        {23, Key::F11, 0},        {24, Key::F12, 0},
     {25, Key::F3, mod_shift}, {26, Key::F4, mod_shift}, {28, Key::F5, mod_shift}, {29, Key::F6, mod_shift},
     {31, Key::F7, mod_shift}, {32, Key::F8, mod_shift}, {33, Key::F9, mod_shift}, {34, Key::F10, mod_shift},
 }};
@@ -124,7 +134,10 @@ Token map_csi(std::size_t used, std::string_view params, char final) {
       if (param(p, 1, 1) == 3 || first < 0) return dropped(used);
       return char_token(used, static_cast<char32_t>(first), param_mods(param(p, 1)));
     }
-    case '~': case '$': case '^': case '@': {
+    case '~':
+    case '$':
+    case '^':
+    case '@': {
       if (first == 200 && final == '~') return Token{Token::Kind::PasteStart, used};
       if (first == 27 && final == '~') {  // xterm's modifyOtherKeys: 27; modifiers; code point
         if (param(p, 2) < 0) return dropped(used);
@@ -196,7 +209,8 @@ Token parse_ss3(std::string_view s, bool at_end) {
   // The application keypad: p-y are 0-9, and j k l m n o X are * + , - . / =.
   if (final >= 'p' && final <= 'y') return char_token(used, static_cast<char32_t>('0' + (final - 'p')), mods);
   constexpr std::string_view pad_keys = "jklmnoX", pad_chars = "*+,-./=";
-  if (auto at = pad_keys.find(final); at != std::string_view::npos) return char_token(used, static_cast<char32_t>(pad_chars[at]), mods);
+  if (auto at = pad_keys.find(final); at != std::string_view::npos)
+    return char_token(used, static_cast<char32_t>(pad_chars[at]), mods);
   return dropped(used);
 }
 
@@ -251,14 +265,17 @@ void emit_char(char32_t c, unsigned mods, std::vector<std::uint8_t>& out) {
     case 13: return emit_key(Key::Enter, mods, out);
     case 9: return emit_key(Key::Tab, mods, out);
     case 27: return emit_key(Key::Esc, mods, out);
-    case 8: case 127: return emit_key(Key::Backspace, mods, out);
+    case 8:
+    case 127: return emit_key(Key::Backspace, mods, out);
     case 32: return emit_key(Key::Space, mods, out);
     default: break;
   }
   if (c < 0x20) {
     // A control byte after Esc is Ctrl+Alt+letter: the BIOS gives the Alt code.
-    if (mod == Mod::Alt && c >= 1 && c <= 26) emit(dos_char_key(static_cast<char>('a' + c - 1), Mod::Alt), out);
-    else if (mod == Mod::None) emit_byte(static_cast<std::uint8_t>(c), out);
+    if (mod == Mod::Alt && c >= 1 && c <= 26)
+      emit(dos_char_key(static_cast<char>('a' + c - 1), Mod::Alt), out);
+    else if (mod == Mod::None)
+      emit_byte(static_cast<std::uint8_t>(c), out);
     return;
   }
   if (c < 0x80) {
@@ -268,8 +285,10 @@ void emit_char(char32_t c, unsigned mods, std::vector<std::uint8_t>& out) {
       constexpr std::string_view signs = "@2 [\\]^6_-";
       constexpr std::uint8_t codes[] = {0, 0, 0, 27, 28, 29, 30, 30, 31, 31};
       if (auto at = signs.find(ch); at != std::string_view::npos) {
-        if (codes[at] == 0) emit(DosKey{2, {0, 3}}, out);
-        else out.push_back(codes[at]);
+        if (codes[at] == 0)
+          emit(DosKey{2, {0, 3}}, out);
+        else
+          out.push_back(codes[at]);
       }
       return;
     }
@@ -348,8 +367,10 @@ void InputDecoder::decode(bool at_end, std::vector<std::uint8_t>& out) {
       case Token::Kind::Dropped: break;
       case Token::Kind::Byte: emit_byte(static_cast<std::uint8_t>(t.ch), out); break;
       case Token::Kind::Char:
-        if (t.mods == 0 && t.ch < 0x80) emit_byte(static_cast<std::uint8_t>(t.ch), out);
-        else emit_char(t.ch, t.mods, out);
+        if (t.mods == 0 && t.ch < 0x80)
+          emit_byte(static_cast<std::uint8_t>(t.ch), out);
+        else
+          emit_char(t.ch, t.mods, out);
         break;
       case Token::Kind::Key: emit_key(t.key, t.mods, out); break;
       case Token::Kind::PasteStart:

@@ -23,7 +23,6 @@ std::size_t number_length(unsigned n) {
   return len;
 }
 
-
 // CSI n X, with n left out when it is 1 (the default of every move used here).
 void append_move(std::string& out, unsigned n, char final) {
   out += "\x1b[";

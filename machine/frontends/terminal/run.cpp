@@ -19,7 +19,8 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
   }
   Machine pc_machine(*frontend);
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(std::time(nullptr)));
-  return run_program(pc_machine, name, [&] { return program(argc, argv); }, [&] { frontend->finish(); });
+  return run_program(
+      pc_machine, name, [&] { return program(argc, argv); }, [&] { frontend->finish(); });
 }
 
 }  // namespace machine::terminal

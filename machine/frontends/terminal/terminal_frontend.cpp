@@ -33,7 +33,8 @@ std::uint64_t TerminalFrontend::next_wake_us(const Machine& m) const {
 
 void TerminalFrontend::pump(Machine& m, std::int64_t timeout_us) {
   const bool draining = session_.output_pending();
-  pollfd fds[3] = {{session_.input_fd(), POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}, {session_.output_fd(), POLLOUT, 0}};
+  pollfd fds[3] = {
+      {session_.input_fd(), POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}, {session_.output_fd(), POLLOUT, 0}};
   timespec ts{};
   timespec* limit = nullptr;
   if (timeout_us >= 0) {
@@ -67,6 +68,8 @@ void TerminalFrontend::pump(Machine& m, std::int64_t timeout_us) {
   }
 }
 
-void TerminalFrontend::console_output(Machine&, std::string_view bytes) { session_.write_after(codepage::console_text(bytes)); }
+void TerminalFrontend::console_output(Machine&, std::string_view bytes) {
+  session_.write_after(codepage::console_text(bytes));
+}
 
 }  // namespace machine::terminal

@@ -30,7 +30,7 @@ class FakeHost : public machine::realtime::RealtimeFrontend {
       : RealtimeFrontend(machine::realtime::HostClock([host_us] { return *host_us; })), host_us_(host_us) {}
 
   std::uint64_t present_cost_us = 0;
-  bool busy = false;  // declines presents
+  bool busy = false;                                    // declines presents
   std::uint64_t jump_at_us = machine::realtime::never;  // the host stops here for jump_us
   std::uint64_t jump_us = 0;
   std::deque<Input> inputs;
@@ -46,7 +46,8 @@ class FakeHost : public machine::realtime::RealtimeFrontend {
  private:
   void pump(Machine& m, std::int64_t timeout_us) override {
     ++pumps;
-    std::uint64_t until = timeout_us < 0 ? machine::realtime::never : *host_us_ + static_cast<std::uint64_t>(timeout_us);
+    std::uint64_t until =
+        timeout_us < 0 ? machine::realtime::never : *host_us_ + static_cast<std::uint64_t>(timeout_us);
     if (timeout_us < 0) ++unlimited_sleeps;
     if (!inputs.empty() && inputs.front().at_us <= until) until = std::max(*host_us_, inputs.front().at_us);
     if (until == machine::realtime::never) throw machine::RunStopped{9};  // would sleep for ever
@@ -130,7 +131,7 @@ TEST_F(RealtimeFrontendTest, ASlowPresentNeverSlowsTheProgram) {
     m.delay_ms(5);
   }
   EXPECT_EQ(m.now_us(), 1000000u);
-  EXPECT_LE(host.clock().now_us(), 1000000u + 60000u);  // late by the last picture at most
+  EXPECT_LE(host.clock().now_us(), 1000000u + 60000u);      // late by the last picture at most
   EXPECT_EQ(host.clock().raw_us(), host.clock().now_us());  // nothing forgiven: the time was made up
   EXPECT_GE(host.presented.size(), 10u);
   EXPECT_LE(host.presented.size(), 17u);  // at most one a 60 ms

@@ -104,12 +104,12 @@ TEST(Set1Table, TheTypewriterKeysTypeTheirUsLayoutCharacters) {
   for (int i = 0; i < 26; ++i) keys.push_back({static_cast<std::uint16_t>(hid::key_a + i), static_cast<char>('a' + i)});
   for (int i = 0; i < 9; ++i) keys.push_back({static_cast<std::uint16_t>(hid::key_1 + i), static_cast<char>('1' + i)});
   const Typed signs[] = {
-      {hid::key_0, '0'},         {hid::key_minus, '-'},        {hid::key_equals, '='},
+      {hid::key_0, '0'},           {hid::key_minus, '-'},        {hid::key_equals, '='},
       {hid::key_leftbracket, '['}, {hid::key_rightbracket, ']'}, {hid::key_semicolon, ';'},
-      {hid::key_apostrophe, '\''}, {hid::key_grave, '`'},       {hid::key_backslash, '\\'},
-      {hid::key_comma, ','},     {hid::key_period, '.'},       {hid::key_slash, '/'},
-      {hid::key_space, ' '},     {hid::key_return, '\r'},      {hid::key_tab, '\t'},
-      {hid::key_backspace, '\b'}, {hid::key_escape, '\x1b'},   {hid::key_kp_multiply, '*'},
+      {hid::key_apostrophe, '\''}, {hid::key_grave, '`'},        {hid::key_backslash, '\\'},
+      {hid::key_comma, ','},       {hid::key_period, '.'},       {hid::key_slash, '/'},
+      {hid::key_space, ' '},       {hid::key_return, '\r'},      {hid::key_tab, '\t'},
+      {hid::key_backspace, '\b'},  {hid::key_escape, '\x1b'},    {hid::key_kp_multiply, '*'},
   };
   keys.insert(keys.end(), std::begin(signs), std::end(signs));
 

@@ -23,7 +23,9 @@ std::vector<std::int16_t> take(SquareWave& w, std::size_t n) {
 }
 
 // n samples of level (+1, -1, 0) times the amplitude.
-std::vector<std::int16_t> run(int level, std::size_t n) { return std::vector<std::int16_t>(n, static_cast<std::int16_t>(level * amp)); }
+std::vector<std::int16_t> run(int level, std::size_t n) {
+  return std::vector<std::int16_t>(n, static_cast<std::int16_t>(level * amp));
+}
 
 std::vector<std::int16_t> cat(std::initializer_list<std::vector<std::int16_t>> parts) {
   std::vector<std::int16_t> out;
@@ -57,7 +59,7 @@ TEST(SquareWave, AToneThatDoesNotDivideTheRateKeepsItsPitchAndHasNoOffset) {
     sum += s[i];
     if (i > 0 && (s[i] > 0) != (s[i - 1] > 0)) ++edges;
   }
-  EXPECT_NEAR(edges, 2000, 1);                     // 1000 periods in a second
+  EXPECT_NEAR(edges, 2000, 1);                        // 1000 periods in a second
   EXPECT_LT(std::llabs(sum) / 44100.0, amp / 100.0);  // no DC to speak of
   EXPECT_EQ(s[0], amp);
   EXPECT_EQ(s[22], static_cast<std::int16_t>(-0.9 * amp));  // the edge falls inside sample 22
@@ -135,7 +137,8 @@ TEST(ToneTimeline, ChangesAcrossBuffersLandOnTheirSamples) {
     const std::vector<std::int16_t> part = take(t, 10);
     s.insert(s.end(), part.begin(), part.end());
   }
-  EXPECT_EQ(s, cat({run(0, lead), run(1, 5), run(-1, 5), run(1, 5), run(-1, 5), run(1, 5), run(-1, 5), run(0, 80 - lead - 30)}));
+  EXPECT_EQ(s, cat({run(0, lead), run(1, 5), run(-1, 5), run(1, 5), run(-1, 5), run(1, 5), run(-1, 5),
+                    run(0, 80 - lead - 30)}));
   EXPECT_EQ(t.samples_rendered(), 80u);
 }
 
@@ -164,7 +167,8 @@ TEST(ToneTimeline, ALateChangePlaysALeadFromNow) {
   t.add(0, 100);
   EXPECT_EQ(take(t, lead + 20), cat({run(0, lead), run(1, 5), run(-1, 5), run(1, 5), run(-1, 5)}));
   t.add(2000, 50);  // belonged 2 samples after the first, which has been played: a lead from here
-  EXPECT_EQ(take(t, lead + 20), cat({run(1, 5), run(-1, 5), run(1, 5), run(-1, 5), run(1, 5), run(-1, 10), run(1, 10)}));
+  EXPECT_EQ(take(t, lead + 20),
+            cat({run(1, 5), run(-1, 5), run(1, 5), run(-1, 5), run(1, 5), run(-1, 10), run(1, 10)}));
 }
 
 TEST(ToneTimeline, AChangeTooFarAheadOrLongAfterTheLastIsAnchoredAnew) {

@@ -83,7 +83,7 @@ TEST_F(PresenterTest, TheCursorCountsOnlyWhileItIsShown) {
   at_frame(32);
   EXPECT_EQ(state(), on);
   pc::set_bios_data(0x51, 3);
-  EXPECT_NE(state(), on);  // moved
+  EXPECT_NE(state(), on);       // moved
   pc::set_bios_data(0x51, 25);  // below the screen: not shown
   const auto below = state();
   at_frame(40);

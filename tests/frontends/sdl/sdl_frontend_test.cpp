@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -24,8 +24,8 @@
 #include "machine/frontends/sdl/run.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
-#include "machine/session.h"
 #include "machine/raster.h"
+#include "machine/session.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -355,7 +355,10 @@ TEST_F(SdlFrontendTest, EveryPressAndReleaseOfABurstReachesTheMachineOnceInOrder
       want_keys.push_back(burst_chars[k]);
     }
   for (BurstWait wait : {BurstWait::delay, BurstWait::retrace, BurstWait::key_status, BurstWait::key_read}) {
-    const char* what = wait == BurstWait::delay ? "delay" : wait == BurstWait::retrace ? "retrace wait" : wait == BurstWait::key_status ? "key status loop" : "key read";
+    const char* what = wait == BurstWait::delay        ? "delay"
+                       : wait == BurstWait::retrace    ? "retrace wait"
+                       : wait == BurstWait::key_status ? "key status loop"
+                                                       : "key read";
     burst_wait = wait;
     waiting = false;
     scans.clear();
@@ -394,7 +397,8 @@ constexpr Step viewer_steps[] = {
 std::size_t viewer_step = 0;
 
 TEST_F(SdlFrontendTest, TheViewerRunsFromTheIssueFolderDrivenByKeyEvents) {
-  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(ISSUE_DIR) / "brl1.dat")) << "no issue folder at " << ISSUE_DIR;
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(ISSUE_DIR) / "brl1.dat"))
+      << "no issue folder at " << ISSUE_DIR;
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(ISSUE_DIR);
   viewer_step = 0;

@@ -242,10 +242,10 @@ TEST(SlowLink, TheTitleKeepsItsTimeAndEndsOnTheMachinesScreen) {
 
   for (const TerminalRun* run : {&fast, &slow}) {
     SCOPED_TRACE(run == &fast ? "unthrottled" : "4 KB/s");
-    // The fade-in is delays only: exact but for where it starts. The closing starts wherever the prompt's pulse was when
-    // the key came and has a retrace wait a step: within a pulse step and a frame of the headless.
-    // (The first wait starts where the host's clock put the machine's: within a few ms of 0.)
-    // Both are on the machine's clock as the program's own waits left it, whatever the host's load.
+    // The fade-in is delays only: exact but for where it starts. The closing starts wherever the prompt's pulse was
+    // when the key came and has a retrace wait a step: within a pulse step and a frame of the headless. (The first wait
+    // starts where the host's clock put the machine's: within a few ms of 0.) Both are on the machine's clock as the
+    // program's own waits left it, whatever the host's load.
     EXPECT_GE(run->machine.fade_in_us, want.fade_in_us);
     EXPECT_LE(run->machine.fade_in_us, want.fade_in_us + 5000);
     EXPECT_GE(run->machine.closing_us + 15000, want.closing_us);
@@ -264,7 +264,8 @@ TEST(SlowLink, TheTitleKeepsItsTimeAndEndsOnTheMachinesScreen) {
     const Cell& b = fast.shown[i];
     // A space shows no foreground colour: the renderer leaves a blank's as it finds it.
     const bool fg_seen = a.ch != ' ' && a.ch != 0;
-    if (a.ch != b.ch || (fg_seen && !vterm_color_is_equal(&a.fg, &b.fg)) || !vterm_color_is_equal(&a.bg, &b.bg)) ++differ;
+    if (a.ch != b.ch || (fg_seen && !vterm_color_is_equal(&a.fg, &b.fg)) || !vterm_color_is_equal(&a.bg, &b.bg))
+      ++differ;
     const std::uint8_t byte = slow.text[i * 2];
     if (byte > 0x20 && byte < 0x7F && a.ch != byte) ++ascii_wrong;
   }

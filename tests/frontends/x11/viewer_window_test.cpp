@@ -146,9 +146,13 @@ class ViewerWindowTest : public ::testing::Test {
     std::vector<std::string> argv{VIEWER_SDL};
     argv.insert(argv.end(), args.begin(), args.end());
     // (In the sanitizer build, leaks of the system's libraries are not the viewer's.)
-    viewer.emplace(argv, test::ChildOptions{{display->env(), "SDL_AUDIODRIVER=dummy", "BROLIK_KEY_LOG=" + key_log.string(),
-                                             std::string("LSAN_OPTIONS=suppressions=") + LSAN_SUPPRESSIONS},
-                                            ISSUE_DIR, (dir.path() / "out").string(), (dir.path() / "err").string(), -1});
+    viewer.emplace(argv,
+                   test::ChildOptions{{display->env(), "SDL_AUDIODRIVER=dummy", "BROLIK_KEY_LOG=" + key_log.string(),
+                                       std::string("LSAN_OPTIONS=suppressions=") + LSAN_SUPPRESSIONS},
+                                      ISSUE_DIR,
+                                      (dir.path() / "out").string(),
+                                      (dir.path() / "err").string(),
+                                      -1});
     const std::optional<std::string> w = display->window_of(viewer->pid(), bound);
     ASSERT_TRUE(w) << "no window: " << read_file(dir.path() / "err");
     window = *w;
@@ -173,9 +177,10 @@ class ViewerWindowTest : public ::testing::Test {
     });
     if (same) return;
     // Both pictures kept for a look at what differs.
-    const std::string stem = (std::filesystem::temp_directory_path() /
-                              ("brolik-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"))
-                                 .string();
+    const std::string stem =
+        (std::filesystem::temp_directory_path() /
+         ("brolik-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"))
+            .string();
     tools::write_png(stem + "window.png", got.width, got.height, got.rgba);
     tools::write_png(stem + "raster.png", want.width, want.height, want.rgba);
     ADD_FAILURE() << what << ": " << last << " pixels differ from the raster (-1: another size); see " << stem
@@ -278,11 +283,10 @@ TEST_F(ViewerWindowTest, KeysDuringKwadrosFallingPiecesArriveAndTakEndsTheGame) 
   expect_exit(0);
 
   const std::vector<std::string> log = logged_keys(key_log);
-  const std::vector<std::string> want{"down Space",  "up Space",  "down F5",     "up F5",     "down Return",
-                                      "up Return",   "down Left", "up Left",     "down Right", "up Right",
-                                      "down Space",  "up Space",  "down Right",  "up Right",  "down Left",
-                                      "up Left",     "down Escape", "up Escape", "down T",    "up T",
-                                      "down Escape", "up Escape", "down T",      "up T"};
+  const std::vector<std::string> want{"down Space", "up Space", "down F5",     "up F5",     "down Return", "up Return",
+                                      "down Left",  "up Left",  "down Right",  "up Right",  "down Space",  "up Space",
+                                      "down Right", "up Right", "down Left",   "up Left",   "down Escape", "up Escape",
+                                      "down T",     "up T",     "down Escape", "up Escape", "down T",      "up T"};
   EXPECT_EQ(log, want) << read_file(key_log);
 }
 

@@ -39,10 +39,10 @@ XDisplay::XDisplay(int width, int height) {
   int fds[2];
   if (::pipe(fds) != 0) throw std::runtime_error("no pipe for Xvfb");
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  server_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{XVFB_EXECUTABLE, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                               "-nolisten", "tcp", "-noreset"},
-      ChildOptions{{}, "", "", "", fds[1]});
+  server_ =
+      std::make_unique<ChildProcess>(std::vector<std::string>{XVFB_EXECUTABLE, "-displayfd", std::to_string(fds[1]),
+                                                              "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+                                     ChildOptions{{}, "", "", "", fds[1]});
   ::close(fds[1]);
   // Xvfb writes the display number it took once it listens.
   std::string number;
