@@ -4,7 +4,7 @@
 #   tools/fuzz.sh [SECONDS] [TARGET...]     each target for SECONDS (default 30), all when none named
 #
 # Targets run side by side, as many at a time as there are cores (BROLIK_FUZZ_JOBS to change).
-# What a run adds to a corpus stays in build/fuzz/work/TARGET/ (the seeds in the repository are
+# What a run adds to a corpus stays in build/fuzz/grown/TARGET/ (the seeds in the repository are
 # left as they are); an input that breaks a check, crashes, leaks or runs over 10 s is kept in
 # build/fuzz/findings/TARGET/ and makes the script end with status 1. One line a target: its
 # executions and findings.
@@ -21,7 +21,7 @@ fi
 jobs=${BROLIK_FUZZ_JOBS:-$(nproc)}
 
 run_one() {
-  local t=$1 work=$root/build/fuzz/work/$1 found=$root/build/fuzz/findings/$1 log=$root/build/fuzz/logs/$1.log
+  local t=$1 work=$root/build/fuzz/grown/$1 found=$root/build/fuzz/findings/$1 log=$root/build/fuzz/logs/$1.log
   mkdir -p "$work" "$found" "$root/build/fuzz/logs"
   local status=0
   "$bin/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \

@@ -28,12 +28,10 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     site, screenshot = (os.path.abspath(a) for a in sys.argv[1:])
-    if not os.path.exists(os.path.join(site, 'viewer-web.wasm')):
-        print('the web site is not built (cmake --preset web && cmake --build --preset web): skipped')
-        return 77
-    if not os.access(cdp.CHROMIUM, os.X_OK):
-        print('%s is missing (apt-get install chromium): skipped' % cdp.CHROMIUM)
-        return 77
+    skip = cdp.why_not_runnable(site, 'viewer-web.wasm')
+    if skip:
+        print(skip)
+        return cdp.SKIPPED
     try:
         with cdp.Site(site) as server, cdp.Browser() as browser:
             page = browser.open(server.url('index.html'))

@@ -24,6 +24,19 @@ import websocket
 CHROMIUM = os.environ.get('BROLIK_CHROMIUM', '/usr/bin/chromium')
 
 
+# ctest's status for a test that could not run here.
+SKIPPED = 77
+
+
+def why_not_runnable(site_dir=None, built_file=None):
+    """What keeps a browser test from running here (the site not built, no Chromium), or None."""
+    if site_dir is not None and not os.path.exists(os.path.join(site_dir, built_file)):
+        return 'the web site is not built (cmake --preset web && cmake --build --preset web): skipped'
+    if not os.access(CHROMIUM, os.X_OK):
+        return '%s is missing (apt-get install chromium): skipped' % CHROMIUM
+    return None
+
+
 class CdpError(RuntimeError):
     pass
 

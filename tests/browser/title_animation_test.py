@@ -92,9 +92,10 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     docs = os.path.abspath(sys.argv[1])
-    if not os.access(cdp.CHROMIUM, os.X_OK):
-        print('%s is missing (apt-get install chromium): skipped' % cdp.CHROMIUM)
-        return 77
+    skip = cdp.why_not_runnable()
+    if skip:
+        print(skip)
+        return cdp.SKIPPED
     try:
         with open(os.path.join(docs, PICTURE), 'rb') as f:
             num_frames, num_plays, durations = animation_chunks(f.read())

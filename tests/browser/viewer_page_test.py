@@ -125,12 +125,10 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     site_dir, screenshot, out_dir = (os.path.abspath(a) for a in sys.argv[1:])
-    if not os.path.exists(os.path.join(site_dir, 'viewer-web.wasm')):
-        print('the web site is not built (cmake --preset web && cmake --build --preset web): skipped')
-        return 77
-    if not os.access(cdp.CHROMIUM, os.X_OK):
-        print('%s is missing (apt-get install chromium): skipped' % cdp.CHROMIUM)
-        return 77
+    skip = cdp.why_not_runnable(site_dir, 'viewer-web.wasm')
+    if skip:
+        print(skip)
+        return cdp.SKIPPED
     try:
         run(site_dir, screenshot, out_dir)
     except (Mismatch, cdp.CdpError, subprocess.CalledProcessError) as e:
