@@ -10,12 +10,11 @@ been built.
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
-from canvas_compare import COMPARE_JS, Mismatch, Session  # noqa: E402
+from canvas_compare import COMPARE_JS, Mismatch, Session, page_test_main  # noqa: E402
 
 # What the magazine's page fetched: the demo's files must not be among them.
 FETCHED_JS = 'performance.getEntriesByType("resource").map((e) => new URL(e.name).pathname)'
@@ -67,21 +66,7 @@ def run(site_dir, screenshot, out_dir):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    site_dir, screenshot, out_dir = (os.path.abspath(a) for a in sys.argv[1:])
-    skip = cdp.why_not_runnable(site_dir, 'kit-demo-web.wasm')
-    if skip:
-        print(skip)
-        return cdp.SKIPPED
-    try:
-        run(site_dir, screenshot, out_dir)
-    except (Mismatch, cdp.CdpError, subprocess.CalledProcessError) as e:
-        print('FAIL:', e, file=sys.stderr)
-        return 1
-    print('ok: the kit demo\'s page matches the headless machine, its picture in mode 0x13 included')
-    return 0
+    return page_test_main(__doc__, 'kit-demo-web.wasm', run, 'the kit demo\'s page matches the headless machine, its picture in mode 0x13 included')
 
 
 if __name__ == '__main__':

@@ -11,12 +11,11 @@ site has not been built.
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
-from canvas_compare import COMPARE_JS, Mismatch, Session  # noqa: E402
+from canvas_compare import COMPARE_JS, Mismatch, Session, page_test_main  # noqa: E402
 
 def run(site_dir, screenshot, out_dir):
     with cdp.Site(site_dir) as site, cdp.Browser() as browser:
@@ -121,21 +120,7 @@ def run(site_dir, screenshot, out_dir):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    site_dir, screenshot, out_dir = (os.path.abspath(a) for a in sys.argv[1:])
-    skip = cdp.why_not_runnable(site_dir, 'viewer-web.wasm')
-    if skip:
-        print(skip)
-        return cdp.SKIPPED
-    try:
-        run(site_dir, screenshot, out_dir)
-    except (Mismatch, cdp.CdpError, subprocess.CalledProcessError) as e:
-        print('FAIL:', e, file=sys.stderr)
-        return 1
-    print('ok: every state of the page matches the headless machine')
-    return 0
+    return page_test_main(__doc__, 'viewer-web.wasm', run, 'every state of the page matches the headless machine')
 
 
 if __name__ == '__main__':
