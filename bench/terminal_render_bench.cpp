@@ -16,10 +16,10 @@
 
 #include "kit/cells.h"
 #include "machine/codepage.h"
-#include "machine/frontends/terminal/compose.h"
-#include "machine/frontends/terminal/renderer.h"
+#include "hosts/terminal/compose.h"
+#include "hosts/terminal/renderer.h"
 #include "tests/support/headless_session.h"
-#include "viewer/frontend_terminal_glyphs.h"
+#include "apps/terminal_glyphs.h"
 
 namespace {
 

@@ -9,7 +9,7 @@ add_link_options(-fexceptions)
 set(BROLIK_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(MAKE_DIRECTORY ${BROLIK_SITE_DIR})
 
-# The functions the page (web/page.js) calls, and the runtime parts it uses.
+# The functions the page (hosts/web/page/page.js) calls, and the runtime parts it uses.
 set(BROLIK_WEB_EXPORTS _main _malloc _brolik_key _brolik_focus_lost _brolik_audio_open _brolik_audio_fill)
 set(BROLIK_WEB_RUNTIME ccall FS addRunDependency removeRunDependency)
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/command_line.h"
+#include "hosts/start/command_line.h"
 #include "tools/issue_commands.h"
 
 int main(int argc, char** argv) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tools/glyph_drawings.h"
-#include "tools/psf.h"
+#include "formats/psf.h"
 
 namespace tools {
 

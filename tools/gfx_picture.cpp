@@ -17,9 +17,9 @@
 
 #include <sys/stat.h>
 
-#include "host/command_line.h"
+#include "hosts/start/command_line.h"
 #include "machine/host_file.h"
-#include "tools/gfx_format.h"
+#include "formats/gfx_format.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "tools/font_builder.h"
 #include "tools/glyph_drawings.h"
-#include "tools/psf.h"
+#include "formats/psf.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {

@@ -12,12 +12,12 @@
 #include "data/name_logo.h"
 #include "kit/cells.h"
 #include "kit/fonts.h"
-#include "machine/frontends/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
 #include "machine/session.h"
-#include "tools/png.h"
+#include "formats/png.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "tools/psf.h"
+#include "formats/psf.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     }
     std::ofstream out(argv[2]);
     out << "// Generated from " << argv[1] << " by make_latin2_reference; do not edit.\n"
-        << "#include \"machine/frontends/terminal/reference_glyphs.h\"\n\n"
+        << "#include \"hosts/terminal/reference_glyphs.h\"\n\n"
         << "namespace machine::terminal {\n\nnamespace {\n\n"
         << "const ReferenceGlyph glyphs[] = {\n";
     for (unsigned g : kept) {

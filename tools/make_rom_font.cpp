@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "machine/codepage.h"
-#include "tools/psf.h"
+#include "formats/psf.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -5,7 +5,7 @@
 
 #include <iostream>
 
-#include "host/command_line.h"
+#include "hosts/start/command_line.h"
 #include "tools/issue_commands.h"
 
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 // partial-sequence time-out has passed, and plain printable ASCII comes through as itself.
 #include <vector>
 
-#include "machine/frontends/terminal/input_decoder.h"
+#include "hosts/terminal/input_decoder.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using machine::terminal::InputDecoder;

@@ -1,6 +1,6 @@
 // The runner's script parser over any text: a script of sound items or a ScriptError naming its
 // line, nothing else; every wait within the clock's range, every key item some bytes.
-#include "machine/frontends/headless/script.h"
+#include "hosts/headless/script.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace machine::headless;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/frontends/console/console.h"
+#include "hosts/console/console.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"

@@ -1,6 +1,6 @@
 #include "tests/glipar/font_load_recorder.h"
 
-#include "machine/frontends/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"

@@ -5,7 +5,7 @@
 #include "data/polish_glyphs.h"
 #include "kit/palette.h"
 #include "tests/kit_demo/demo_session.h"
-#include "tools/gfx_format.h"
+#include "formats/gfx_format.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "machine/frontends/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"

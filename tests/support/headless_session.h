@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "machine/codepage.h"
-#include "machine/frontends/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"

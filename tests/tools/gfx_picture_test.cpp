@@ -13,9 +13,9 @@
 #include "machine/raster.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/temp_dir.h"
-#include "tools/gfx_format.h"
-#include "tools/png.h"
-#include "tools/png_reader.h"
+#include "formats/gfx_format.h"
+#include "formats/png.h"
+#include "formats/png_reader.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "machine/codepage.h"
-#include "machine/frontends/headless/snapshot.h"
+#include "hosts/headless/snapshot.h"
 
 namespace test {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "machine/crt.h"
-#include "machine/frontends/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"

@@ -1,0 +1,129 @@
+// animation [--issue FOLDER] [--time SECONDS] [--max-ms N] [--hold MS] SCRIPT OUT.png
+//
+// An animated PNG of the viewer on the headless machine: every snapshot the script's run takes
+// (as viewer-script takes them) is a frame of the VGA raster's picture, shown until the next
+// snapshot's time; the last one for --hold ms (default 2000) before the animation starts again.
+// Exit status: 0, 1 for a script that cannot be read or a run without snapshots, 2 for a wrong
+// command line or a run past --max-ms of virtual time.
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "hosts/start/command_line.h"
+#include "hosts/start/issue_folder.h"
+#include "hosts/headless/headless.h"
+#include "hosts/start/run_program.h"
+#include "machine/machine.h"
+#include "machine/pc.h"
+#include "machine/raster.h"
+#include "formats/apng.h"
+#include "hosts/headless/script_runner.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+host::Command animation_command(const char* argv0) {
+  host::Command c;
+  c.name = host::program_name(argv0, "animation");
+  c.synopsis = c.name + " [--issue FOLDER] [--time SECONDS] [--max-ms N] [--hold MS] SCRIPT OUT.png";
+  c.details =
+      "An animated PNG of the viewer's screen on the headless machine: each snapshot of SCRIPT's\n"
+      "run (as viewer-script takes them) is a frame, shown until the next one's time.\n\n"
+      "  --issue FOLDER  the issue's folder (default: here when it holds brl1.dat, else the installed one)\n"
+      "  --time SECONDS  the calendar time the viewer starts at (default 0)\n"
+      "  --max-ms N      stop with status 2 past N ms of virtual time (default 600000)\n"
+      "  --hold MS       how long the last frame shows (default 2000)\n"
+      "  --help, --version\n";
+  return c;
+}
+
+bool parse_u64(std::string_view v, std::uint64_t& out) {
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  return ec == std::errc() && end == v.data() + v.size() && !v.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const host::Command command = animation_command(argc > 0 ? argv[0] : nullptr);
+  if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
+  const char* issue = nullptr;
+  std::uint64_t time_s = 0, max_ms = 600000, hold_ms = 2000;
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if ((a == "--time" || a == "--max-ms" || a == "--hold") && i + 1 < argc) {
+      std::uint64_t& target = a == "--time" ? time_s : a == "--max-ms" ? max_ms : hold_ms;
+      if (!parse_u64(argv[++i], target)) return host::usage_error(command, "not a number: " + std::string(argv[i]));
+    } else if (a == "--issue" && i + 1 < argc) {
+      issue = argv[++i];
+    } else if (a == "-" || (!a.empty() && a[0] != '-')) {
+      paths.push_back(a);
+    } else {
+      return host::usage_error(command, "unknown option " + a);
+    }
+  }
+  if (paths.size() != 2) return host::usage_error(command, "a script and an output file");
+
+  const std::optional<std::string> source = tools::read_script_source(paths[0]);
+  if (!source) {
+    std::cerr << command.name << ": cannot read " << paths[0] << "\n";
+    return 1;
+  }
+  machine::headless::Script script;
+  try {
+    script = machine::headless::parse_script(*source);
+  } catch (const machine::headless::ScriptError& e) {
+    std::cerr << command.name << ": " << paths[0] << ": " << e.what() << "\n";
+    return 1;
+  }
+  std::error_code ec;
+  const std::filesystem::path out_file = std::filesystem::absolute(paths[1], ec);
+  if (ec || !host::enter_issue_folder(command.name, issue)) return 1;
+
+  machine::headless::Headless frontend(std::move(script), max_ms);
+  frontend.end_on_poll(true);
+  machine::Machine pc_machine(frontend);
+  pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
+  std::vector<tools::AnimationFrame> frames;
+  std::vector<std::uint64_t> times_us;
+  int width = 0, height = 0;
+  frontend.on_snapshot([&](const machine::headless::Snapshot& s) {
+    machine::Image picture = machine::render(pc_machine);
+    if (frames.empty()) {
+      width = picture.width;
+      height = picture.height;
+    } else if (picture.width != width || picture.height != height) {
+      return;  // a mode of another size: the animation keeps to the first
+    }
+    frames.push_back({std::move(picture.rgba), 0});
+    times_us.push_back(s.t_us);
+  });
+  const int status = machine::run_program(pc_machine, command.name.c_str(), [&] {
+    try {
+      run_viewer(argc, argv);
+    } catch (const machine::ProgramBreak&) {
+      // DOS's break handling ended the program: the frames up to there are the animation.
+    }
+    return 0;
+  });
+  if (status != 0) {
+    if (!frontend.stop_message().empty()) std::cerr << command.name << ": " << frontend.stop_message() << "\n";
+    return status;
+  }
+  if (frames.empty()) {
+    std::cerr << command.name << ": the run took no snapshot\n";
+    return 1;
+  }
+  for (std::size_t i = 0; i + 1 < frames.size(); ++i)
+    frames[i].delay_ms = static_cast<std::uint32_t>((times_us[i + 1] - times_us[i]) / 1000);
+  frames.back().delay_ms = static_cast<std::uint32_t>(hold_ms);
+  if (!tools::write_apng(out_file.string(), width, height, frames)) {
+    std::cerr << command.name << ": cannot write " << paths[1] << "\n";
+    return 1;
+  }
+  return 0;
+}

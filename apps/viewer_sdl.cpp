@@ -1,0 +1,16 @@
+// The `viewer-sdl` a person runs: the magazine in a window, with the VGA's own picture and the
+// speaker's sound.
+#include "hosts/start/viewer_start.h"
+#include "hosts/sdl/options.h"
+#include "hosts/sdl/run.h"
+#include "viewer/viewer.h"
+
+int main(int argc, char** argv) {
+  machine::sdl::WindowCommandLine line = machine::sdl::take_window_options(argc, argv);
+  const host::ViewerStart start =
+      host::start_viewer(line.argc(), line.argv(), "viewer-sdl",
+                         "The magazine in a window, with its sound.\n\n" + machine::sdl::window_options_help());
+  if (start.exit_status) return *start.exit_status;
+  if (!line.error.empty()) return machine::sdl::window_option_error(start.name, line.error);
+  return machine::sdl::run_in_window(start.name.c_str(), "Brolik 7", run_viewer, line.argc(), line.argv(), line.window);
+}

@@ -1,0 +1,6 @@
+// The `viewer-web` a person opens in a browser: the magazine on the page's canvas, with the
+// VGA's own picture and the speaker's sound.
+#include "hosts/web/run.h"
+#include "viewer/viewer.h"
+
+int main(int argc, char** argv) { return machine::web::run_in_page("viewer-web", run_viewer, argc, argv); }

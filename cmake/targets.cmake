@@ -1,0 +1,87 @@
+# The project's libraries and executables: each one made by brolik_library or brolik_executable,
+# which give it the warnings every target of ours builds with and the include roots its layer
+# may use (cmake/layers.txt), and nothing else. A root holds one symbolic link, named as the
+# folder or header is named from the tree's root, so `#include "kit/cells.h"` finds the header
+# only where the kit's root is given.
+
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layers.txt brolik_layer_rows REGEX "^[a-z]")
+set(BROLIK_LAYER_FOLDERS)
+foreach(row IN LISTS brolik_layer_rows)
+  string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
+  list(POP_FRONT fields folder)
+  list(FILTER fields EXCLUDE REGEX "^!")
+  list(APPEND BROLIK_LAYER_FOLDERS ${folder})
+  set(BROLIK_LAYER_USES_${folder} ${fields})
+endforeach()
+set(BROLIK_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
+
+# The include root that holds ENTRY (a folder or a header of the tree, or "." for all of it).
+function(brolik_include_root entry out)
+  if(entry STREQUAL ".")
+    set(${out} ${CMAKE_SOURCE_DIR} PARENT_SCOPE)
+    return()
+  endif()
+  string(MAKE_C_IDENTIFIER ${entry} id)
+  set(root ${BROLIK_LAYER_ROOTS}/${id})
+  if(NOT IS_SYMLINK ${root}/${entry})
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${entry})
+      message(FATAL_ERROR "cmake/layers.txt names ${entry}, which the tree does not have")
+    endif()
+    get_filename_component(parent ${root}/${entry} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${entry} ${root}/${entry} SYMBOLIC)
+  endif()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# The row of cmake/layers.txt that the current source folder falls under: the longest folder
+# that is it or holds it.
+function(brolik_current_layer out)
+  file(RELATIVE_PATH here ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(best "")
+  foreach(folder IN LISTS BROLIK_LAYER_FOLDERS)
+    string(LENGTH "${folder}" length)
+    string(LENGTH "${best}" best_length)
+    if((here STREQUAL folder OR here MATCHES "^${folder}/") AND length GREATER best_length)
+      set(best ${folder})
+    endif()
+  endforeach()
+  if(best STREQUAL "")
+    message(FATAL_ERROR "${here} has no row in cmake/layers.txt")
+  endif()
+  set(${out} ${best} PARENT_SCOPE)
+endfunction()
+
+# Warnings, and the include roots of the target's layer.
+function(brolik_target target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+    -Wno-sign-conversion -Wcast-qual -Wformat=2 -Wundef -Wnon-virtual-dtor)
+  if(BROLIK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  brolik_current_layer(layer)
+  foreach(entry IN LISTS BROLIK_LAYER_USES_${layer})
+    brolik_include_root(${entry} root)
+    target_include_directories(${target} PRIVATE ${root})
+  endforeach()
+  # Tests keep the narrowing warnings off: their literal tables trip over them.
+  if(layer STREQUAL "tests")
+    target_compile_options(${target} PRIVATE -Wno-conversion)
+  endif()
+endfunction()
+
+# brolik_library(NAME SOURCES file... [LINKS target...] [PRIVATE_LINKS target...])
+function(brolik_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS;PRIVATE_LINKS")
+  add_library(${name} STATIC ${arg_SOURCES})
+  target_link_libraries(${name} PUBLIC ${arg_LINKS} PRIVATE ${arg_PRIVATE_LINKS})
+  brolik_target(${name})
+endfunction()
+
+# brolik_executable(NAME SOURCES file... [LINKS target...])
+function(brolik_executable name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LINKS})
+  brolik_target(${name})
+endfunction()

@@ -1,0 +1,142 @@
+#include "hosts/headless/screenshot_runner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/start/command_line.h"
+#include "hosts/start/issue_folder.h"
+#include "hosts/headless/headless.h"
+#include "hosts/start/run_program.h"
+#include "machine/machine.h"
+#include "machine/raster.h"
+#include "machine/session.h"
+#include "formats/png.h"
+#include "hosts/headless/screenshot_options.h"
+
+namespace tools {
+
+namespace {
+
+host::Command screenshot_command(const ScreenshotProgram& p, const char* argv0) {
+  host::Command c;
+  c.name = host::program_name(argv0, p.name);
+  const std::string options = " [--issue FOLDER] [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H]";
+  c.synopsis = c.name + options + " SCRIPT OUT.png";
+  if (p.preview) c.synopsis += "\n" + c.name + " --preview [--issue FOLDER] [--scale K] [--crop X,Y,W,H] OUT.png";
+  c.details = std::string("A PNG of ") + p.screen +
+              " screen on the headless machine, through the VGA raster: after SCRIPT\n"
+              "(as its script runner takes it), the last snapshot or snapshot N" +
+              (p.preview ? ";\nwith --preview, one screen of the issue font's own glyphs.\n\n" : ".\n\n") +
+              "  --issue FOLDER   the issue's folder (default: here when it holds brl1.dat, else the installed one)\n"
+              "  --time SECONDS   the calendar time the program starts at (default 0)\n"
+              "  --max-ms N       stop with status 2 past N ms of virtual time (default 600000)\n"
+              "  --snap N         the picture of snapshot N (from 0) instead of the last\n"
+              "  --scale K        every pixel K times each way (1-16)\n"
+              "  --crop X,Y,W,H   a part of the picture, before scaling\n"
+              "  --help, --version\n";
+  return c;
+}
+
+// `c` lies inside the picture (clip_crop).
+machine::Image crop_and_scale(const machine::Image& in, Crop c, int scale) {
+  machine::Image out{c.w * scale, c.h * scale, {}};
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      for (int k = 0; k < 4; ++k)
+        out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4 + k] =
+            in.rgba[(static_cast<std::size_t>(c.y + y / scale) * in.width + c.x + x / scale) * 4 + k];
+  return out;
+}
+
+}  // namespace
+
+int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
+  const host::Command command = screenshot_command(p, argc > 0 ? argv[0] : nullptr);
+  if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
+  std::string message;
+  std::optional<ScreenshotOptions> options =
+      parse_screenshot_options(std::vector<std::string>(argv + 1, argv + argc), message);
+  if (options && options->preview && !p.preview) options.reset();
+  if (!options) {
+    if (message.empty()) return host::usage_error(command);
+    std::cerr << command.name << ": " << message << "\n";
+    return 1;
+  }
+  const auto& [time_s, max_ms, scale, snap, crop, preview, paths, issue_folder] = *options;
+  const char* issue = issue_folder ? issue_folder->c_str() : nullptr;
+  const std::string& out_path = paths.back();
+
+  machine::headless::Script script;
+  if (!preview) {
+    std::string why;
+    const std::optional<std::string> source = read_script_source(paths[0], &why);
+    if (!source) {
+      std::cerr << command.name << ": cannot read " << paths[0] << ": " << why << "\n";
+      return 1;
+    }
+    try {
+      script = machine::headless::parse_script(*source);
+    } catch (const machine::headless::ScriptError& e) {
+      std::cerr << command.name << ": " << paths[0] << ": " << e.what() << "\n";
+      return 1;
+    }
+  }
+
+  // The output path is taken before the program moves into its issue folder.
+  std::error_code ec;
+  const std::filesystem::path out_file = std::filesystem::absolute(out_path, ec);
+  if (ec || !host::enter_issue_folder(command.name, issue)) return 1;
+
+  machine::headless::Headless frontend(std::move(script), max_ms);
+  frontend.end_on_poll(true);
+  machine::Machine pc_machine(frontend);
+  pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
+  std::optional<machine::Image> picture;
+  int count = 0;
+  // The machine is in the snapshot's state while the sink runs: render it there.
+  frontend.on_snapshot([&](const machine::headless::Snapshot& s) {
+    ++count;
+    if (!snap || s.n == *snap) picture = machine::render(pc_machine);
+  });
+  if (preview) {
+    pc::Session session(pc_machine);
+    p.preview();
+    picture = machine::render(pc_machine);
+  } else {
+    const int status = machine::run_program(pc_machine, command.name.c_str(), [&] {
+      try {
+        p.program(argc, argv);
+      } catch (const machine::ProgramBreak&) {
+      }
+      if (count == 0 && !snap) picture = machine::render(pc_machine);
+      return 0;
+    });
+    if (status != 0) {
+      if (!frontend.stop_message().empty()) std::cerr << command.name << ": " << frontend.stop_message() << "\n";
+      return status;
+    }
+  }
+  if (!picture) {
+    std::cerr << command.name << ": no snapshot " << *snap << " (the run took " << count << ")\n";
+    return 1;
+  }
+  std::optional<Crop> part =
+      clip_crop(crop.value_or(Crop{0, 0, picture->width, picture->height}), picture->width, picture->height, message);
+  if (!part) {
+    std::cerr << command.name << ": " << message << "\n";
+    return 1;
+  }
+  machine::Image image = crop_and_scale(*picture, *part, scale);
+  if (!write_png(out_file.string(), image.width, image.height, image.rgba)) {
+    std::cerr << command.name << ": cannot write " << out_path << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tools

@@ -1,0 +1,132 @@
+#include "hosts/headless/script_runner.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "hosts/start/command_line.h"
+#include "hosts/start/issue_folder.h"
+#include "hosts/headless/headless.h"
+#include "hosts/start/run_program.h"
+#include "machine/host_file.h"
+#include "machine/machine.h"
+
+namespace tools {
+
+namespace {
+
+host::Command script_command(const char* fallback, const char* argv0, bool reads_issue) {
+  host::Command c;
+  c.name = host::program_name(argv0, fallback);
+  c.synopsis = c.name + (reads_issue ? " [--issue FOLDER]" : "") + " [--time SECONDS] [--max-ms N] [--text] SCRIPT";
+  c.details =
+      "Runs the program on the headless machine, typing the keys of SCRIPT (a file, or - for\n"
+      "standard input), and prints a snapshot of the screen as one JSON object a line wherever the\n"
+      "script asks (snap), wherever the program waits for a key (rest), and at the end: exit when\n"
+      "the program ends, end when the script is used up while the program only checks for keys.\n\n"
+      "  --time SECONDS  the calendar time the program starts at (default 0)\n"
+      "  --max-ms N      stop with status 2 past N ms of virtual time (default 600000)\n"
+      "  --text          the screens as 25 lines of text instead of JSON\n";
+  if (reads_issue)
+    c.details +=
+        "  --issue FOLDER  the issue's folder (default: here when it holds brl1.dat, else the installed one)\n";
+  c.details += "  --help, --version\n";
+  return c;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> parse_option_number(const char* option, const char* text, std::uint64_t max,
+                                                 std::string& message) {
+  std::string_view v = text;
+  std::uint64_t n = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (v.empty() || end != v.data() + v.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
+    return std::nullopt;
+  if (ec == std::errc::result_out_of_range || n > max) {
+    message = std::string(option) + " " + text + " is out of range (at most " + std::to_string(max) + ")";
+    return std::nullopt;
+  }
+  return n;
+}
+
+std::optional<std::string> read_script_source(const std::string& path, std::string* why) {
+  if (path != "-") return machine::read_regular_file(path, why);
+  std::ostringstream all;
+  all << std::cin.rdbuf();
+  return all.str();
+}
+
+int run_script_command(const char* fallback_name, Program program, int argc, char** argv, bool reads_issue) {
+  const host::Command command = script_command(fallback_name, argc > 0 ? argv[0] : nullptr, reads_issue);
+  if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
+  const char* name = command.name.c_str();
+  std::uint64_t time_s = 0, max_ms = 600000;
+  bool text = false;
+  const char* script_path = nullptr;
+  const char* issue = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--text") {
+      text = true;
+    } else if ((a == "--time" || a == "--max-ms") && i + 1 < argc) {
+      std::string message;
+      const std::uint64_t max = a == "--time" ? 0xFFFFFFFF : machine::headless::Headless::max_limit_ms;
+      std::optional<std::uint64_t> n = parse_option_number(argv[i], argv[i + 1], max, message);
+      ++i;
+      if (!n && !message.empty()) {
+        std::cerr << name << ": " << message << "\n";
+        return 1;
+      }
+      if (!n) return host::usage_error(command, "not a number: " + std::string(argv[i]));
+      (a == "--time" ? time_s : max_ms) = *n;
+    } else if (reads_issue && a == "--issue" && i + 1 < argc) {
+      issue = argv[++i];
+    } else if (!script_path && (a == "-" || a[0] != '-')) {
+      script_path = argv[i];
+    } else {
+      return host::usage_error(command, script_path && a[0] != '-' ? "one script at most" : "unknown option " + a);
+    }
+  }
+  if (!script_path) return host::usage_error(command, "no script");
+
+  std::string why;
+  const std::optional<std::string> source = read_script_source(script_path, &why);
+  if (!source) {
+    std::cerr << name << ": cannot read " << script_path << ": " << why << "\n";
+    return 1;
+  }
+  machine::headless::Script script;
+  try {
+    script = machine::headless::parse_script(*source);
+  } catch (const machine::headless::ScriptError& e) {
+    std::cerr << name << ": " << script_path << ": " << e.what() << "\n";
+    return 1;
+  }
+
+  if (reads_issue && !host::enter_issue_folder(command.name, issue)) return 1;
+
+  machine::headless::Headless frontend(std::move(script), max_ms);
+  frontend.end_on_poll(true);
+  frontend.on_snapshot([text](const machine::headless::Snapshot& s) {
+    std::string out = text ? machine::headless::to_text(s) : machine::headless::to_json(s) + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+  });
+  machine::Machine pc_machine(frontend);
+  pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
+  const int status = machine::run_program(pc_machine, name, [&] {
+    try {
+      program(argc, argv);
+    } catch (const machine::ProgramBreak&) {
+      // DOS's break handling ended the program: its last screen is still the run's end.
+    }
+    frontend.snapshot(pc_machine, "exit");
+    return 0;
+  });
+  if (status != 0 && !frontend.stop_message().empty()) std::cerr << name << ": " << frontend.stop_message() << "\n";
+  return status;
+}
+
+}  // namespace tools

@@ -1,0 +1,77 @@
+// What every real-time frontend does alike, once: the machine's clock following the host's
+// (host_clock.h), the waits, the key reads and checks, and when to present. A host (the terminal,
+// the window, the browser) derives from it and supplies only what differs: sleeping until a time
+// or an input while handing the input in (pump), showing a picture (present), and when it must be
+// woken besides input (next_wake_us).
+//
+// Time. A wait sleeps in the host's pump until the host's clock reaches the wanted time, then
+// moves the machine's clock exactly there (a retrace wait lands in the retrace it asked for). A
+// key read with an empty queue sleeps until input arrives, or until the host's next wake (a blink
+// or cursor phase change of what it shows, a pending Esc), or once to show changes a present had
+// to leave for the next frame. A key check takes what has arrived without waiting.
+//
+// Presenting. At each point where the program lets time pass, at most once a frame of the 70 Hz
+// clock, the host is asked to show what the machine shows (and to take its input without
+// waiting, so it stays responsive while every wait is late). Changes made after a frame's present
+// are shown at the next frame's start. A slow present never delays the program: the time spent
+// presenting is made up (host_clock.h) and no picture is taken meanwhile, so intermediate
+// pictures are dropped and the newest is shown once the program is on time again. A host whose
+// output is still busy with the previous picture declines the present (returns false) and calls
+// present_soon() once it can take the newest.
+//
+// Breaks. A key read returns as soon as a key queued a byte, or flagged a break (Ctrl+Break),
+// so that DOS's break check sees it at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "machine/frontend.h"
+#include "hosts/realtime/host_clock.h"
+
+namespace machine::realtime {
+
+class RealtimeFrontend : public Frontend {
+ public:
+  void wait_until(Machine& m, std::uint64_t until_us) final;
+  void key_check(Machine& m) final;
+  void wait_for_key(Machine& m) final;
+
+  // Called where the program asks for a key, before the host looks for input: at each key status
+  // check (`must_wait` false), and once each time it reads a key and none is queued (`must_wait`
+  // true: the frontend then sleeps until one comes). Tests drive a host from here, handing it
+  // input as a person would.
+  void on_key_wanted(std::function<void(Machine&, bool must_wait)> hook) { key_wanted_ = std::move(hook); }
+
+  const HostClock& clock() const { return clock_; }
+
+ protected:
+  explicit RealtimeFrontend(HostClock clock = HostClock()) : clock_(std::move(clock)) {}
+
+  // Waits at most timeout_us (0: just look; -1: no limit) for input, returning early when some
+  // arrives, and hands in what arrived (keys into the machine). May throw RunStopped.
+  virtual void pump(Machine& m, std::int64_t timeout_us) = 0;
+  // Shows what the machine shows now, where it changed. Returns false, without looking, when the
+  // host cannot take a picture now (its previous one still on its way).
+  virtual bool present(Machine& m) = 0;
+  // The earliest time on clock() at which the host must wake besides input; `never` for none.
+  virtual std::uint64_t next_wake_us(const Machine&) const { return never; }
+
+  // The next point where the program lets time pass presents, even within the frame presented
+  // (a resize, a redraw after a stop, output that has drained).
+  void present_soon() { presented_frame_ = no_frame; }
+
+ private:
+  static constexpr std::uint64_t no_frame = never;
+
+  void present_if_due(Machine& m);
+  std::uint64_t wake_us(const Machine& m) const;
+  void sleep(Machine& m, std::uint64_t wake);
+
+  HostClock clock_;
+  std::uint64_t presented_frame_ = no_frame;
+  bool present_left_ = false;
+  std::function<void(Machine&, bool)> key_wanted_;
+};
+
+}  // namespace machine::realtime

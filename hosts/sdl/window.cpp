@@ -1,0 +1,183 @@
+#include "hosts/sdl/window.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "machine/video.h"
+
+namespace machine::sdl {
+
+namespace {
+
+constexpr int text_w = text_columns * 9;
+constexpr int text_h = text_rows * 16;
+
+[[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+
+// The surface's pixels for as long as it lives, locked where SDL wants that.
+class SurfaceLock {
+ public:
+  explicit SurfaceLock(SDL_Surface* s) : s_(SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0 ? s : nullptr) {}
+  ~SurfaceLock() {
+    if (s_) SDL_UnlockSurface(s_);
+  }
+  SurfaceLock(const SurfaceLock&) = delete;
+  SurfaceLock& operator=(const SurfaceLock&) = delete;
+
+ private:
+  SDL_Surface* s_;
+};
+
+// One row of `width` pixels of `bpp` bytes scaled out to column.size() pixels: surface column x
+// takes the row's pixel column[x].
+void scale_row(const std::uint8_t* row, int bpp, const std::vector<int>& column, std::uint8_t* out) {
+  if (bpp == 4) {
+    std::uint32_t px;
+    for (std::size_t x = 0; x < column.size(); ++x) {
+      std::memcpy(&px, row + static_cast<std::size_t>(column[x]) * 4, 4);
+      std::memcpy(out + x * 4, &px, 4);
+    }
+    return;
+  }
+  for (std::size_t x = 0; x < column.size(); ++x)
+    std::memcpy(out + x * bpp, row + static_cast<std::size_t>(column[x]) * bpp, static_cast<std::size_t>(bpp));
+}
+
+}  // namespace
+
+Window::Window(const std::string& title, const WindowOptions& options) {
+  // The surface as plain memory copied to the display, not an OpenGL texture: the scaling is
+  // ours, and where OpenGL is rendered in software it would cost far more memory and time than
+  // the copy. A user's SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  int scale = options.scale;
+  if (scale <= 0) {
+    SDL_Rect usable{0, 0, 0, 0};
+    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? initial_scale(usable.w, usable.h, text_w, text_h) : 1;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, text_w * scale,
+                                 text_h * scale, flags));
+  if (!window_) fail("cannot open a window");
+  if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  if (!surface()) fail("cannot draw in the window");
+}
+
+SDL_Surface* Window::surface(bool* drawn_in_full) {
+  SDL_Surface* s = SDL_GetWindowSurface(window_.get());
+  const bool fresh = s && (s != drawn_ || s->w != drawn_w_ || s->h != drawn_h_);
+  if (fresh) {
+    drawn_ = s;
+    drawn_w_ = s->w;
+    drawn_h_ = s->h;
+    draw(s, {});
+  }
+  if (drawn_in_full) *drawn_in_full = fresh;
+  return s;
+}
+
+void Window::show(const Image& picture, const std::vector<bool>& changed_rows) {
+  if (picture.width != picture_.width || picture.height != picture_.height) {
+    picture_ = picture;
+    redraw();
+    return;
+  }
+  const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * 4;
+  bool any = false;
+  for (int y = 0; y < picture.height; ++y) {
+    if (!changed_rows[static_cast<std::size_t>(y)]) continue;
+    const std::size_t at = static_cast<std::size_t>(y) * row_bytes;
+    std::memcpy(&picture_.rgba[at], &picture.rgba[at], row_bytes);
+    any = true;
+  }
+  if (!any) return;
+  bool drawn_in_full = false;
+  SDL_Surface* s = surface(&drawn_in_full);
+  if (s && !drawn_in_full) draw(s, changed_rows);
+}
+
+void Window::redraw() {
+  if (SDL_Surface* s = SDL_GetWindowSurface(window_.get())) {
+    drawn_ = s;
+    drawn_w_ = s->w;
+    drawn_h_ = s->h;
+    draw(s, {});
+  }
+}
+
+void Window::draw(SDL_Surface* s, const std::vector<bool>& changed) {
+  const bool all = changed.empty();
+  const Rect r = fit_picture(s->w, s->h, picture_.width, picture_.height);
+  const int bpp = s->format->BytesPerPixel;
+  rects_.clear();
+  if (all) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+  {
+    SurfaceLock lock(s);
+    if (r.w > 0 && r.h > 0) {
+      column_.resize(static_cast<std::size_t>(r.w));
+      for (int x = 0; x < r.w; ++x)
+        column_[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * picture_.width / r.w);
+      row_.resize(static_cast<std::size_t>(picture_.width) * bpp);
+      auto* pixels = static_cast<std::uint8_t*>(s->pixels);
+      const std::size_t out_bytes = static_cast<std::size_t>(r.w) * bpp;
+      int last_src = -1;
+      const std::uint8_t* last_out = nullptr;
+      for (int y = 0; y < r.h; ++y) {
+        const int src = static_cast<int>(static_cast<long long>(y) * picture_.height / r.h);
+        if (!all && !changed[static_cast<std::size_t>(src)]) continue;
+        std::uint8_t* out = pixels + static_cast<std::size_t>(r.y + y) * s->pitch + static_cast<std::size_t>(r.x) * bpp;
+        if (src == last_src) {
+          std::memcpy(out, last_out, out_bytes);  // the row below a scaled row repeats it
+        } else {
+          SDL_ConvertPixels(picture_.width, 1, SDL_PIXELFORMAT_RGBA32,
+                            &picture_.rgba[static_cast<std::size_t>(src) * picture_.width * 4], picture_.width * 4,
+                            s->format->format, row_.data(), picture_.width * bpp);
+          scale_row(row_.data(), bpp, column_, out);
+          last_src = src;
+          last_out = out;
+        }
+        if (!rects_.empty() && rects_.back().y + rects_.back().h == r.y + y)
+          ++rects_.back().h;
+        else
+          rects_.push_back(SDL_Rect{r.x, r.y + y, r.w, 1});
+      }
+    }
+  }
+  if (all)
+    SDL_UpdateWindowSurface(window_.get());
+  else if (!rects_.empty())
+    SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
+}
+
+Rect Window::picture_rect() {
+  SDL_Surface* s = surface();
+  return s ? fit_picture(s->w, s->h, picture_.width, picture_.height) : Rect{};
+}
+
+bool Window::fullscreen() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::toggle_fullscreen() {
+  const bool on = !fullscreen();
+  SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  redraw();
+}
+
+Image Window::read_back() {
+  SDL_Surface* s = surface();
+  if (!s) fail("cannot read the window back");
+  Image img;
+  img.width = s->w;
+  img.height = s->h;
+  img.rgba.resize(static_cast<std::size_t>(img.width) * img.height * 4);
+  SurfaceLock lock(s);
+  if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),
+                        img.width * 4) != 0)
+    fail("cannot read the window back");
+  return img;
+}
+
+}  // namespace machine::sdl

@@ -1,0 +1,71 @@
+// The window: an SDL window whose own surface holds the last picture shown, scaled into it by
+// whole-pixel nearest scaling and placed as layout.h says. No renderer: SDL is asked not to back
+// the surface with OpenGL, which on a display without a GPU driver is a software rasteriser of
+// some 60 MB doing what a plain copy does.
+//
+// Showing a picture copies only the rows that changed into the surface, and only those rows go
+// to the display. Owns its SDL window; SDL's
+// video subsystem must be initialised for its lifetime.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hosts/sdl/layout.h"
+#include "machine/raster.h"
+
+namespace machine::sdl {
+
+struct WindowOptions {
+  int scale = 0;  // the text screen's size times this; 0: the largest of 1 and 2 the display takes
+  bool fullscreen = false;
+};
+
+class Window {
+ public:
+  // Opens a resizable window (throws std::runtime_error with SDL's message when it cannot).
+  explicit Window(const std::string& title, const WindowOptions& options = {});
+
+  // Shows a new picture, of which the rows of pixels flagged in `changed_rows` (one flag a row)
+  // differ from the last one: only those are copied and sent (all of them when the size is new).
+  void show(const Image& picture, const std::vector<bool>& changed_rows);
+  // Draws the last picture again in full (the window was uncovered, resized or changed to full
+  // screen).
+  void redraw();
+  void toggle_fullscreen();
+  bool fullscreen() const;
+  void hide() { SDL_HideWindow(window_.get()); }
+
+  // Where the picture lies in the window's surface, in pixels.
+  Rect picture_rect();
+  // The window's surface with the last picture drawn into it (tests look at it).
+  Image read_back();
+  SDL_Window* sdl_window() const { return window_.get(); }
+
+ private:
+  struct Destroy {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  };
+
+  // The window's surface (none when SDL cannot give it); when it is not the one last drawn in
+  // (new, or of another size) it is drawn in full first, and *drawn_in_full says so.
+  SDL_Surface* surface(bool* drawn_in_full = nullptr);
+  // Copies the picture's rows marked in `changed` into the surface and sends those rows to the
+  // display; with `changed` empty, the whole surface: the picture and black round it.
+  void draw(SDL_Surface* s, const std::vector<bool>& changed);
+
+  std::unique_ptr<SDL_Window, Destroy> window_;
+  Image picture_;                 // the last picture shown
+  SDL_Surface* drawn_ = nullptr;  // the surface the picture was last drawn into in full
+  int drawn_w_ = 0;
+  int drawn_h_ = 0;
+  std::vector<std::uint8_t> row_;  // one picture row in the surface's pixel format
+  std::vector<int> column_;        // for each surface column of the picture, its picture column
+  std::vector<SDL_Rect> rects_;    // the runs of surface rows sent to the display
+};
+
+}  // namespace machine::sdl

@@ -1,0 +1,39 @@
+#include "hosts/start/viewer_start.h"
+
+#include "hosts/start/command_line.h"
+#include "hosts/start/issue_folder.h"
+
+namespace host {
+
+ViewerStart start_viewer(int argc, char** argv, std::string_view fallback_name, std::string_view what) {
+  Command command;
+  command.name = program_name(argc > 0 ? argv[0] : nullptr, fallback_name);
+  command.synopsis = command.name + " [FOLDER]";
+  command.details = std::string(what) +
+                    "\n\n"
+                    "FOLDER holds the issue's files (brolik.fnt, brl1.dat ... brl8.dat). Without it the\n"
+                    "current folder is used when it holds brl1.dat, else the issue installed with the\n"
+                    "program. A file that is missing or damaged is named on standard error, and the\n"
+                    "program starts all the same.\n\n"
+                    "  --help     this text\n"
+                    "  --version  the program's version\n";
+  ViewerStart start{command.name, help_or_version(command, argc, argv)};
+  if (start.exit_status) return start;
+  const char* folder = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a.size() > 1 && a[0] == '-') {
+      start.exit_status = usage_error(command, "unknown option " + std::string(a));
+      return start;
+    }
+    if (folder) {
+      start.exit_status = usage_error(command, "one issue folder at most");
+      return start;
+    }
+    folder = argv[i];
+  }
+  if (!enter_issue_folder(command.name, folder)) start.exit_status = 1;
+  return start;
+}
+
+}  // namespace host

@@ -1,0 +1,33 @@
+// Colours on the way from the DAC to the terminal, and what the terminal says it can show.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/dac.h"
+#include "hosts/terminal/frame.h"
+
+namespace machine::terminal {
+
+struct Capabilities {
+  bool truecolor = true;  // 24-bit SGR colours; else the nearest of the 256 indexed colours
+  // Move the cursor explicitly after every non-ASCII glyph, for setups that draw box-drawing and
+  // block characters two columns wide ("ambiguous width").
+  bool reposition_after_non_ascii = false;
+};
+
+// 24-bit colour as detect_truecolor (colour_detect.h) finds it on standard input and output;
+// BROLIK_REPOSITION=1 asks for the ambiguous-width fallback.
+Capabilities detect_capabilities();
+
+// A 6-bit DAC component as 8 bits: round(v * 255 / 63).
+constexpr std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_t>((v * 255u + 31u) / 63u); }
+
+// The nearest of the 240 fixed colours of the 256-colour set (the 6x6x6 cube and the grey ramp;
+// the first 16 follow the terminal's theme, and fades leave them anyway).
+std::uint8_t nearest_256(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+
+// A DAC register's colour as the terminal is told it.
+Colour terminal_colour(const Rgb& dac, const Capabilities& caps);
+Colour terminal_colour_8bit(std::uint8_t r, std::uint8_t g, std::uint8_t b, const Capabilities& caps);
+
+}  // namespace machine::terminal

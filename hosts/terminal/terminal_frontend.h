@@ -1,0 +1,67 @@
+// The terminal frontend: the machine shown in the terminal it runs in, in real time.
+//
+// A host of the real-time core (realtime_frontend.h), which keeps the time, decides when to
+// present and sleeps here in poll(), which wakes for input, for a blink phase change of what is
+// on the screen, for a settled Esc, for a resize or a continue, and for the terminal taking more
+// of a frame.
+//
+// Presenting. What the machine shows is composed for the terminal's size and rendered as the
+// bytes that change what it shows. The terminal's output never blocks: a frame the terminal is
+// slow to read is finished as it reads, no new frame is composed meanwhile, and once it has all
+// been taken the newest picture is shown.
+//
+// Input. Bytes from the terminal go through the InputDecoder into the DOS key queue as they
+// arrive, also during waits. Ctrl-C is byte 3 in that queue, as DOS saw it: a DOS key read then
+// ends the program (machine::ProgramBreak). End of input (the terminal gone) stops the run with
+// machine::RunStopped{1}.
+//
+// Console output (fast console output, the program's standard output) is kept and written to
+// standard output as UTF-8 once the terminal is given back (finish(), or exit()), so that it
+// neither tears the screen nor is lost with the alternate screen. It is lost when a signal ends
+// the program.
+//
+// The speaker is not heard: a terminal has no way to play a tone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hosts/realtime/realtime_frontend.h"
+#include "hosts/terminal/compose.h"
+#include "hosts/terminal/input_decoder.h"
+#include "hosts/terminal/renderer.h"
+#include "hosts/terminal/tty.h"
+
+namespace machine::terminal {
+
+class TerminalFrontend : public realtime::RealtimeFrontend {
+ public:
+  // Takes over the terminal (throws NotATerminal when standard input or output is none). `program`
+  // names the glyphs of the program's own font.
+  explicit TerminalFrontend(Capabilities caps = detect_capabilities(), int in_fd = 0, int out_fd = 1,
+                            ProgramGlyphs program = {});
+
+  void console_output(Machine& m, std::string_view bytes) override;
+
+  // Gives the terminal back and writes the console output kept meanwhile.
+  void finish() { session_.restore(); }
+
+ private:
+  // One poll() for at most timeout_us (0: just look; -1: no limit), taking input, signals and
+  // the terminal's readiness to take more of a frame.
+  void pump(Machine& m, std::int64_t timeout_us) override;
+  bool present(Machine& m) override;
+  // The earliest of a settled Esc and a blink phase change.
+  std::uint64_t next_wake_us(const Machine& m) const override;
+
+  TerminalSession session_;
+  Composer composer_;
+  Renderer renderer_;
+  InputDecoder decoder_;
+  TerminalSize size_;
+  bool picture_owed_ = false;  // a present was declined while a frame was still being written
+  std::vector<std::uint8_t> keys_;
+};
+
+}  // namespace machine::terminal

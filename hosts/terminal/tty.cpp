@@ -1,0 +1,273 @@
+#include "hosts/terminal/tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+
+namespace machine::terminal {
+
+namespace {
+
+// Alternate screen, cursor hidden, bracketed paste on. And back: synchronized output ended (in
+// case a frame was cut), paste off, colours reset, cursor shown, main screen.
+constexpr char enter_bytes[] = "\x1b[?1049h\x1b[?25l\x1b[?2004h";
+// CAN first: it ends an escape sequence that a frame's write left cut.
+constexpr char leave_bytes[] = "\x18\x1b[?2026l\x1b[?2004l\x1b[0m\x1b[?25h\x1b[?1049l";
+
+constexpr int terminating_signals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What the signal handlers, the exit hook and the terminate hook must reach: the process-wide
+// record of the one live session. Written only while signals are blocked or before handlers are
+// installed.
+struct SignalRecord {
+  volatile sig_atomic_t taken = 0;  // the terminal is in our modes
+  int in_fd = -1;
+  int out_fd = -1;
+  int out_flags = 0;  // the output's file status flags as found (the session adds O_NONBLOCK)
+  int wake_write = -1;
+  termios saved{};
+  termios raw{};
+  TerminalSession* session = nullptr;
+  std::terminate_handler previous_terminate = nullptr;
+  bool exit_hook_installed = false;
+};
+SignalRecord record;
+
+// The actions the session replaced, put back when it ends.
+struct sigaction previous_actions[NSIG];
+
+void write_fully(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w > 0) {
+      p += w;
+      n -= static_cast<std::size_t>(w);
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else if (w < 0 && errno == EAGAIN) {
+      pollfd pfd{fd, POLLOUT, 0};
+      ::poll(&pfd, 1, 100);
+    } else {
+      return;  // the terminal is gone: nothing more to do
+    }
+  }
+}
+
+// Both async-signal-safe: write(2), fcntl(2) and tcsetattr(3) only. While the terminal is ours
+// its output does not block, so a terminal that reads slowly never holds the program up.
+void leave_terminal() {
+  write_fully(record.out_fd, leave_bytes, sizeof leave_bytes - 1);
+  ::fcntl(record.out_fd, F_SETFL, record.out_flags);
+  ::tcsetattr(record.in_fd, TCSADRAIN, &record.saved);
+}
+
+void enter_terminal() {
+  ::tcsetattr(record.in_fd, TCSADRAIN, &record.raw);
+  ::fcntl(record.out_fd, F_SETFL, record.out_flags | O_NONBLOCK);
+  write_fully(record.out_fd, enter_bytes, sizeof enter_bytes - 1);
+}
+
+void wake(char what) {
+  if (record.wake_write < 0) return;
+  ssize_t w = ::write(record.wake_write, &what, 1);  // a full pipe already holds a wake-up
+  (void)w;
+}
+
+void on_terminating_signal(int sig) {
+  if (record.taken) {
+    record.taken = 0;
+    leave_terminal();
+  }
+  // SA_RESETHAND put the default action back; the signal, raised again, takes it once this
+  // handler returns (for a crash, the faulting instruction runs again).
+  ::raise(sig);
+}
+
+void on_stop(int) {
+  const int saved_errno = errno;
+  if (record.taken) leave_terminal();
+  ::kill(::getpid(), SIGSTOP);
+  errno = saved_errno;
+}
+
+void on_continue(int) {
+  const int saved_errno = errno;
+  if (record.taken) {
+    enter_terminal();
+    wake('C');
+  }
+  errno = saved_errno;
+}
+
+void on_resize(int) {
+  const int saved_errno = errno;
+  wake('W');
+  errno = saved_errno;
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  ::sigaction(sig, &sa, &previous_actions[sig]);
+}
+
+void uninstall(int sig) { ::sigaction(sig, &previous_actions[sig], nullptr); }
+
+sigset_t restoring_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : terminating_signals) sigaddset(&set, s);
+  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGCONT);
+  return set;
+}
+
+// Restores with the signals that would also restore held back.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t set = restoring_signals();
+    ::sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+void restore_at_exit() {
+  if (record.session) record.session->restore();
+}
+
+void restore_on_terminate() {
+  if (record.session) record.session->restore();
+  if (record.previous_terminate) record.previous_terminate();
+  std::abort();
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
+  if (record.session) throw std::logic_error("only one terminal session at a time");
+  if (!::isatty(in_fd) || !::isatty(out_fd)) throw NotATerminal("wejście i wyjście standardowe muszą być terminalem");
+  termios saved{};
+  if (::tcgetattr(in_fd, &saved) != 0) throw NotATerminal("cannot read the terminal's settings");
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make a pipe");
+  wake_read_ = pipe_fds[0];
+
+  termios raw = saved;
+  ::cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  {
+    SignalsHeld held;
+    record.in_fd = in_fd;
+    record.out_fd = out_fd;
+    record.out_flags = ::fcntl(out_fd, F_GETFL);
+    record.wake_write = pipe_fds[1];
+    record.saved = saved;
+    record.raw = raw;
+    record.session = this;
+    for (int s : terminating_signals) install(s, on_terminating_signal, SA_RESETHAND);
+    for (int s : crash_signals) install(s, on_terminating_signal, SA_RESETHAND);
+    install(SIGTSTP, on_stop, SA_RESTART);
+    install(SIGCONT, on_continue, SA_RESTART);
+    install(SIGWINCH, on_resize, SA_RESTART);
+    record.previous_terminate = std::set_terminate(restore_on_terminate);
+    if (!record.exit_hook_installed) {
+      std::atexit(restore_at_exit);
+      record.exit_hook_installed = true;
+    }
+    record.taken = 1;
+    enter_terminal();
+  }
+}
+
+TerminalSession::~TerminalSession() {
+  restore();
+  SignalsHeld held;
+  for (int s : terminating_signals) uninstall(s);
+  for (int s : crash_signals) uninstall(s);
+  uninstall(SIGTSTP);
+  uninstall(SIGCONT);
+  uninstall(SIGWINCH);
+  std::set_terminate(record.previous_terminate);
+  ::close(record.wake_write);
+  ::close(wake_read_);
+  record = SignalRecord{.exit_hook_installed = record.exit_hook_installed};
+}
+
+void TerminalSession::restore() {
+  if (restored_) return;
+  restored_ = true;
+  {
+    SignalsHeld held;
+    if (record.taken) {
+      // The rest of a frame first, so the terminal is left between escape sequences.
+      write_fully(out_fd_, pending_.data(), pending_.size());
+      record.taken = 0;
+      leave_terminal();
+    }
+  }
+  pending_.clear();
+  if (!after_.empty()) write_fully(out_fd_, after_.data(), after_.size());
+  after_.clear();
+}
+
+void TerminalSession::write_frame(std::string_view bytes) {
+  pending_ += bytes;
+  flush();
+}
+
+bool TerminalSession::flush() {
+  SignalsHeld held;
+  if (!record.taken) pending_.clear();
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    const ssize_t w = ::write(out_fd_, pending_.data() + done, pending_.size() - done);
+    if (w > 0) {
+      done += static_cast<std::size_t>(w);
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else if (w < 0 && errno == EAGAIN) {
+      break;  // the terminal is reading slowly: the rest when it takes more
+    } else {
+      done = pending_.size();  // the terminal is gone: nothing more to do
+    }
+  }
+  pending_.erase(0, done);
+  return pending_.empty();
+}
+
+TerminalSize TerminalSession::size() const {
+  winsize ws{};
+  if (::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) return {ws.ws_col, ws.ws_row};
+  return {};
+}
+
+TerminalSession::Events TerminalSession::take_events() {
+  Events e;
+  char buf[64];
+  ssize_t n;
+  while ((n = ::read(wake_read_, buf, sizeof buf)) > 0)
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buf[i] == 'W') e.resized = true;
+      if (buf[i] == 'C') e.continued = e.resized = true;  // the size may have changed meanwhile too
+    }
+  return e;
+}
+
+}  // namespace machine::terminal

@@ -1,0 +1,30 @@
+#include "hosts/web/page.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+namespace {
+
+EM_JS(void, js_present, (const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h),
+      { Module.page.present(rgba, width, height, x, y, w, h); });
+EM_ASYNC_JS(void, js_sleep, (double ms), { await Module.page.sleep(ms); });
+EM_JS(void, js_speaker_changed, (), { Module.page.speakerChanged(); });
+EM_JS(double, js_calendar_time, (), { return Module.page.calendarTime(); });
+EM_JS(void, js_ended, (int status), { Module.page.ended(status); });
+EM_JS(void, js_failed, (const char* message), { Module.page.fail(UTF8ToString(message)); });
+
+}  // namespace
+
+namespace machine::web {
+
+void page_present(const std::uint8_t* rgba, int width, int height, DirtyRect changed) {
+  js_present(rgba, width, height, changed.x, changed.y, changed.w, changed.h);
+}
+void page_sleep(double ms) { js_sleep(ms); }
+void page_speaker_changed() { js_speaker_changed(); }
+std::uint32_t page_calendar_time() { return static_cast<std::uint32_t>(js_calendar_time()); }
+void page_ended(int status) { js_ended(status); }
+void page_failed(std::string_view message) { js_failed(std::string(message).c_str()); }
+
+}  // namespace machine::web

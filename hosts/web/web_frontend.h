@@ -1,0 +1,98 @@
+// The web frontend: the machine in a browser tab, on a <canvas>, with the speaker through Web
+// Audio. Its page is hosts/web/page/page.js.
+//
+// A host of the real-time core (realtime_frontend.h), which keeps the time and decides when to
+// present. Sleeping hands control back to the browser (page_sleep, under ASYNCIFY) until the
+// wanted time or the next key, so an idle tab wakes only for a blink phase of what it shows.
+// When the browser throttles a tab in the background, the core's clock forgives the lag on its
+// return: the program goes on from where it was, without replaying the frames it missed.
+//
+// Presenting. The frontend looks at what the monitor would show (visible_state.h) and, when it
+// changed, renders the raster (machine/raster.h) and hands it to the page with the rectangle of
+// pixels that differ from the picture before; the page puts only that into the canvas, so a blink
+// repaints a word, not the screen, and the browser scales the canvas to the page (page.js).
+//
+// Input. The page's keys come in through the module's exported functions (exports.cpp) while the
+// program sleeps. They are queued and handed to the machine at the next point where the program
+// lets time pass, never in the middle of its sleep (a hooked keyboard handler is program code),
+// through the core's KeyInput: by their place (KeyboardEvent.code as a HID usage), and what the
+// layout typed (KeyboardEvent.key) as text after the press, so a Polish letter arrives as its
+// code page 852 byte and not also as its key. Alt+Enter is the page's own (full screen must be
+// asked for within the key's event); Ctrl+Pause is Ctrl+Break.
+//
+// Sound. The speaker's changes, stamped with the machine's clock, go to a ToneTimeline that the
+// page's audio callback drains; before the page has sound (it starts on the first key or click)
+// the speaker is silent.
+//
+// Console output goes to the browser's console as UTF-8.
+//
+// One page has one frontend: the exported functions reach the one that exists.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "hosts/realtime/hid_usage.h"
+#include "hosts/realtime/key_event.h"
+#include "hosts/realtime/key_input.h"
+#include "hosts/realtime/realtime_frontend.h"
+#include "hosts/realtime/tone_timeline.h"
+#include "hosts/realtime/visible_state.h"
+#include "machine/raster.h"
+
+namespace machine::web {
+
+// A key event as the page has it: KeyboardEvent's code (the key's place) and key (what the
+// host's layout makes of it), with the modifier and lock bits of key_event.h.
+struct PageKey {
+  bool down = false;
+  bool repeat = false;
+  std::uint8_t mods = realtime::mod_none;
+  std::string code;
+  std::string key;
+};
+
+class WebFrontend : public realtime::RealtimeFrontend {
+ public:
+  WebFrontend();
+  ~WebFrontend() override;
+  WebFrontend(const WebFrontend&) = delete;
+  WebFrontend& operator=(const WebFrontend&) = delete;
+
+  // The frontend of this page, if one exists.
+  static WebFrontend* of_page();
+
+  void speaker_changed(Machine& m, std::uint32_t hz) override;
+  void console_output(Machine& m, std::string_view bytes) override;
+
+  // The page's calls.
+  void key(PageKey key) { keys_.push_back(std::move(key)); }
+  // The canvas lost the keyboard: the keys held down will not be seen released, so they are
+  // released at the next point where time passes.
+  void focus_lost() { focus_lost_ = true; }
+  void open_audio(int sample_rate);
+  // The next samples of the speaker; whether any of them sounds.
+  bool fill_audio(std::int16_t* out, std::size_t n);
+
+  // Pictures handed to the page so far.
+  std::uint64_t presents() const { return presents_; }
+
+ private:
+  void pump(Machine& m, std::int64_t timeout_us) override;
+  bool present(Machine& m) override;
+  std::uint64_t next_wake_us(const Machine& m) const override;
+
+  realtime::KeyInput key_input_;
+  realtime::VisibleState shown_;
+  Image picture_;  // the picture in the canvas
+  std::deque<PageKey> keys_;
+  std::bitset<hid::usage_count> down_;  // keys pressed and not yet released
+  bool focus_lost_ = false;
+  std::optional<realtime::ToneTimeline> timeline_;
+  std::uint64_t presents_ = 0;
+};
+
+}  // namespace machine::web

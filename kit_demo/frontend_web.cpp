@@ -1,6 +1,0 @@
-// The `kit-demo-web` a person opens in a browser: the kit's demonstrations on the page's canvas
-// (web/kit-demo.html), with the VGA's own picture.
-#include "kit_demo/kit_demo.h"
-#include "machine/frontends/web/run.h"
-
-int main(int argc, char** argv) { return machine::web::run_in_page("kit-demo-web", run_kit_demo, argc, argv); }

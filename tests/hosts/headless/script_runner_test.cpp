@@ -1,0 +1,72 @@
+// The script runner's command line and its script file, on a small program of its own.
+#include "hosts/headless/script_runner.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "machine/pc.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+int read_one_key(int, char**) {
+  pc::dos_read_key();
+  return 0;
+}
+
+struct Result {
+  int status;
+  std::string err;
+};
+
+Result run(std::vector<std::string> args) {
+  args.insert(args.begin(), "runner");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int status = tools::run_script_command("runner", read_one_key, static_cast<int>(args.size()), argv.data());
+  testing::internal::GetCapturedStdout();
+  return {status, testing::internal::GetCapturedStderr()};
+}
+
+TEST(ScriptRunner, RefusesWhatIsNoScriptFileSayingWhat) {
+  alarm(20);  // a read that blocks ends the run instead of hanging it
+  test::TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  // A folder used to run as an empty script.
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.path().string(), "a folder, not a file"},
+      {dir.file("pipe"), "not a regular file (a pipe, a device or a socket)"},
+      {dir.file("none.txt"), "missing"},
+  };
+  for (const auto& [path, why] : cases) {
+    Result r = run({path});
+    EXPECT_EQ(r.status, 1) << path;
+    EXPECT_EQ(r.err, "runner: cannot read " + path + ": " + why + "\n");
+  }
+  alarm(0);
+}
+
+TEST(ScriptRunner, RefusesNumbersOutOfRange) {
+  test::TempDir dir;
+  const std::string script = dir.write("s.txt", std::string("Enter\n"));
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      // 2^64 / 1000 + 1: the limit in microseconds used to wrap to 0.
+      {{"--max-ms", "18446744073709552", script}, "--max-ms 18446744073709552 is out of range (at most 1000000000000)"},
+      {{"--max-ms", "99999999999999999999", script},
+       "--max-ms 99999999999999999999 is out of range (at most 1000000000000)"},
+      {{"--time", "4294967296", script}, "--time 4294967296 is out of range (at most 4294967295)"},
+  };
+  for (const auto& [args, message] : cases) {
+    Result r = run(args);
+    EXPECT_EQ(r.status, 1) << message;
+    EXPECT_EQ(r.err, "runner: " + message + "\n");
+  }
+  EXPECT_EQ(run({"--max-ms", "1000000000000", "--time", "4294967295", script}).status, 0);
+  EXPECT_EQ(run({"--max-ms", "-1", script}).status, 2);  // not a number: a wrong command line
+}
+
+}  // namespace

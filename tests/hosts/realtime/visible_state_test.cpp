@@ -1,0 +1,126 @@
+// The presenter's change detection: two states compare equal exactly when the monitor would
+// show the same picture, and the wake-ups for the blink and cursor phases.
+#include "hosts/realtime/visible_state.h"
+
+#include <gtest/gtest.h>
+
+#include "machine/machine.h"
+#include "machine/pc.h"
+#include "tests/support/headless_session.h"
+
+namespace {
+
+using machine::crt::frame_start_us;
+using machine::realtime::next_phase_change_us;
+using machine::realtime::visible_state;
+
+class PresenterTest : public ::testing::Test {
+ protected:
+  PresenterTest() {
+    s.machine.set_cursor_shape(0x2000);  // most cases look at a screen without the cursor
+  }
+  machine::realtime::VisibleState state() const { return visible_state(s.machine); }
+  void at_frame(std::uint64_t n) { s.machine.advance_to(frame_start_us(n)); }
+
+  test::HeadlessSession s;
+};
+
+TEST_F(PresenterTest, TheSameScreenIsTheSameState) { EXPECT_EQ(state(), state()); }
+
+TEST_F(PresenterTest, WhatTheScreenShowsIsAChange) {
+  const auto before = state();
+  pc::text_memory()[0] = 'A';
+  const auto after_char = state();
+  EXPECT_NE(after_char, before);
+  pc::text_memory()[3999] = 0x1F;  // the last cell's attribute
+  const auto after_attr = state();
+  EXPECT_NE(after_attr, after_char);
+  pc::text_memory()[4000] = 'X';  // past the 80x25 screen: not shown
+  EXPECT_EQ(state(), after_attr);
+}
+
+TEST_F(PresenterTest, FontAndDacChangesAreChanges) {
+  const auto before = state();
+  const std::uint8_t glyph[16] = {0xFF};
+  pc::load_user_font(glyph, 1, 'A', 0, 16);
+  const auto after_font = state();
+  EXPECT_NE(after_font, before);
+  pc::outp(0x3C8, 7);
+  for (int i = 0; i < 3; ++i) pc::outp(0x3C9, 0x3F);
+  EXPECT_NE(state(), after_font);
+}
+
+// The machine's clock only moves on, so each case walks forward through the frames.
+TEST_F(PresenterTest, TheBlinkPhaseCountsOnlyWhileACellBlinks) {
+  const auto steady = state();
+  at_frame(16);
+  EXPECT_EQ(state(), steady);  // nothing blinks: the blink phase shows nowhere
+  pc::text_memory()[1] = 0x87;
+  at_frame(32);
+  const auto shown = state();
+  at_frame(47);
+  EXPECT_EQ(state(), shown);
+  at_frame(48);
+  EXPECT_NE(state(), shown);  // the blanked half
+  at_frame(64);
+  EXPECT_EQ(state(), shown);
+}
+
+TEST_F(PresenterTest, TheCursorCountsOnlyWhileItIsShown) {
+  const auto hidden = state();
+  pc::set_bios_data(0x50, 10);  // a hidden cursor moved, and its phase on: nothing to see
+  at_frame(8);
+  EXPECT_EQ(state(), hidden);
+
+  s.machine.set_cursor_shape(machine::default_cursor_shape);
+  at_frame(16);
+  const auto on = state();
+  EXPECT_NE(on, hidden);
+  at_frame(23);
+  EXPECT_EQ(state(), on);
+  at_frame(24);
+  EXPECT_NE(state(), on);  // the off phase
+  at_frame(32);
+  EXPECT_EQ(state(), on);
+  pc::set_bios_data(0x51, 3);
+  EXPECT_NE(state(), on);       // moved
+  pc::set_bios_data(0x51, 25);  // below the screen: not shown
+  const auto below = state();
+  at_frame(40);
+  EXPECT_EQ(state(), below);
+}
+
+TEST_F(PresenterTest, TheModeAndTheFrameBufferInMode13) {
+  const auto text = state();
+  pc::set_video_mode(0x13);
+  const auto graphics = state();
+  EXPECT_NE(graphics, text);
+  pc::text_memory()[0] = 'Z';  // text memory is not shown in mode 0x13
+  EXPECT_EQ(state(), graphics);
+  pc::frame_buffer()[63999] = 4;
+  const auto pixel = state();
+  EXPECT_NE(pixel, graphics);
+  pc::frame_buffer()[64000] = 4;  // past the 320x200 picture
+  EXPECT_EQ(state(), pixel);
+}
+
+TEST_F(PresenterTest, PhaseChangesWakeTheFrontendOnlyWhenSomethingShowsThem) {
+  EXPECT_EQ(next_phase_change_us(state(), 0), machine::realtime::never);
+  pc::text_memory()[1] = 0x87;
+  EXPECT_EQ(next_phase_change_us(state(), 0), frame_start_us(16));
+  EXPECT_EQ(next_phase_change_us(state(), frame_start_us(16)), frame_start_us(32));
+  s.machine.set_cursor_shape(machine::default_cursor_shape);
+  EXPECT_EQ(next_phase_change_us(state(), 0), frame_start_us(8));
+  EXPECT_EQ(next_phase_change_us(state(), frame_start_us(9)), frame_start_us(16));
+}
+
+TEST(FrameStart, TheFirstMicrosecondOfEachFrame) {
+  for (std::uint64_t n : {0ull, 1ull, 7ull, 70ull, 123456ull}) {
+    EXPECT_EQ(machine::crt::frame_at(frame_start_us(n)), n);
+    if (n > 0) {
+      EXPECT_EQ(machine::crt::frame_at(frame_start_us(n) - 1), n - 1);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// Where the picture goes in the window: whole-number scales, letterboxed; scaled down in a
+// window smaller than the picture; the scale a window opens at.
+#include "hosts/sdl/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace machine::sdl {
+void PrintTo(const Rect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}"; }
+}  // namespace machine::sdl
+
+namespace {
+
+using machine::sdl::fit_picture;
+using machine::sdl::initial_scale;
+using machine::sdl::Rect;
+
+TEST(FitPicture, WholeNumberScalesCentredWithBars) {
+  struct Case {
+    int ww, wh, pw, ph;
+    Rect want;
+  };
+  const Case cases[] = {
+      {1440, 800, 720, 400, {0, 0, 1440, 800}},       // 2x exactly
+      {720, 400, 720, 400, {0, 0, 720, 400}},         // 1x exactly
+      {1600, 900, 720, 400, {80, 50, 1440, 800}},     // 2x, bars all round
+      {2000, 800, 720, 400, {280, 0, 1440, 800}},     // bars left and right
+      {1439, 1200, 720, 400, {359, 400, 720, 400}},   // one pixel short of 2x: 1x
+      {2160, 1200, 720, 400, {0, 0, 2160, 1200}},     // 3x
+      {1440, 800, 320, 200, {80, 0, 1280, 800}},      // mode 0x13 at 4x
+      {1920, 1080, 320, 200, {160, 40, 1600, 1000}},  // mode 0x13 at 5x
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fit_picture(c.ww, c.wh, c.pw, c.ph), c.want) << c.ww << "x" << c.wh << " for " << c.pw << "x" << c.ph;
+}
+
+TEST(FitPicture, AWindowSmallerThanThePictureScalesItDownKeepingItsShape) {
+  EXPECT_EQ(fit_picture(360, 400, 720, 400), (Rect{0, 100, 360, 200}));  // the width limits
+  EXPECT_EQ(fit_picture(720, 200, 720, 400), (Rect{180, 0, 360, 200}));  // the height limits
+  EXPECT_EQ(fit_picture(1, 1, 720, 400), (Rect{0, 0, 1, 1}));
+  EXPECT_EQ(fit_picture(0, 400, 720, 400), Rect{});
+  EXPECT_EQ(fit_picture(720, 400, 0, 0), Rect{});
+}
+
+TEST(InitialScale, TwiceWhereTheDisplayTakesItElseOnce) {
+  EXPECT_EQ(initial_scale(1920, 1040, 720, 400), 2);
+  EXPECT_EQ(initial_scale(1440, 800, 720, 400), 2);
+  EXPECT_EQ(initial_scale(1366, 728, 720, 400), 1);
+  EXPECT_EQ(initial_scale(1440, 799, 720, 400), 1);
+  EXPECT_EQ(initial_scale(640, 480, 720, 400), 1);
+}
+
+}  // namespace

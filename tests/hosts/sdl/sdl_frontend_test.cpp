@@ -1,0 +1,423 @@
+// The SDL frontend itself, on SDL's dummy video and audio drivers (no display needed): what the
+// window shows, when it presents, keys pushed as SDL events, closing the window, a break, and
+// the viewer end to end from the issue folder. Skipped where SDL cannot start even so.
+//
+// The frontend runs in real time, so these runs take as long as their programs' delays; the
+// tests drive them from the frontend's hook where the program asks for a key, never by sleeping
+// themselves.
+#include "hosts/sdl/sdl_frontend.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "machine/codepage.h"
+#include "hosts/sdl/run.h"
+#include "machine/machine.h"
+#include "machine/pc.h"
+#include "machine/raster.h"
+#include "machine/session.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+using machine::sdl::SdlFrontend;
+
+SDL_Event key_event(SDL_Scancode sc, bool pressed, std::uint16_t mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+void push_key(SDL_Scancode sc, std::uint16_t mod = KMOD_NONE) {
+  push(key_event(sc, true, mod));
+  push(key_event(sc, false, mod));
+}
+
+void push_text(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+  push(e);
+}
+
+void push_quit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  push(e);
+}
+
+// The 25 rows of the machine's screen as UTF-8 lines.
+std::string screen_text(const machine::Machine& m) {
+  std::string out;
+  const std::uint8_t* mem = m.video().text_memory();
+  for (int r = 0; r < machine::text_rows; ++r) {
+    for (int c = 0; c < machine::text_columns; ++c) utf8::append(out, codepage::cp852[mem[r * 160 + c * 2]]);
+    out += '\n';
+  }
+  return out;
+}
+
+// What the test's programs report back: they run inside run_on, where the test cannot look.
+struct Report {
+  SdlFrontend* frontend = nullptr;
+  std::vector<int> keys;
+  std::vector<std::uint64_t> presents;
+  std::vector<std::string> failures;
+  bool returned = false;
+};
+Report report;
+
+// Compares the window's drawable area with the raster `want`: the picture scaled by a whole
+// number inside picture_rect(), black around it. Empty when they agree, else what differs.
+std::string window_difference(const machine::Image& want) {
+  machine::sdl::Window& w = report.frontend->window();
+  const machine::Image got = w.read_back();
+  const machine::sdl::Rect r = w.picture_rect();
+  if (r.w % want.width != 0 || r.w / want.width != r.h / want.height)
+    return "picture rect " + std::to_string(r.w) + "x" + std::to_string(r.h) + " is not a whole scale";
+  const int scale = r.w / want.width;
+  int wrong = 0;
+  for (int y = 0; y < got.height; ++y) {
+    for (int x = 0; x < got.width; ++x) {
+      const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+      const std::uint32_t expected = inside ? want.rgb((x - r.x) / scale, (y - r.y) / scale) : 0;
+      if (got.rgb(x, y) != expected) ++wrong;
+    }
+  }
+  return wrong ? std::to_string(wrong) + " pixels differ from the raster" : std::string();
+}
+
+// Lets the program's time pass until the window shows the raster of the machine as it is now.
+// A loaded host may leave a frame's present (or a resize) for a later one, so the bound is
+// generous: 5 s of waits.
+void check_window_shows_soon() {
+  const machine::Image want = machine::render(pc::current());
+  std::string why;
+  for (int i = 0; i < 250; ++i) {
+    pc::delay(20);
+    why = window_difference(want);
+    if (why.empty()) return;
+  }
+  report.failures.push_back(why);
+}
+
+class SdlFrontendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Never a real window or sound, even where a display is at hand.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    try {
+      frontend.emplace("brolik test");
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "SDL cannot start here: " << e.what();
+    }
+    report = Report{};
+    report.frontend = &*frontend;
+  }
+  void TearDown() override { report = Report{}; }
+
+  int run(machine::sdl::Program program) { return machine::sdl::run_on(*frontend, "test", program, 0, nullptr); }
+
+  std::optional<SdlFrontend> frontend;
+};
+
+void paint(const char* text, std::uint8_t attr) {
+  std::uint8_t* t = pc::text_memory();
+  for (int i = 0; text[i]; ++i) {
+    t[i * 2] = static_cast<std::uint8_t>(text[i]);
+    t[i * 2 + 1] = attr;
+  }
+}
+
+int paint_and_look(int, char**) {
+  pc::set_cursor_shape(0x2000);
+  paint("Brolik w oknie", 0x1E);
+  pc::text_memory()[200] = 0xDB;  // a line-graphics block: its ninth column repeats the eighth
+  pc::text_memory()[201] = 0x4F;
+  pc::outp(0x3C8, 1);  // text colour 1 (blue) turned orange
+  pc::outp(0x3C9, 0x3F);
+  pc::outp(0x3C9, 0x20);
+  pc::outp(0x3C9, 0x00);
+  check_window_shows_soon();
+  // Letterboxed in a larger window, at the largest whole scale that fits.
+  SDL_SetWindowSize(report.frontend->window().sdl_window(), 1000, 600);
+  check_window_shows_soon();
+  const machine::sdl::Rect r = report.frontend->window().picture_rect();
+  if (!(r == machine::sdl::Rect{140, 100, 720, 400})) report.failures.push_back("not letterboxed at 1x");
+  pc::set_video_mode(0x13);
+  for (int x = 0; x < 320; ++x) pc::frame_buffer()[100 * 320 + x] = 14;
+  check_window_shows_soon();  // 320x200 at 3x in 1000x600
+  if (report.frontend->window().picture_rect().w != 960) report.failures.push_back("mode 0x13 not at 3x");
+  return 7;
+}
+
+TEST_F(SdlFrontendTest, TheWindowShowsTheRasterScaledAndLetterboxed) {
+  EXPECT_EQ(run(paint_and_look), 7);
+  EXPECT_EQ(report.failures, std::vector<std::string>{});
+}
+
+int still_then_changing(int, char**) {
+  pc::set_cursor_shape(0x2000);
+  paint("still", 0x07);
+  pc::delay(30);
+  report.presents.push_back(report.frontend->presents());
+  for (int i = 0; i < 10; ++i) pc::delay(20);  // nothing changes: nothing is drawn again
+  report.presents.push_back(report.frontend->presents());
+  // The change is shown at the next frame's start that the program's waits reach. A loaded host
+  // may have the program behind its clock, so that its waits end at once and the present comes
+  // a wait or so later: the bound is generous (5 s of waits). Then, nothing changing, once only.
+  paint("moved", 0x07);
+  for (int i = 0; i < 250 && report.frontend->presents() == report.presents.back(); ++i) pc::delay(20);
+  for (int i = 0; i < 10; ++i) pc::delay(20);
+  report.presents.push_back(report.frontend->presents());
+  // A change every millisecond for 300 ms is still shown at most once a frame.
+  const std::uint64_t start_us = pc::current().now_us();
+  for (int i = 0; i < 300; ++i) {
+    pc::text_memory()[0] = static_cast<std::uint8_t>('a' + i % 26);
+    pc::delay(1);
+  }
+  const std::uint64_t frames = machine::crt::frame_at(pc::current().now_us()) - machine::crt::frame_at(start_us);
+  report.presents.push_back(report.frontend->presents() - report.presents.back());
+  report.presents.push_back(frames);
+  return 0;
+}
+
+TEST_F(SdlFrontendTest, PresentsOnlyWhatChangedAndAtMostOnceAFrame) {
+  EXPECT_EQ(run(still_then_changing), 0);
+  ASSERT_EQ(report.presents.size(), 5u);
+  EXPECT_EQ(report.presents[0], 1u);
+  EXPECT_EQ(report.presents[1], 1u);
+  EXPECT_EQ(report.presents[2], 2u);
+  EXPECT_GT(report.presents[3], 2u);
+  EXPECT_LE(report.presents[3], report.presents[4] + 1);
+}
+
+int read_three_keys(int, char**) {
+  for (int i = 0; i < 3; ++i) report.keys.push_back(pc::dos_read_key());
+  report.returned = true;
+  return 0;
+}
+
+TEST_F(SdlFrontendTest, SdlKeyAndTextEventsReachTheDosQueue) {
+  frontend->on_key_wanted([](machine::Machine&, bool) {
+    if (!report.keys.empty()) return;
+    push_key(SDL_SCANCODE_UP);
+    push(key_event(SDL_SCANCODE_RALT, true, KMOD_RALT));
+    push(key_event(SDL_SCANCODE_A, true, KMOD_RALT));
+    push_text("ą");
+    push(key_event(SDL_SCANCODE_A, false, KMOD_RALT));
+    push(key_event(SDL_SCANCODE_RALT, false));
+  });
+  EXPECT_EQ(run(read_three_keys), 0);
+  EXPECT_TRUE(report.returned);
+  EXPECT_EQ(report.keys, (std::vector<int>{0, 0x48, 0xA5}));
+}
+
+int read_one_key(int, char**) {
+  report.keys.push_back(pc::dos_read_key());
+  return 0;
+}
+
+TEST_F(SdlFrontendTest, AltEnterSwitchesFullScreenAndTheProgramSeesNoKey) {
+  ASSERT_FALSE(frontend->window().fullscreen());
+  frontend->on_key_wanted([](machine::Machine&, bool) {
+    push(key_event(SDL_SCANCODE_LALT, true, KMOD_LALT));
+    push_key(SDL_SCANCODE_RETURN, KMOD_LALT);
+    push(key_event(SDL_SCANCODE_LALT, false));
+    push_key(SDL_SCANCODE_Q);
+  });
+  EXPECT_EQ(run(read_one_key), 0);
+  EXPECT_EQ(report.keys, std::vector<int>{'q'});
+  EXPECT_TRUE(frontend->window().fullscreen());
+}
+
+int read_keys_for_ever(int, char**) {
+  for (;;) report.keys.push_back(pc::dos_read_key());
+}
+
+TEST_F(SdlFrontendTest, CtrlBreakAndCtrlCEndTheProgramAsABreak) {
+  frontend->on_key_wanted([](machine::Machine&, bool) {
+    push(key_event(SDL_SCANCODE_LCTRL, true, KMOD_LCTRL));
+    push_key(SDL_SCANCODE_PAUSE, KMOD_LCTRL);
+    push(key_event(SDL_SCANCODE_LCTRL, false));
+  });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run(read_keys_for_ever), 130);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(": przerwano klawiszami Ctrl-C\n"), std::string::npos);
+  EXPECT_TRUE(report.keys.empty());
+
+  frontend->on_key_wanted([](machine::Machine&, bool) {
+    push(key_event(SDL_SCANCODE_LCTRL, true, KMOD_LCTRL));
+    push_key(SDL_SCANCODE_C, KMOD_LCTRL);
+    push(key_event(SDL_SCANCODE_LCTRL, false));
+  });
+  EXPECT_EQ(run(read_keys_for_ever), 130);
+  EXPECT_TRUE(report.keys.empty());
+}
+
+TEST_F(SdlFrontendTest, ClosingTheWindowAtAKeyReadEndsTheRunWithTheWindowGone) {
+  frontend->on_key_wanted([](machine::Machine&, bool) {
+    if (report.keys.empty()) {
+      push_key(SDL_SCANCODE_B);
+    } else {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = SDL_WINDOWEVENT_CLOSE;
+      e.window.windowID = SDL_GetWindowID(report.frontend->window().sdl_window());
+      push(e);
+    }
+  });
+  EXPECT_EQ(run(read_keys_for_ever), 0);
+  EXPECT_EQ(report.keys, std::vector<int>{'b'});
+  EXPECT_TRUE(SDL_GetWindowFlags(frontend->window().sdl_window()) & SDL_WINDOW_HIDDEN);
+}
+
+int delays_for_ever(int, char**) {
+  for (;;) {
+    pc::text_memory()[0] ^= 1;
+    pc::delay(5);
+  }
+}
+
+TEST_F(SdlFrontendTest, AQuitDuringDelaysEndsTheRunAtTheNextWait) {
+  push_quit();
+  EXPECT_EQ(run(delays_for_ever), 0);
+}
+
+// Every press and release SDL reports reaches the machine once and in order, also when 100 of
+// them come at once, while the program sleeps in a delay or a retrace wait, spins in a key status
+// loop, or reads keys. A second thread pushes them into SDL's queue once the program waits; a
+// hooked interrupt 9 records each scan byte the machine got (the DOS queue gets nothing then),
+// or, unhooked, the DOS reads take the characters.
+enum class BurstWait { delay, retrace, key_status, key_read };
+BurstWait burst_wait;
+std::atomic<bool> waiting{false};
+std::vector<std::uint8_t> scans;
+
+constexpr SDL_Scancode burst_keys[] = {SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D, SDL_SCANCODE_F,
+                                       SDL_SCANCODE_J, SDL_SCANCODE_K, SDL_SCANCODE_L, SDL_SCANCODE_SPACE,
+                                       SDL_SCANCODE_1, SDL_SCANCODE_2};
+constexpr std::uint8_t burst_makes[] = {0x1E, 0x1F, 0x20, 0x21, 0x24, 0x25, 0x26, 0x39, 0x02, 0x03};
+constexpr char burst_chars[] = "asdfjkl 12";
+constexpr int burst_rounds = 5;  // 50 keys, 100 events
+
+void record_scan() { scans.push_back(pc::inp(0x60)); }
+
+int take_a_burst(int, char**) {
+  const std::uint64_t give_up_us = pc::current().now_us() + 20000000;
+  if (burst_wait == BurstWait::key_read) {
+    waiting = true;
+    for (int i = 0; i < burst_rounds * 10; ++i) report.keys.push_back(pc::dos_read_key());
+    return 0;
+  }
+  const machine::InterruptHandler saved = pc::get_vector(9);
+  pc::set_vector(9, record_scan);
+  waiting = true;
+  while (scans.size() < burst_rounds * 20 && pc::current().now_us() < give_up_us) {
+    switch (burst_wait) {
+      case BurstWait::delay: pc::delay(10); break;
+      case BurstWait::retrace:
+        while (pc::inp(0x3DA) & 0x08) {
+        }
+        while (!(pc::inp(0x3DA) & 0x08)) {
+        }
+        break;
+      default: pc::dos_key_status(); break;
+    }
+  }
+  pc::set_vector(9, saved);
+  return 0;
+}
+
+TEST_F(SdlFrontendTest, EveryPressAndReleaseOfABurstReachesTheMachineOnceInOrder) {
+  std::vector<std::uint8_t> want_scans;
+  std::vector<int> want_keys;
+  for (int r = 0; r < burst_rounds; ++r)
+    for (int k = 0; k < 10; ++k) {
+      want_scans.push_back(burst_makes[k]);
+      want_scans.push_back(static_cast<std::uint8_t>(burst_makes[k] | 0x80));
+      want_keys.push_back(burst_chars[k]);
+    }
+  for (BurstWait wait : {BurstWait::delay, BurstWait::retrace, BurstWait::key_status, BurstWait::key_read}) {
+    const char* what = wait == BurstWait::delay        ? "delay"
+                       : wait == BurstWait::retrace    ? "retrace wait"
+                       : wait == BurstWait::key_status ? "key status loop"
+                                                       : "key read";
+    burst_wait = wait;
+    waiting = false;
+    scans.clear();
+    report.keys.clear();
+    std::thread person([] {
+      while (!waiting) std::this_thread::yield();
+      for (int r = 0; r < burst_rounds; ++r)
+        for (SDL_Scancode sc : burst_keys) {
+          SDL_Event down = key_event(sc, true), up = key_event(sc, false);
+          SDL_PushEvent(&down);
+          SDL_PushEvent(&up);
+        }
+    });
+    EXPECT_EQ(run(take_a_burst), 0) << what;
+    person.join();
+    if (wait == BurstWait::key_read)
+      EXPECT_EQ(report.keys, want_keys) << what;
+    else
+      EXPECT_EQ(scans, want_scans) << what;
+  }
+}
+
+// The viewer from the issue folder: the title, the table of contents, an article, the exit
+// question, each screen's key pushed once the screen shows what it should.
+struct Step {
+  const char* expect;
+  SDL_Scancode key;
+};
+constexpr Step viewer_steps[] = {
+    {"Naciśnij dowolny klawisz", SDL_SCANCODE_X},
+    {"WSTĘPNIAKI:", SDL_SCANCODE_RETURN},
+    {"Przeglądanie atrykułu", SDL_SCANCODE_ESCAPE},
+    {"Przejrzenie arta", SDL_SCANCODE_ESCAPE},
+    {"Na pewno?", SDL_SCANCODE_RETURN},
+};
+std::size_t viewer_step = 0;
+
+TEST_F(SdlFrontendTest, TheViewerRunsFromTheIssueFolderDrivenByKeyEvents) {
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(ISSUE_DIR) / "brl1.dat"))
+      << "no issue folder at " << ISSUE_DIR;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(ISSUE_DIR);
+  viewer_step = 0;
+  frontend->on_key_wanted([](machine::Machine& m, bool must_wait) {
+    // The title asks with key status checks while it animates; the other screens read keys.
+    const bool done = viewer_step >= std::size(viewer_steps);
+    const std::string screen = screen_text(m);
+    if (!done && screen.find(viewer_steps[viewer_step].expect) != std::string::npos) {
+      push_key(viewer_steps[viewer_step++].key);
+    } else if (must_wait) {
+      report.failures.push_back("waiting at step " + std::to_string(viewer_step) + " with the screen:\n" + screen);
+      push_quit();
+    }
+  });
+  const int status = run(run_viewer);
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(viewer_step, std::size(viewer_steps));
+  EXPECT_EQ(report.failures, std::vector<std::string>{});
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "hosts/start/issue_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A chunk file of one chunk: header (text size 3, one line) and its text.
+const std::string one_chunk = std::string("\x03\x00\x01\x00", 4) + std::string("ab\0", 3);
+
+void make_issue(const fs::path& folder) {
+  fs::create_directories(folder);
+  std::ofstream(folder / "brolik.fnt", std::ios::binary) << std::string(4096, '\0');
+  for (int n = 1; n <= 8; ++n)
+    std::ofstream(folder / ("brl" + std::to_string(n) + ".dat"), std::ios::binary) << one_chunk;
+}
+
+TEST(IssueFolder, TheCurrentFolderFirstThenTheInstalledThenTheBuildTree) {
+  test::TempDir dir;
+  const fs::path tree = dir.path() / "tree", exe = tree / "bin" / "brolik7", here = dir.path() / "here";
+  fs::create_directories(here);
+  fs::create_directories(exe.parent_path());
+
+  EXPECT_EQ(host::default_issue_folder(here, exe), std::nullopt);
+  make_issue(tree / "issue");
+  EXPECT_EQ(host::default_issue_folder(here, exe), tree / "issue");
+  make_issue(tree / "share" / "brolik7");
+  EXPECT_EQ(host::default_issue_folder(here, exe), tree / "share" / "brolik7");
+  make_issue(here);
+  EXPECT_EQ(host::default_issue_folder(here, exe), here);
+  // Without a known executable only the current folder counts.
+  EXPECT_EQ(host::default_issue_folder(dir.path(), fs::path()), std::nullopt);
+}
+
+TEST(IssueFolder, AWholeIssueHasNoProblems) {
+  test::TempDir dir;
+  make_issue(dir.path());
+  EXPECT_TRUE(host::issue_file_problems(dir.path()).empty());
+}
+
+TEST(IssueFolder, EachBadFileIsNamedOnItsOwnLine) {
+  struct Case {
+    const char* what;
+    void (*spoil)(const fs::path&);
+    const char* file;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"missing data file", [](const fs::path& d) { fs::remove(d / "brl3.dat"); }, "brl3.dat", "brak pliku"},
+      {"missing font", [](const fs::path& d) { fs::remove(d / "brolik.fnt"); }, "brolik.fnt", "brak pliku"},
+      {"short font", [](const fs::path& d) { std::ofstream(d / "brolik.fnt") << "x"; }, "brolik.fnt",
+       "nie jest plikiem"},
+      {"cut inside a chunk", [](const fs::path& d) { std::ofstream(d / "brl5.dat") << one_chunk.substr(0, 5); },
+       "brl5.dat", "nie jest plikiem"},
+      {"empty data file", [](const fs::path& d) { std::ofstream(d / "brl8.dat"); }, "brl8.dat", "nie jest plikiem"},
+      {"a folder in its place",
+       [](const fs::path& d) {
+         fs::remove(d / "brl2.dat");
+         fs::create_directory(d / "brl2.dat");
+       },
+       "brl2.dat", "nie można odczytać"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    make_issue(dir.path());
+    c.spoil(dir.path());
+    const std::vector<std::string> problems = host::issue_file_problems(dir.path());
+    ASSERT_EQ(problems.size(), 1u) << c.what;
+    EXPECT_NE(problems[0].find(c.file), std::string::npos) << c.what << ": " << problems[0];
+    EXPECT_NE(problems[0].find(c.says), std::string::npos) << c.what << ": " << problems[0];
+  }
+}
+
+TEST(IssueFolder, AnEmptyFolderLacksAllNineFiles) {
+  test::TempDir dir;
+  const std::vector<std::string> problems = host::issue_file_problems(dir.path());
+  ASSERT_EQ(problems.size(), 9u);
+  EXPECT_TRUE(
+      std::all_of(problems.begin(), problems.end(), [](const std::string& p) { return p.starts_with("brak pliku"); }));
+}
+
+}  // namespace

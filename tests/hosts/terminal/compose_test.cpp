@@ -1,0 +1,168 @@
+#include "hosts/terminal/compose.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/polish_glyphs.h"
+#include "kit/cells.h"
+#include "machine/codepage.h"
+#include "machine/crt.h"
+#include "hosts/terminal/terminal_frontend.h"
+#include "tests/support/headless_session.h"
+#include "apps/terminal_glyphs.h"
+
+namespace {
+
+using namespace machine::terminal;
+using machine::crt::frame_start_us;
+
+constexpr Capabilities truecolor{.truecolor = true};
+
+// Row y of a frame as UTF-8 text.
+std::string text(const Frame& f, int y, int x0 = 0, int count = -1) {
+  std::string out;
+  if (count < 0) count = f.width - x0;
+  for (int x = x0; x < x0 + count; ++x) utf8::append(out, f.at(x, y).ch);
+  return out;
+}
+
+// The time at which frame n has begun.
+std::uint64_t frame_time(std::uint64_t n) { return (n * machine::crt::frame_ns + 999) / 1000; }
+
+class ComposeTest : public ::testing::Test {
+ protected:
+  ComposeTest() { set_cursor(0); }
+  test::HeadlessSession s;
+  Composer composer{truecolor, magazine_glyphs()};
+};
+
+TEST_F(ComposeTest, TheScreenIsCentredInALargerTerminalWithBlackMargins) {
+  text_attr = 0x1E;
+  put_string(0, 0, "Brolik");
+  text_attr = 0x4F;
+  put_string(74, 24, "koniec");
+  Frame f = composer.compose(s.machine, 100, 30);
+  ASSERT_EQ(f.width, 100);
+  ASSERT_EQ(f.height, 30);
+  EXPECT_EQ(text(f, 2, 10, 6), "Brolik");
+  EXPECT_EQ(text(f, 26, 84, 6), "koniec");
+  EXPECT_EQ(f.at(10, 2), make_cell(U'B', rgb_colour(255, 255, 85), rgb_colour(0, 0, 170)));
+  EXPECT_EQ(f.at(84, 26), make_cell(U'k', rgb_colour(255, 255, 255), rgb_colour(170, 0, 0)));
+  for (auto [x, y] : {std::pair{0, 0}, {9, 2}, {90, 26}, {50, 1}, {50, 27}, {99, 29}})
+    EXPECT_EQ(f.at(x, y), make_cell(U' ', no_colour, rgb_colour(0, 0, 0))) << x << "," << y;
+}
+
+TEST_F(ComposeTest, ColoursGoThroughTheAttributePaletteAndTheDac) {
+  text_attr = 0x06;  // brown: text colour 6 shows DAC register 20
+  put_string(0, 0, "x");
+  EXPECT_EQ(composer.compose(s.machine, 80, 25).at(0, 0).fg, rgb_colour(170, 85, 0));
+  pc::outp(0x3C8, 20);
+  for (std::uint8_t v : {63, 0, 63}) pc::outp(0x3C9, v);
+  EXPECT_EQ(composer.compose(s.machine, 80, 25).at(0, 0).fg, rgb_colour(255, 0, 255));
+}
+
+TEST_F(ComposeTest, Without24BitColourTheNearestOf256) {
+  Composer indexed(Capabilities{.truecolor = false}, magazine_glyphs());
+  text_attr = 0x1F;
+  put_string(0, 0, "x");
+  const Frame f = indexed.compose(s.machine, 80, 25);
+  EXPECT_EQ(f.at(0, 0).fg, indexed_colour(231));  // white
+  EXPECT_EQ(f.at(0, 0).bg, indexed_colour(19));   // (0, 0, 170): cube blue 175
+  EXPECT_EQ(f.at(1, 0).bg, indexed_colour(16));   // black, never the terminal's default
+  EXPECT_EQ(nearest_256(85, 85, 85), 240);        // dark grey from the grey ramp
+}
+
+TEST_F(ComposeTest, GlyphsAreShownByTheirIdentity) {
+  put_string(0, 0, "Zażółć"_cp);  // code page 852 bytes, with the ROM font still in place
+  EXPECT_EQ(text(composer.compose(s.machine, 80, 25), 0, 0, 6), "Za╛óêå");
+  for (int i = 0; i < 18; ++i) pc::load_user_font(polish_glyphs[i], 1, polish_codes[i], 0, 16);
+  EXPECT_EQ(text(composer.compose(s.machine, 80, 25), 0, 0, 6), "Zażółć");
+}
+
+TEST_F(ComposeTest, BlinkingCellsShowForSixteenFramesAndHideForSixteen) {
+  text_attr = 0x8C;  // blinking light red on black
+  put_string(0, 0, "!");
+  text_attr = 0x0C;
+  put_string(1, 0, "!");
+  const Cell shown = make_cell(U'!', rgb_colour(255, 85, 85), rgb_colour(0, 0, 0));
+  const Cell hidden = make_cell(U' ', no_colour, rgb_colour(0, 0, 0));
+  for (auto [frame, visible] : {std::pair{0u, true}, {15u, true}, {16u, false}, {31u, false}, {32u, true}}) {
+    s.machine.advance_to(frame_time(frame));
+    Frame f = composer.compose(s.machine, 80, 25);
+    EXPECT_EQ(f.at(0, 0), visible ? shown : hidden) << "frame " << frame;
+    EXPECT_EQ(f.at(1, 0), shown) << "frame " << frame;
+  }
+  EXPECT_TRUE(composer.blinking());
+  EXPECT_EQ(composer.next_blink_change_us(frame_time(32)), frame_time(48));
+}
+
+TEST_F(ComposeTest, NothingBlinksWhenNoBlinkingCellCanBeSeen) {
+  text_attr = 0x88;  // blinking, but dark grey on black: a blank blinks unseen
+  put_string(0, 0, " ");
+  composer.compose(s.machine, 80, 25);
+  EXPECT_FALSE(composer.blinking());
+}
+
+TEST_F(ComposeTest, TheCursorIsAnUnderlineBlinkingEveryEightFrames) {
+  set_cursor(1);
+  text_attr = 0x1A;
+  put_string(0, 0, "a");
+  s.machine.advance_to(frame_time(1));
+  Frame on = composer.compose(s.machine, 80, 25);
+  EXPECT_EQ(on.at(0, 0), make_cell(U'a', rgb_colour(85, 255, 85), rgb_colour(0, 0, 170), true));
+  EXPECT_TRUE(composer.blinking());
+  EXPECT_EQ(composer.next_blink_change_us(frame_time(1)), frame_time(8));
+  s.machine.advance_to(frame_time(9));
+  EXPECT_FALSE(composer.compose(s.machine, 80, 25).at(0, 0).underline);
+}
+
+TEST_F(ComposeTest, ASmallTerminalGetsAMessageSayingSo) {
+  put_string(0, 0, "tekst");
+  Frame f = composer.compose(s.machine, 60, 20);
+  ASSERT_EQ(f.width, 60);
+  std::string all;
+  for (int y = 0; y < 20; ++y) all += text(f, y) + "\n";
+  EXPECT_NE(all.find("Ten terminal ma 60x20."), std::string::npos);
+  EXPECT_NE(all.find("potrzebuje 80x25"), std::string::npos);
+  EXPECT_EQ(all.find("tekst"), std::string::npos);
+  // Just wide enough but one row short still is too small.
+  EXPECT_NE(text(composer.compose(s.machine, 80, 24), 11).find("80x24"), std::string::npos);
+}
+
+TEST_F(ComposeTest, Mode13IsShownAsHalfBlocksScaledToTheTerminal) {
+  pc::set_video_mode(0x13);
+  pc::outp(0x3C8, 1);
+  for (std::uint8_t v : {63, 0, 0, 0, 0, 63}) pc::outp(0x3C9, v);  // 1 red, 2 blue
+  std::uint8_t* fb = pc::frame_buffer();
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) fb[y * 320 + x] = y < 100 ? 1 : 2;
+  // 80x25: 80x50 pixels hold a 4:3 picture of 66x48 pixels (an even height), centred.
+  Frame f = composer.compose(s.machine, 80, 25);
+  const Colour red = rgb_colour(255, 0, 0), blue = rgb_colour(0, 0, 255), black = rgb_colour(0, 0, 0);
+  EXPECT_EQ(f.at(40, 0), make_cell(U' ', no_colour, red));  // upper and lower pixel alike: a blank
+  EXPECT_EQ(f.at(7, 11), make_cell(U' ', no_colour, red));
+  EXPECT_EQ(f.at(72, 12), make_cell(U' ', no_colour, blue));
+  EXPECT_EQ(f.at(40, 23), make_cell(U' ', no_colour, blue));
+  for (auto [x, y] : {std::pair{6, 5}, {73, 5}, {40, 24}})
+    EXPECT_EQ(f.at(x, y), make_cell(U' ', no_colour, black)) << "margin " << x << "," << y;
+  // 100x50: 100x74 pixels from row 6; pixel rows 36 (red) and 37 (blue) share cell row 6 + 18.
+  Frame g = composer.compose(s.machine, 100, 50);
+  EXPECT_EQ(g.at(50, 24), make_cell(U'▀', red, blue));
+  EXPECT_EQ(g.at(50, 23), make_cell(U' ', no_colour, red));
+  EXPECT_EQ(g.at(50, 25), make_cell(U' ', no_colour, blue));
+}
+
+TEST(FrameStart, IsTheFirstMicrosecondOfItsFrame) {
+  for (std::uint64_t n : {1u, 2u, 16u, 70u, 1000u, 123457u}) {
+    EXPECT_EQ(machine::crt::frame_at(frame_start_us(n)), n);
+    EXPECT_EQ(machine::crt::frame_at(frame_start_us(n) - 1), n - 1);
+  }
+}
+
+TEST(ConsoleText, ControlsStayControlsAndTheRestIsWhatItShows) {
+  EXPECT_EQ(codepage::console_text("Wyj\x98\x63ie\r\n\t\x07\x08"), "Wyjście\r\n\t\x07\x08");
+  EXPECT_EQ(codepage::console_text(std::string("\x01\x00\xFE", 3)), "☺■");
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// The viewer's title in the terminal frontend on a pseudo-terminal whose reader takes 4 KB a
+// second, against one that reads everything at once: the title's animations take the same time on
+// the machine's clock as on the headless machine (the program never waits for the terminal), and
+// the last screen the slow terminal shows is the machine's. Prints the figures for the README.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "machine/frontend.h"
+#include "hosts/headless/headless.h"
+#include "hosts/terminal/terminal_frontend.h"
+#include "machine/machine.h"
+#include "machine/pc.h"
+#include "machine/session.h"
+#include "viewer/screens.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+// The title's two timed parts on a machine's clock: from the start to its first key check (the
+// fade-in), and from the check that found the key to its end (the fade-out and the sweep).
+struct TitleTimes {
+  std::uint64_t fade_in_us = 0, closing_us = 0;
+};
+
+TitleTimes headless_title() {
+  machine::headless::Headless frontend(machine::headless::parse_script("\"x\""));
+  machine::Machine m(frontend);
+  pc::Session session(m);
+  before_main();
+  startup();
+  const std::uint64_t start = m.now_us();
+  title_screen();
+  const std::uint64_t end = m.now_us();
+  after_main();
+  // The key was queued at the first key check, so that check is where the closing starts.
+  TitleTimes t;
+  t.fade_in_us = (63 + 63) * 10000 + 200000;
+  t.closing_us = end - start - t.fade_in_us;
+  return t;
+}
+
+// The master side of the pty, read by a thread at `bytes_per_second` (0: as fast as it comes).
+class Reader {
+ public:
+  Reader(int master, std::size_t bytes_per_second) : master_(master), rate_(bytes_per_second) {
+    thread_ = std::thread([this] { run(); });
+  }
+  ~Reader() { stop(); }
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  std::size_t bytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return got_.size();
+  }
+  std::string all() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return got_;
+  }
+  // Whether the pty holds bytes the reader has not taken yet.
+  bool unread() const {
+    int n = 0;
+    return ::ioctl(master_, FIONREAD, &n) == 0 && n > 0;
+  }
+  // Until `bytes` has come (a generous bound for a loaded machine: `limit_ms`).
+  bool wait_for(const std::string& bytes, int limit_ms) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    while (std::chrono::steady_clock::now() < limit) {
+      if (all().find(bytes) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return all().find(bytes) != std::string::npos;
+  }
+
+ private:
+  void run() {
+    char buf[65536];
+    while (!stop_) {
+      pollfd p{master_, POLLIN, 0};
+      ::poll(&p, 1, 10);
+      // 4 KB/s as 41 bytes every 10 ms.
+      const std::size_t room = rate_ ? rate_ / 100 : sizeof buf;
+      const ssize_t n = ::read(master_, buf, room);
+      if (n > 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        got_.append(buf, static_cast<std::size_t>(n));
+      }
+      if (rate_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  int master_;
+  std::size_t rate_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string got_;
+  std::thread thread_;
+};
+
+// Passes the machine's calls on to the terminal frontend, noting the machine's clock where the
+// program first checks for a key, before the check brings it to the host's clock. The waits
+// before it end exactly where the program asked, whatever the host's load; the check then takes
+// the host's time, which a loaded host may have carried some milliseconds further.
+class Watched : public machine::Frontend {
+ public:
+  explicit Watched(machine::terminal::TerminalFrontend& inner) : inner_(inner) {}
+  void wait_until(machine::Machine& m, std::uint64_t until_us) override { inner_.wait_until(m, until_us); }
+  void key_check(machine::Machine& m) override {
+    if (!first_check_us) first_check_us = m.now_us();
+    inner_.key_check(m);
+  }
+  void wait_for_key(machine::Machine& m) override { inner_.wait_for_key(m); }
+  void speaker_changed(machine::Machine& m, std::uint32_t hz) override { inner_.speaker_changed(m, hz); }
+  void console_output(machine::Machine& m, std::string_view bytes) override { inner_.console_output(m, bytes); }
+
+  std::uint64_t first_check_us = 0;
+
+ private:
+  machine::terminal::TerminalFrontend& inner_;
+};
+
+struct Cell {
+  std::uint32_t ch;
+  VTermColor fg, bg;
+};
+
+// What a terminal shows after `bytes` up to the frontend's leave sequence.
+std::vector<Cell> screen_of(const std::string& bytes) {
+  std::size_t leave = bytes.rfind("\x1b[?1049l");
+  if (leave == std::string::npos) leave = bytes.size();
+  std::unique_ptr<VTerm, void (*)(VTerm*)> vt(vterm_new(25, 80), vterm_free);
+  vterm_set_utf8(vt.get(), 1);
+  VTermScreen* screen = vterm_obtain_screen(vt.get());
+  vterm_screen_reset(screen, 1);
+  vterm_input_write(vt.get(), bytes.data(), leave);
+  std::vector<Cell> cells;
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x < 80; ++x) {
+      VTermScreenCell c;
+      vterm_screen_get_cell(screen, VTermPos{y, x}, &c);
+      vterm_screen_convert_color_to_rgb(screen, &c.fg);
+      vterm_screen_convert_color_to_rgb(screen, &c.bg);
+      cells.push_back({c.chars[0], c.fg, c.bg});
+    }
+  return cells;
+}
+
+struct TerminalRun {
+  TitleTimes machine;         // on the machine's clock
+  std::uint64_t real_us = 0;  // the whole title in real time
+  std::size_t bytes_during = 0, bytes_all = 0;
+  std::vector<Cell> shown;
+  std::vector<std::uint8_t> text;  // the machine's text memory at the end
+};
+
+TerminalRun terminal_title(std::size_t bytes_per_second) {
+  int master = -1, slave = -1;
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+  TerminalRun run;
+  {
+    Reader reader(master, bytes_per_second);
+    {
+      machine::terminal::TerminalFrontend frontend(machine::terminal::Capabilities{}, slave, slave);
+      Watched watched(frontend);
+      machine::Machine m(watched);
+      std::uint64_t first_check = 0, last_check = 0;
+      frontend.on_key_wanted([&](machine::Machine& mm, bool) {
+        if (!first_check) {
+          first_check = mm.now_us();
+          // A person presses a key once the prompt is there.
+          if (::write(master, "x", 1) != 1) ADD_FAILURE() << "no key written";
+        }
+        last_check = mm.now_us();
+      });
+      pc::Session session(m);
+      before_main();
+      startup();
+      const std::uint64_t start = m.now_us();
+      const std::uint64_t real_start = frontend.clock().raw_us();
+      title_screen();
+      run.real_us = frontend.clock().raw_us() - real_start;
+      run.machine.fade_in_us = watched.first_check_us - start;
+      run.machine.closing_us = m.now_us() - last_check;
+      run.bytes_during = reader.bytes();
+      // The program goes on waiting while the terminal takes the rest: until the reader has taken
+      // all there was and two waits in a row sent nothing more (each wait lets the frontend write,
+      // and the one after a drained frame shows the newest picture), at most 30 s.
+      std::size_t last = reader.bytes();
+      for (int i = 0, quiet = 0; i < 300 && quiet < 2; ++i) {
+        m.delay_ms(100);
+        const std::size_t now = reader.bytes();
+        quiet = now == last && !reader.unread() ? quiet + 1 : 0;
+        last = now;
+      }
+      const std::uint8_t* t = m.video().text_memory();
+      run.text.assign(t, t + 4000);
+      after_main();
+      frontend.finish();
+    }
+    // The frontend gave the terminal back with all it had: the leave sequence comes last.
+    EXPECT_TRUE(reader.wait_for("\x1b[?1049l", 30000)) << "the terminal was never given back";
+    reader.stop();
+    std::string all = reader.all();
+    run.bytes_all = all.size();
+    run.shown = screen_of(all);
+  }
+  ::close(slave);
+  ::close(master);
+  return run;
+}
+
+TEST(SlowLink, TheTitleKeepsItsTimeAndEndsOnTheMachinesScreen) {
+  const TitleTimes want = headless_title();
+  const TerminalRun fast = terminal_title(0);
+  const TerminalRun slow = terminal_title(4096);
+  std::printf("title on the machine's clock: fade-in %.0f ms, closing %.0f ms (headless %.0f, %.0f)\n",
+              slow.machine.fade_in_us / 1000.0, slow.machine.closing_us / 1000.0, want.fade_in_us / 1000.0,
+              want.closing_us / 1000.0);
+  std::printf("4 KB/s: title %.0f ms in real time, %zu bytes sent meanwhile, %zu in all\n", slow.real_us / 1000.0,
+              slow.bytes_during, slow.bytes_all);
+  std::printf("unthrottled: title %.0f ms in real time, %zu bytes sent meanwhile, %zu in all\n", fast.real_us / 1000.0,
+              fast.bytes_during, fast.bytes_all);
+
+  for (const TerminalRun* run : {&fast, &slow}) {
+    SCOPED_TRACE(run == &fast ? "unthrottled" : "4 KB/s");
+    // The fade-in is delays only: exact but for where it starts. The closing starts wherever the prompt's pulse was
+    // when the key came and has a retrace wait a step: within a pulse step and a frame of the headless. (The first wait
+    // starts where the host's clock put the machine's: within a few ms of 0.) Both are on the machine's clock as the
+    // program's own waits left it, whatever the host's load.
+    EXPECT_GE(run->machine.fade_in_us, want.fade_in_us);
+    EXPECT_LE(run->machine.fade_in_us, want.fade_in_us + 5000);
+    EXPECT_GE(run->machine.closing_us + 15000, want.closing_us);
+    EXPECT_LE(run->machine.closing_us, want.closing_us + 15000);
+    // In real time too the program did not wait for the terminal: a write that blocked at 4 KB/s
+    // would have held each of the 180 fade steps for a second.
+    EXPECT_LT(run->real_us, want.fade_in_us + want.closing_us + 20000000);
+  }
+  // The slow terminal was sent less: intermediate pictures were dropped.
+  EXPECT_LT(slow.bytes_all, fast.bytes_all);
+  // The last screen: the unthrottled terminal's, every printable ASCII cell the machine's.
+  ASSERT_EQ(slow.shown.size(), fast.shown.size());
+  int differ = 0, ascii_wrong = 0;
+  for (std::size_t i = 0; i < slow.shown.size(); ++i) {
+    const Cell& a = slow.shown[i];
+    const Cell& b = fast.shown[i];
+    // A space shows no foreground colour: the renderer leaves a blank's as it finds it.
+    const bool fg_seen = a.ch != ' ' && a.ch != 0;
+    if (a.ch != b.ch || (fg_seen && !vterm_color_is_equal(&a.fg, &b.fg)) || !vterm_color_is_equal(&a.bg, &b.bg))
+      ++differ;
+    const std::uint8_t byte = slow.text[i * 2];
+    if (byte > 0x20 && byte < 0x7F && a.ch != byte) ++ascii_wrong;
+  }
+  EXPECT_EQ(differ, 0) << "cells where the slow terminal's last screen differs";
+  EXPECT_EQ(ascii_wrong, 0) << "ASCII cells not showing the machine's character";
+}
+
+}  // namespace

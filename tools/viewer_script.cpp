@@ -1,8 +1,0 @@
-// viewer-script [--issue FOLDER] [--time SECONDS] [--max-ms N] [--text] SCRIPT
-//
-// The viewer on the headless machine in its issue folder, driven by SCRIPT (a file, or - for
-// standard input): see tools/script_runner.h.
-#include "tools/script_runner.h"
-#include "viewer/viewer.h"
-
-int main(int argc, char** argv) { return tools::run_script_command("viewer-script", run_viewer, argc, argv, true); }

@@ -1,6 +1,0 @@
-// The `viewer-web` a person opens in a browser: the magazine on the page's canvas, with the
-// VGA's own picture and the speaker's sound.
-#include "machine/frontends/web/run.h"
-#include "viewer/viewer.h"
-
-int main(int argc, char** argv) { return machine::web::run_in_page("viewer-web", run_viewer, argc, argv); }
