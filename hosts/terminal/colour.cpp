@@ -30,9 +30,11 @@ bool env_is(const char* name, std::string_view a, std::string_view b = {}) {
 
 }  // namespace
 
-Capabilities detect_capabilities() {
+Capabilities detect_capabilities() { return detect_capabilities(ask_terminal_truecolor); }
+
+Capabilities detect_capabilities(const TruecolorQuestion& ask) {
   Capabilities caps;
-  caps.truecolor = detect_truecolor(0, 1);
+  caps.truecolor = detect_truecolor(0, 1, ask);
   caps.reposition_after_non_ascii = env_is("BROLIK_REPOSITION", "1");
   return caps;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "machine/dac.h"
+#include "hosts/terminal/colour_detect.h"
 #include "hosts/terminal/frame.h"
 
 namespace machine::terminal {
@@ -18,6 +19,8 @@ struct Capabilities {
 // 24-bit colour as detect_truecolor (colour_detect.h) finds it on standard input and output;
 // BROLIK_REPOSITION=1 asks for the ambiguous-width fallback.
 Capabilities detect_capabilities();
+// The same, asking the terminal through `ask`.
+Capabilities detect_capabilities(const TruecolorQuestion& ask);
 
 // A 6-bit DAC component as 8 bits: round(v * 255 / 63).
 constexpr std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_t>((v * 255u + 31u) / 63u); }

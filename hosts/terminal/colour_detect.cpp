@@ -247,7 +247,9 @@ bool ask_terminal_truecolor(int in_fd, int out_fd, std::chrono::milliseconds wai
   return answer.value_or(false);
 }
 
-bool detect_truecolor(int in_fd, int out_fd) {
+bool detect_truecolor(int in_fd, int out_fd) { return detect_truecolor(in_fd, out_fd, ask_terminal_truecolor); }
+
+bool detect_truecolor(int in_fd, int out_fd, const TruecolorQuestion& ask) {
   if (const std::optional<bool> forced = forced_truecolor()) return *forced;
   if (environment_says_truecolor()) return true;
   if (const char* term = env("TERM")) {
@@ -255,7 +257,7 @@ bool detect_truecolor(int in_fd, int out_fd) {
       if (terminfo_has_truecolor(*entry)) return true;
   }
   if (!::isatty(in_fd) || !::isatty(out_fd)) return false;
-  return ask_terminal_truecolor(in_fd, out_fd, question_wait);
+  return ask(in_fd, out_fd, question_wait);
 }
 
 }  // namespace machine::terminal

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,5 +47,10 @@ bool ask_terminal_truecolor(int in_fd, int out_fd, std::chrono::milliseconds wai
 
 // All of the above in order, asking the terminal only when in_fd and out_fd are terminals.
 bool detect_truecolor(int in_fd, int out_fd);
+
+// The same, asking through `ask` (which may put more questions into the same wait) in place of
+// ask_terminal_truecolor.
+using TruecolorQuestion = std::function<bool(int in_fd, int out_fd, std::chrono::milliseconds wait)>;
+bool detect_truecolor(int in_fd, int out_fd, const TruecolorQuestion& ask);
 
 }  // namespace machine::terminal

@@ -28,7 +28,7 @@ unsigned param_mods(int p) { return p >= 2 && p <= 256 ? static_cast<unsigned>(p
 // One key read from the input, or a marker; used == 0 means the bytes so far are only the start
 // of something.
 struct Token {
-  enum class Kind { Dropped, Byte, Char, Key, PasteStart } kind = Kind::Dropped;
+  enum class Kind { Dropped, Byte, Char, Key, PasteStart, StatusReport } kind = Kind::Dropped;
   std::size_t used = 0;
   char32_t ch = 0;  // Byte: the byte; Char: the character
   Key key = Key::Esc;
@@ -124,6 +124,7 @@ Token map_csi(std::size_t used, std::string_view params, char final) {
     if (first > 1) return dropped(used);
     return key_token(used, k->key, param_mods(param(p, 1)));
   }
+  if (final == 'n' && params == "0") return Token{Token::Kind::StatusReport, used};  // "I am well": a frame taken
   switch (final) {
     case 'Z': return key_token(used, Key::Tab, mod_shift | param_mods(param(p, 1)));
     case 'a': return key_token(used, Key::Up, mod_shift);  // rxvt's Shift+arrows
@@ -229,6 +230,8 @@ Token parse_token(std::string_view s, bool at_end) {
     if (t.used == 0) return t;
     t.used += 1;
     if (t.kind == Token::Kind::PasteStart) return dropped(t.used);
+    // A status report is the terminal's, not typed: the Esc before it is the Esc key.
+    if (t.kind == Token::Kind::StatusReport) return Token{Token::Kind::Byte, 1, 0x1B};
     t.mods |= mod_alt;
     return t;
   }
@@ -373,6 +376,7 @@ void InputDecoder::decode(bool at_end, std::vector<std::uint8_t>& out) {
           emit_char(t.ch, t.mods, out);
         break;
       case Token::Kind::Key: emit_key(t.key, t.mods, out); break;
+      case Token::Kind::StatusReport: ++status_reports_; break;
       case Token::Kind::PasteStart:
         in_paste_ = true;
         paste_after_cr_ = false;

@@ -13,6 +13,9 @@
 //   - Bracketed paste (ESC [ 200~ ... ESC [ 201~): the pasted text as typed keys.
 //   - UTF-8 text as code page 852 (a typed ą arrives as 0xA5); what the code page cannot hold is
 //     dropped. Both 0x7F and 0x08 are Backspace; Ctrl+Space (0x00) is 0 3 as from the BIOS.
+// The answer to a device status report (ESC [ 0 n, "no malfunction") is no key: it is counted,
+// for the frontend, which asks one after each part of a frame to learn that the terminal has
+// taken it.
 // A sequence cut at the end of a read waits for the rest (up to 250 ms); an unknown sequence is
 // dropped whole, never delivered as stray keys. Ctrl-C arrives as byte 3, as DOS would see it.
 #pragma once
@@ -21,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace machine::terminal {
@@ -37,6 +41,8 @@ class InputDecoder {
   void expire(std::uint64_t now_us, std::vector<std::uint8_t>& out);
   // When expire has something to settle; nothing when no partial sequence waits.
   std::optional<std::uint64_t> deadline() const;
+  // The status reports that came since the last call.
+  int take_status_reports() { return std::exchange(status_reports_, 0); }
 
  private:
   void decode(bool at_end, std::vector<std::uint8_t>& out);
@@ -46,6 +52,7 @@ class InputDecoder {
   std::uint64_t last_input_us_ = 0;
   bool in_paste_ = false;
   bool paste_after_cr_ = false;
+  int status_reports_ = 0;
 };
 
 }  // namespace machine::terminal

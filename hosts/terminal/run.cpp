@@ -1,19 +1,26 @@
 #include "hosts/terminal/run.h"
 
+#include <cstdio>
 #include <ctime>
+#include <string>
 #include <exception>
 #include <optional>
 
+#include "hosts/start/command_line.h"
 #include "hosts/start/run_program.h"
+#include "hosts/start/viewer_start.h"
+#include "hosts/terminal/terminal_options.h"
 #include "hosts/terminal/terminal_frontend.h"
 #include "machine/machine.h"
 
 namespace machine::terminal {
 
-int run_in_terminal(const char* name, int (*program)(int, char**), int argc, char** argv, ProgramGlyphs glyphs) {
+int run_in_terminal(const char* name, int (*program)(int, char**), int argc, char** argv, ProgramGlyphs glyphs,
+                    std::optional<GraphicsRequest> graphics) {
   std::optional<TerminalFrontend> frontend;
   try {
-    frontend.emplace(detect_capabilities(), 0, 1, glyphs);
+    const GraphicsRequest request = graphics ? *graphics : environment_graphics_request().value_or(GraphicsRequest::automatic);
+    frontend.emplace(setup_for(probe_terminal(request)), 0, 1, glyphs);
   } catch (const std::exception& e) {
     return report_failure(name, e);
   }
@@ -21,6 +28,25 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(std::time(nullptr)));
   return run_program(
       pc_machine, name, [&] { return program(argc, argv); }, [&] { frontend->finish(); });
+}
+
+int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::string_view what,
+                         int (*program)(int, char**), ProgramGlyphs glyphs) {
+  const TerminalOptions options = take_terminal_options(argc, argv);
+  if (!options.error.empty()) {
+    host::Command command{host::program_name(argc > 0 ? argv[0] : nullptr, fallback_name), "", ""};
+    command.synopsis = command.name + " [--graphics=MODE] [--probe] [FOLDER]";
+    return host::usage_error(command, options.error);
+  }
+  if (options.probe) {
+    const std::string line = probe_line(probe_terminal(graphics_request(options)));
+    std::printf("%s\n", line.c_str());
+    return 0;
+  }
+  const std::string help = std::string(what) + "\n\n" + terminal_options_help;
+  const host::ViewerStart start = host::start_viewer(argc, argv, fallback_name, help);
+  if (start.exit_status) return *start.exit_status;
+  return run_in_terminal(start.name.c_str(), program, argc, argv, glyphs, graphics_request(options));
 }
 
 }  // namespace machine::terminal

@@ -1,6 +1,10 @@
 // A program's run on the terminal frontend, as each executable's main calls it.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
+#include "hosts/terminal/graphics_detect.h"
 #include "hosts/terminal/reference_glyphs.h"
 
 namespace machine::terminal {
@@ -9,7 +13,15 @@ namespace machine::terminal {
 // gives the terminal back however the program ends; then writes the program's console output.
 // Returns the exit status: the program's; 130 after Ctrl-C ended it at a DOS key read; 1 when
 // standard input or output is not a terminal (with a one-line message on standard error naming
-// `name`), or the terminal went away. `glyphs` names the glyphs of the program's own font.
-int run_in_terminal(const char* name, int (*program)(int, char**), int argc, char** argv, ProgramGlyphs glyphs = {});
+// `name`), or the terminal went away. `glyphs` names the glyphs of the program's own font;
+// `graphics` how the screen is drawn (none: as BROLIK_GRAPHICS says, else auto).
+int run_in_terminal(const char* name, int (*program)(int, char**), int argc, char** argv, ProgramGlyphs glyphs = {},
+                    std::optional<GraphicsRequest> graphics = std::nullopt);
+
+// The main() of a program that shows the issue in this terminal: the terminal's own options
+// (terminal_options.h; --probe prints its line and ends), the common start (viewer_start.h, with
+// `what` for --help), then run_in_terminal.
+int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::string_view what,
+                         int (*program)(int, char**), ProgramGlyphs glyphs);
 
 }  // namespace machine::terminal

@@ -7,27 +7,104 @@
 #include <cerrno>
 
 #include "machine/codepage.h"
+#include "machine/crt.h"
+#include "machine/raster.h"
 #include "machine/machine.h"
 
 namespace machine::terminal {
 
+TerminalSetup setup_for(const TerminalProbe& probe) {
+  TerminalSetup s;
+  s.caps = probe.caps;
+  s.graphics = probe.graphics.mode;
+  if (probe.answers) {
+    s.answers = true;
+    s.sixel_registers = probe.answers->sixel_registers;
+    s.cell_width = probe.answers->cell_width;
+    s.cell_height = probe.answers->cell_height;
+  }
+  return s;
+}
+
+namespace {
+
+TerminalSetup text_setup(Capabilities caps) {
+  TerminalSetup s;
+  s.caps = caps;
+  return s;
+}
+
+}  // namespace
+
 TerminalFrontend::TerminalFrontend(Capabilities caps, int in_fd, int out_fd, ProgramGlyphs program)
-    : session_(in_fd, out_fd), composer_(caps, program), renderer_(caps), size_(session_.size()) {}
+    : TerminalFrontend(text_setup(caps), in_fd, out_fd, program) {}
+
+TerminalFrontend::TerminalFrontend(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program)
+    : session_(in_fd, out_fd),
+      composer_(setup.caps, program),
+      renderer_(setup.caps),
+      size_(session_.size()),
+      setup_(setup),
+      pacer_(setup.answers) {
+  if (setup.graphics != GraphicsMode::text) {
+    picture_.emplace(setup.graphics, setup.sixel_registers, setup.kitty_format);
+    // The pictures go with the terminal's every way out, and the screen they were on is cleared.
+    if (setup.graphics == GraphicsMode::kitty)
+      session_.set_leave_prefix(std::string(kitty_delete_all) + "\x1b[2J");
+    else
+      session_.set_leave_prefix("\x1b[2J");
+  }
+}
+
+PixelGeometry TerminalFrontend::geometry() const {
+  PixelGeometry g{size_.columns, size_.rows, size_.width_px, size_.height_px};
+  if ((g.width_px <= 0 || g.height_px <= 0) && setup_.cell_width > 0 && setup_.cell_height > 0) {
+    g.width_px = setup_.cell_width * g.columns;
+    g.height_px = setup_.cell_height * g.rows;
+  }
+  return g;
+}
 
 bool TerminalFrontend::present(Machine& m) {
-  if (session_.output_pending()) {
+  if (session_.output_pending() || !pacer_.idle()) {
     picture_owed_ = true;  // composed once the terminal has taken the frame before
     return false;
   }
-  const std::string bytes = renderer_.render(composer_.compose(m, size_.columns, size_.rows));
-  if (!bytes.empty()) session_.write_frame(bytes);
+  if (picture_) {
+    pacer_.start(picture_->render(raster_state(m), geometry()));
+  } else {
+    const std::string bytes = renderer_.render(composer_.compose(m, size_.columns, size_.rows));
+    if (!bytes.empty()) pacer_.start(split_frame(bytes, OutputPacer::part_bytes));
+  }
+  write_ready();
   return true;
+}
+
+void TerminalFrontend::write_ready() {
+  while (!session_.output_pending())
+    if (std::optional<std::string> part = pacer_.next(clock().raw_us()))
+      session_.write_frame(*part);
+    else
+      break;
+  if (picture_owed_ && pacer_.idle() && !session_.output_pending()) {
+    picture_owed_ = false;
+    present_soon();  // the newest picture, now that the terminal has taken the one before
+  }
 }
 
 std::uint64_t TerminalFrontend::next_wake_us(const Machine& m) const {
   std::uint64_t wake = realtime::never;
   if (auto d = decoder_.deadline()) wake = std::min(wake, clock().from_raw(*d));
-  if (composer_.blinking()) wake = std::min(wake, composer_.next_blink_change_us(m.now_us()));
+  if (auto d = pacer_.deadline()) wake = std::min(wake, clock().from_raw(*d));
+  if (picture_) {
+    // The picture shows the cursor and blinking cells: look again at every cursor phase change.
+    if (m.video().mode() != 0x13) {
+      const std::uint64_t period = crt::cursor_half_frames;
+      wake = std::min(wake, crt::frame_start_us((crt::frame_at(m.now_us()) / period + 1) * period));
+    }
+  } else if (composer_.blinking()) {
+    wake = std::min(wake, composer_.next_blink_change_us(m.now_us()));
+  }
   return wake;
 }
 
@@ -55,17 +132,20 @@ void TerminalFrontend::pump(Machine& m, std::int64_t timeout_us) {
   decoder_.expire(clock().raw_us(), keys_);
   for (std::uint8_t b : keys_) m.keyboard().push(b);
   keys_.clear();
+  if (const int answers = decoder_.take_status_reports()) pacer_.answered(answers, clock().raw_us());
+  pacer_.expire(clock().raw_us());
   if (ready > 0 && (fds[1].revents & POLLIN)) {
     const TerminalSession::Events e = session_.take_events();
-    if (e.continued) renderer_.invalidate();
+    if (e.continued) {
+      renderer_.invalidate();
+      if (picture_) picture_->invalidate();
+    }
     if (e.resized) size_ = session_.size();
     // A new size or a screen to draw again is shown at once, not at the next frame.
     if (e.continued || e.resized) present_soon();
   }
-  if (draining && ready > 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) && session_.flush() && picture_owed_) {
-    picture_owed_ = false;
-    present_soon();  // the newest picture, now that the terminal has taken the one before
-  }
+  if (draining && ready > 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) session_.flush();
+  write_ready();
 }
 
 void TerminalFrontend::console_output(Machine&, std::string_view bytes) {

@@ -6,9 +6,11 @@
 // of a frame.
 //
 // Presenting. What the machine shows is composed for the terminal's size and rendered as the
-// bytes that change what it shows. The terminal's output never blocks: a frame the terminal is
-// slow to read is finished as it reads, no new frame is composed meanwhile, and once it has all
-// been taken the newest picture is shown.
+// bytes that change what it shows: text cells, or in the raster mode the VGA's own picture by the
+// kitty graphics protocol or as sixel (picture_renderer.h). The terminal's output never blocks:
+// a frame the terminal is slow to read is finished as it reads (output_pacer.h: where the
+// terminal answers questions, as it answers, so that little waits in the kernel's buffers), no
+// new frame is composed meanwhile, and once it has all been taken the newest picture is shown.
 //
 // Input. Bytes from the terminal go through the InputDecoder into the DOS key queue as they
 // arrive, also during waits. Ctrl-C is byte 3 in that queue, as DOS saw it: a DOS key read then
@@ -24,16 +26,35 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "hosts/realtime/realtime_frontend.h"
 #include "hosts/terminal/compose.h"
+#include "hosts/terminal/graphics_detect.h"
 #include "hosts/terminal/input_decoder.h"
+#include "hosts/terminal/output_pacer.h"
+#include "hosts/terminal/picture_renderer.h"
 #include "hosts/terminal/renderer.h"
 #include "hosts/terminal/tty.h"
 
 namespace machine::terminal {
+
+// How the terminal is drawn, as the start-up question found it (graphics_detect.h).
+struct TerminalSetup {
+  Capabilities caps;
+  GraphicsMode graphics = GraphicsMode::text;
+  int sixel_registers = 0;
+  // The terminal answered the start-up question, so it answers the status requests that pace
+  // the output.
+  bool answers = false;
+  int cell_width = 0, cell_height = 0;  // told by the terminal; used where TIOCGWINSZ has no pixels
+  KittyFormat kitty_format = KittyFormat::zlib_rgb;
+};
+
+// The setup for what probe_terminal found.
+TerminalSetup setup_for(const TerminalProbe& probe);
 
 class TerminalFrontend : public realtime::RealtimeFrontend {
  public:
@@ -41,6 +62,7 @@ class TerminalFrontend : public realtime::RealtimeFrontend {
   // names the glyphs of the program's own font.
   explicit TerminalFrontend(Capabilities caps = detect_capabilities(), int in_fd = 0, int out_fd = 1,
                             ProgramGlyphs program = {});
+  TerminalFrontend(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program = {});
 
   void console_output(Machine& m, std::string_view bytes) override;
 
@@ -52,6 +74,9 @@ class TerminalFrontend : public realtime::RealtimeFrontend {
   // the terminal's readiness to take more of a frame.
   void pump(Machine& m, std::int64_t timeout_us) override;
   bool present(Machine& m) override;
+  // Hands the session what the pacer lets go now; asks for the next picture once all is taken.
+  void write_ready();
+  PixelGeometry geometry() const;
   // The earliest of a settled Esc and a blink phase change.
   std::uint64_t next_wake_us(const Machine& m) const override;
 
@@ -60,6 +85,9 @@ class TerminalFrontend : public realtime::RealtimeFrontend {
   Renderer renderer_;
   InputDecoder decoder_;
   TerminalSize size_;
+  TerminalSetup setup_;
+  std::optional<PictureRenderer> picture_;  // in the raster mode
+  OutputPacer pacer_;
   bool picture_owed_ = false;  // a present was declined while a frame was still being written
   std::vector<std::uint8_t> keys_;
 };

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
@@ -18,8 +19,9 @@ namespace {
 // Alternate screen, cursor hidden, bracketed paste on. And back: synchronized output ended (in
 // case a frame was cut), paste off, colours reset, cursor shown, main screen.
 constexpr char enter_bytes[] = "\x1b[?1049h\x1b[?25l\x1b[?2004h";
-// CAN first: it ends an escape sequence that a frame's write left cut.
-constexpr char leave_bytes[] = "\x18\x1b[?2026l\x1b[?2004l\x1b[0m\x1b[?25h\x1b[?1049l";
+// CAN first: it ends an escape sequence that a frame's write left cut. Then the session's own
+// prefix (SignalRecord::leave_prefix), then these.
+constexpr char leave_bytes[] = "\x1b[?2026l\x1b[?2004l\x1b[0m\x1b[?25h\x1b[?1049l";
 
 constexpr int terminating_signals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -35,6 +37,8 @@ struct SignalRecord {
   int wake_write = -1;
   termios saved{};
   termios raw{};
+  char leave_prefix[64] = {};
+  std::size_t leave_prefix_size = 0;
   TerminalSession* session = nullptr;
   std::terminate_handler previous_terminate = nullptr;
   bool exit_hook_installed = false;
@@ -64,6 +68,8 @@ void write_fully(int fd, const char* p, std::size_t n) {
 // Both async-signal-safe: write(2), fcntl(2) and tcsetattr(3) only. While the terminal is ours
 // its output does not block, so a terminal that reads slowly never holds the program up.
 void leave_terminal() {
+  write_fully(record.out_fd, "\x18", 1);
+  write_fully(record.out_fd, record.leave_prefix, record.leave_prefix_size);
   write_fully(record.out_fd, leave_bytes, sizeof leave_bytes - 1);
   ::fcntl(record.out_fd, F_SETFL, record.out_flags);
   ::tcsetattr(record.in_fd, TCSADRAIN, &record.saved);
@@ -254,8 +260,16 @@ bool TerminalSession::flush() {
 
 TerminalSize TerminalSession::size() const {
   winsize ws{};
-  if (::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) return {ws.ws_col, ws.ws_row};
+  if (::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+    return {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
   return {};
+}
+
+void TerminalSession::set_leave_prefix(std::string_view bytes) {
+  SignalsHeld held;
+  const std::size_t n = std::min(bytes.size(), sizeof record.leave_prefix - 1);
+  std::copy_n(bytes.data(), n, record.leave_prefix);
+  record.leave_prefix_size = n;
 }
 
 TerminalSession::Events TerminalSession::take_events() {

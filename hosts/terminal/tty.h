@@ -25,6 +25,7 @@ struct NotATerminal : std::runtime_error {
 struct TerminalSize {
   int columns = 80;
   int rows = 25;
+  int width_px = 0, height_px = 0;  // the text area in pixels; 0 where the terminal tells none
 };
 
 class TerminalSession {
@@ -48,6 +49,9 @@ class TerminalSession {
   // Whether a frame's rest waits for the terminal to take it (output_fd() becomes writable).
   bool output_pending() const { return !pending_.empty(); }
   int output_fd() const { return out_fd_; }
+  // Bytes the restore sends before it leaves the alternate screen (deleting the pictures the
+  // terminal holds); at most 63, kept where a signal handler reaches them.
+  void set_leave_prefix(std::string_view bytes);
   // Keeps bytes for standard output after the terminal is given back.
   void write_after(std::string_view bytes) { after_ += bytes; }
 

@@ -1,0 +1,89 @@
+#include "hosts/terminal/output_pacer.h"
+
+#include <algorithm>
+
+namespace machine::terminal {
+
+void OutputPacer::start(std::vector<std::string> pieces) {
+  for (std::string& p : pieces)
+    if (!p.empty()) pieces_.push_back(std::move(p));
+}
+
+std::optional<std::string> OutputPacer::next(std::uint64_t now_us) {
+  if (pieces_.empty()) return std::nullopt;
+  if (!answered_) {
+    std::string all;
+    for (const std::string& p : pieces_) all += p;
+    pieces_.clear();
+    return all;
+  }
+  if (!in_flight_.empty() && in_flight_bytes_ + std::min(pieces_.front().size(), part_bytes) > window_)
+    return std::nullopt;
+  std::string part;
+  while (!pieces_.empty() && (part.empty() || (part.size() < part_bytes &&
+                                               in_flight_bytes_ + part.size() + pieces_.front().size() <= window_))) {
+    part += pieces_.front();
+    pieces_.pop_front();
+  }
+  part += status_request;
+  if (in_flight_.empty()) last_answer_us_ = now_us;  // the link was idle until now
+  in_flight_.push_back({part.size(), now_us});
+  in_flight_bytes_ += part.size();
+  return part;
+}
+
+void OutputPacer::answered(int count, std::uint64_t now_us) {
+  for (; count > 0 && !in_flight_.empty(); --count) {
+    const Part p = in_flight_.front();
+    in_flight_.pop_front();
+    in_flight_bytes_ -= p.bytes;
+    // The link's rate: what this answer confirms, over the time since the link began on it.
+    const std::uint64_t since = std::max(p.sent_us, last_answer_us_);
+    const std::uint64_t took_us = std::max<std::uint64_t>(now_us - std::min(now_us, since), 1000);
+    const std::uint64_t rate = p.bytes * 1000000ull / took_us;
+    window_ = std::clamp<std::size_t>(rate * window_time_us / 1000000, window_floor_bytes, window_ceiling_bytes);
+    last_answer_us_ = now_us;
+  }
+}
+
+std::optional<std::uint64_t> OutputPacer::deadline() const {
+  if (!answered_ || in_flight_.empty()) return std::nullopt;
+  return std::max(in_flight_.front().sent_us, last_answer_us_) + answer_timeout_us;
+}
+
+void OutputPacer::expire(std::uint64_t now_us) {
+  if (const auto d = deadline(); d && now_us >= *d) {
+    answered_ = false;  // it stopped answering: back-pressure alone from now on
+    in_flight_.clear();
+    in_flight_bytes_ = 0;
+  }
+}
+
+void OutputPacer::drop() {
+  pieces_.clear();
+  in_flight_.clear();
+  in_flight_bytes_ = 0;
+}
+
+std::vector<std::string> split_frame(std::string_view frame, std::size_t bytes) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    if (frame[i] != '\x1b') continue;
+    const char next = i + 1 < frame.size() ? frame[i + 1] : '\0';
+    if (in_string) {
+      if (next == '\\') in_string = false;
+      continue;
+    }
+    if (i - start >= bytes) {
+      out.emplace_back(frame.substr(start, i - start));
+      start = i;
+    }
+    if (next == 'P' || next == '_' || next == ']') in_string = true;
+  }
+  if (start < frame.size()) out.emplace_back(frame.substr(start));
+  return out;
+}
+
+}  // namespace machine::terminal

@@ -1,0 +1,78 @@
+// Frames on their way to the terminal, never more than about one queued toward it.
+//
+// Bytes a terminal has not read yet wait in the kernel's buffers (a pty holds some 20 KB, an SSH
+// connection far more), and a write takes them long before the terminal draws them. So the pacer
+// asks the terminal itself: after each part of a frame it sends a device status report request
+// (ESC [ 5 n), which the terminal answers (ESC [ 0 n) once it has read that far. A part is
+// written only while what is still unanswered stays within a window of about a quarter second
+// of the link's measured rate (at least window_floor_bytes), and the next frame only once the
+// whole previous one is answered. On a slow link at most about a window is in flight when the
+// program ends; on a fast one the window grows and the answers cost no time.
+//
+// A terminal that did not answer the start-up question gets no requests: its frames go as fast
+// as the writes' own back-pressure lets them. A terminal that stops answering (none for
+// answer_timeout_us) is treated so from then on.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace machine::terminal {
+
+inline constexpr std::string_view status_request = "\x1b[5n";
+
+class OutputPacer {
+ public:
+  static constexpr std::size_t window_floor_bytes = 1024;
+  static constexpr std::size_t window_ceiling_bytes = 1 << 20;
+  static constexpr std::size_t part_bytes = 512;  // parts are at least this, unless the frame ends
+  static constexpr std::uint64_t window_time_us = 250000;
+  static constexpr std::uint64_t answer_timeout_us = 5000000;
+
+  explicit OutputPacer(bool answered) : answered_(answered) {}
+
+  // A new frame's pieces (each whole in itself: output may pause between any two). Only when
+  // idle().
+  void start(std::vector<std::string> pieces);
+  // The next part to write at host time now_us, when one may go now; the caller writes it whole
+  // (it may wait in the caller's buffer for the terminal to take it).
+  std::optional<std::string> next(std::uint64_t now_us);
+  // `count` answers came at now_us.
+  void answered(int count, std::uint64_t now_us);
+  // Gives up on answers that are overdue at now_us.
+  void expire(std::uint64_t now_us);
+  // When expire may act; none while no answer is awaited.
+  std::optional<std::uint64_t> deadline() const;
+
+  // No piece waits and no answer is awaited: the next frame may start.
+  bool idle() const { return pieces_.empty() && in_flight_.empty(); }
+  bool asks() const { return answered_; }
+  std::size_t window() const { return window_; }
+  std::size_t bytes_in_flight() const { return in_flight_bytes_; }
+
+  // Forgets the frame in progress (the terminal is given back, or to be drawn again whole).
+  void drop();
+
+ private:
+  struct Part {
+    std::size_t bytes;
+    std::uint64_t sent_us;
+  };
+
+  bool answered_;
+  std::deque<std::string> pieces_;
+  std::deque<Part> in_flight_;
+  std::size_t in_flight_bytes_ = 0;
+  std::size_t window_ = window_floor_bytes;
+  std::uint64_t last_answer_us_ = 0;
+};
+
+// Cuts a frame of escape sequences and text into pieces of about `bytes`, only before an ESC that
+// begins a sequence outside any string sequence (DCS, APC, OSC), so each piece is whole.
+std::vector<std::string> split_frame(std::string_view frame, std::size_t bytes);
+
+}  // namespace machine::terminal

@@ -1,0 +1,142 @@
+#include "hosts/terminal/picture_renderer.h"
+
+#include <algorithm>
+
+#include "hosts/terminal/renderer.h"
+#include "hosts/terminal/sixel.h"
+
+namespace machine::terminal {
+
+namespace {
+
+// Rows [first, end) of `picture` enlarged `scale` times, as RGBA.
+std::vector<std::uint8_t> scaled_rows(const Image& picture, int scale, int first, int end) {
+  const int width = picture.width * scale;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(end - first) * 4);
+  std::uint8_t* to = out.data();
+  for (int y = first; y < end; ++y) {
+    const std::uint8_t* row = &picture.rgba[static_cast<std::size_t>(y / scale) * picture.width * 4];
+    for (int x = 0; x < picture.width; ++x)
+      for (int k = 0; k < scale; ++k) {
+        std::copy_n(row + x * 4, 4, to);
+        to += 4;
+      }
+  }
+  return out;
+}
+
+bool any_changed(const std::vector<bool>& changed, int first, int end) {
+  for (int y = std::max(first, 0); y < end && y < static_cast<int>(changed.size()); ++y)
+    if (changed[static_cast<std::size_t>(y)]) return true;
+  return false;
+}
+
+}  // namespace
+
+PictureLayout layout_picture(GraphicsMode mode, int picture_width, int picture_height, const PixelGeometry& g) {
+  PictureLayout l;
+  if (g.width_px <= 0 || g.height_px <= 0 || g.columns <= 0 || g.rows <= 0) return l;
+  l.cell_width = g.width_px / g.columns;
+  l.cell_height = g.height_px / g.rows;
+  if (l.cell_width <= 0 || l.cell_height <= 0) return PictureLayout{};
+  int width = g.columns * l.cell_width, height = g.rows * l.cell_height;
+  if (mode == GraphicsMode::sixel) height -= l.cell_height;  // the last row stays free
+  l.scale = std::max(1, std::min(width / picture_width, height / picture_height));
+  const int x = std::max(0, (width - picture_width * l.scale) / 2);
+  const int y = std::max(0, (height - picture_height * l.scale) / 2);
+  if (mode == GraphicsMode::sixel) {
+    l.x = x / l.cell_width * l.cell_width;
+    l.y = y / l.cell_height * l.cell_height;
+  } else {
+    l.x = x;
+    l.y = y;
+  }
+  return l;
+}
+
+PictureRenderer::PictureRenderer(GraphicsMode mode, int sixel_registers, KittyFormat format)
+    : mode_(mode), registers_(sixel_registers > 0 ? sixel_registers : 256), format_(format) {}
+
+std::vector<std::string> PictureRenderer::render(const RasterState& state, const PixelGeometry& g) {
+  const int old_width = raster_.picture().width, old_height = raster_.picture().height;
+  const bool changed = raster_.update(state);
+  const Image& picture = raster_.picture();
+  const bool all = !valid_ || g != geometry_ || picture.width != old_width || picture.height != old_height;
+  std::vector<std::string> out;
+  if (!changed && !all) return out;
+  if (all) {
+    geometry_ = g;
+    layout_ = layout_picture(mode_, picture.width, picture.height, g);
+    valid_ = true;
+    std::string clear = std::string(sync_begin) + "\x1b[0m\x1b[2J";
+    if (mode_ == GraphicsMode::kitty) clear += kitty_delete_all;
+    out.push_back(std::move(clear));
+  } else {
+    out.emplace_back(sync_begin);
+  }
+  if (mode_ == GraphicsMode::kitty)
+    render_kitty(raster_.changed_rows(), all, out);
+  else
+    render_sixel(raster_.changed_rows(), all, out);
+  out.emplace_back(sync_end);
+  return out;
+}
+
+void PictureRenderer::render_kitty(const std::vector<bool>& changed, bool all, std::vector<std::string>& out) const {
+  const Image& picture = raster_.picture();
+  const PictureLayout& l = layout_;
+  const bool placed = l.cell_width > 0;
+  // Without the cell size no band can be put at its pixel row: the picture is one band.
+  const int bands = placed && picture.height % kitty_bands == 0 ? kitty_bands : 1;
+  const int band_rows = picture.height / bands;
+  for (int b = 0; b < bands; ++b) {
+    if (!all && !any_changed(changed, b * band_rows, (b + 1) * band_rows)) continue;
+    const int y = l.y + b * band_rows * l.scale;
+    KittyPlacement where{kitty_band_id(b)};
+    std::string move;
+    if (placed) {
+      where.x_offset = l.x % l.cell_width;
+      where.y_offset = y % l.cell_height;
+      append_cup(move, l.x / l.cell_width, y / l.cell_height);
+    } else {
+      append_cup(move, 0, 0);
+    }
+    const std::vector<std::uint8_t> rgba =
+        scaled_rows(picture, l.scale, b * band_rows * l.scale, (b + 1) * band_rows * l.scale);
+    std::vector<std::string> commands =
+        kitty_image(rgba.data(), picture.width * l.scale, band_rows * l.scale, where, format_, 1024);
+    commands.front().insert(0, move);
+    for (std::string& c : commands) out.push_back(std::move(c));
+  }
+}
+
+void PictureRenderer::render_sixel(const std::vector<bool>& changed, bool all, std::vector<std::string>& out) const {
+  const Image& picture = raster_.picture();
+  const PictureLayout& l = layout_;
+  const int height = picture.height * l.scale;
+  if (l.cell_height <= 0) {
+    // Not placed: one image from the top to the last changed row.
+    int end = 0;
+    for (int y = 0; y < picture.height; ++y)
+      if (all || changed[static_cast<std::size_t>(y)]) end = y + 1;
+    if (end == 0) return;
+    std::string s;
+    append_cup(s, 0, 0);
+    s += encode_sixel(picture, l.scale, 0, end * l.scale, registers_);
+    out.push_back(std::move(s));
+    return;
+  }
+  // One image a cell row; rows [first, end) of the enlarged picture fall in cell row `row`.
+  const int top_row = l.y / l.cell_height;
+  for (int row = top_row; (row - top_row) * l.cell_height < height; ++row) {
+    const int first = (row - top_row) * l.cell_height;
+    const int end = std::min(height, first + l.cell_height);
+    if (!all && !any_changed(changed, first / l.scale, (end + l.scale - 1) / l.scale)) continue;
+    std::string s;
+    append_cup(s, l.x / l.cell_width, row);
+    s += encode_sixel(picture, l.scale, first, end, registers_);
+    out.push_back(std::move(s));
+  }
+}
+
+}  // namespace machine::terminal

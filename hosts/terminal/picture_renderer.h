@@ -1,0 +1,74 @@
+// The raster mode of the terminal: the VGA's own picture (raster.h) shown in a terminal that
+// shows pictures, by the kitty graphics protocol or as sixel, in place of text cells.
+//
+// Only what changed is sent: the picture is kept up to date by a LiveRaster, and a present sends
+// the rows it changed (all the rows drawn in a colour a fade changed). kitty: the picture is 25
+// bands of fixed image ids, each placed at its own pixel offset, and a changed band is sent again
+// under its id, which replaces it. Sixel: an image for each terminal cell row that holds changed
+// pixels, since a sixel image starts at the cursor and so on a cell's top.
+//
+// Placement: centred in the terminal's pixel area at the largest whole scale that fits (the
+// margins are the terminal's own background); sixel rounds the corner to a cell, and keeps off the
+// last row, where an image's end would scroll the screen. Where the pixel size is not known, at
+// 1x at the top left, as one image.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/graphics_detect.h"
+#include "hosts/terminal/kitty_graphics.h"
+#include "machine/live_raster.h"
+
+namespace machine::terminal {
+
+// The terminal's size in cells, and its text area in pixels (0 where not known).
+struct PixelGeometry {
+  int columns = 80, rows = 25;
+  int width_px = 0, height_px = 0;
+  friend bool operator==(const PixelGeometry&, const PixelGeometry&) = default;
+};
+
+// Where the picture goes: its scale, its top left corner in the terminal's pixels, the cell size.
+struct PictureLayout {
+  int scale = 1;
+  int x = 0, y = 0;
+  int cell_width = 0, cell_height = 0;  // 0: not known
+};
+
+PictureLayout layout_picture(GraphicsMode mode, int picture_width, int picture_height, const PixelGeometry& g);
+
+class PictureRenderer {
+ public:
+  // kitty or sixel; registers: the terminal's sixel colour registers (0: not told).
+  explicit PictureRenderer(GraphicsMode mode, int sixel_registers = 0, KittyFormat format = KittyFormat::zlib_rgb);
+
+  // The output that brings the terminal's picture to `state`, as pieces each whole in itself (the
+  // output may pause between any two); none when nothing changed. The first render, and the one
+  // after a new geometry or invalidate(), clears the screen and every image first.
+  std::vector<std::string> render(const RasterState& state, const PixelGeometry& g);
+  void invalidate() { valid_ = false; }
+
+  const Image& picture() const { return raster_.picture(); }
+  const PictureLayout& layout() const { return layout_; }
+  GraphicsMode mode() const { return mode_; }
+
+ private:
+  void render_kitty(const std::vector<bool>& changed, bool all, std::vector<std::string>& out) const;
+  void render_sixel(const std::vector<bool>& changed, bool all, std::vector<std::string>& out) const;
+
+  GraphicsMode mode_;
+  int registers_;
+  KittyFormat format_;
+  LiveRaster raster_;
+  PixelGeometry geometry_;
+  PictureLayout layout_;
+  bool valid_ = false;
+};
+
+// The kitty image id of band `band`: a range of our own, apart from the low ids other programs
+// in the same terminal may use.
+constexpr std::uint32_t kitty_band_id(int band) { return 0x7B000 + static_cast<std::uint32_t>(band); }
+inline constexpr int kitty_bands = 25;
+
+}  // namespace machine::terminal

@@ -1,0 +1,27 @@
+// Pictures as sixel graphics (DCS q ... ST): six rows of pixels a band, each colour of a band as
+// one line of characters whose six bits say which of its pixels take that colour.
+//
+// Colours are defined in the image itself, as RGB in whole percents (the form's only precision:
+// the VGA's levels 85 and 170 come out 1/255 off), so an image shows right whatever the terminal
+// held in its registers before. A register redefined later does not recolour what is shown.
+// Pixels no colour is given to stay as they were (P2=1), so an image's last band may be cut at
+// any row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "machine/raster.h"
+
+namespace machine::terminal {
+
+// The sixel image of `picture` enlarged `scale` times (every pixel a scale x scale square),
+// rows [first_row, end_row) of the enlarged picture, drawn at the cursor. At most `registers`
+// colours are defined (the terminal's count, 16 and up); past that, pixels take the nearest of
+// the colours defined.
+std::string encode_sixel(const Image& picture, int scale, int first_row, int end_row, int registers = 256);
+
+// A colour component 0-255 as the sixel percent 0-100 nearest to it.
+constexpr int sixel_percent(std::uint8_t v) { return (v * 100 + 127) / 255; }
+
+}  // namespace machine::terminal
