@@ -218,23 +218,23 @@ std::optional<GraphicsRequest> environment_graphics_request() {
   return v ? parse_graphics_request(v) : GraphicsRequest::automatic;
 }
 
-TerminalProbe probe_terminal(GraphicsRequest request) {
+TerminalProbe probe_terminal(GraphicsRequest request, int out_fd) {
   TerminalProbe probe;
   // The Linux console has no pictures, and shows an APC it does not know.
   const char* term = env("TERM");
   const bool ask_graphics = request != GraphicsRequest::text && !(term && std::strcmp(term, "linux") == 0);
   const std::string_view graphics = ask_graphics ? graphics_questions : std::string_view();
   bool asked = false;
-  probe.caps = detect_capabilities([&](int in_fd, int out_fd, std::chrono::milliseconds wait) {
+  probe.caps = detect_capabilities([&](int in, int out, std::chrono::milliseconds wait) {
     asked = true;
-    const std::string reply = ask_terminal(in_fd, out_fd, std::string(graphics) + std::string(truecolor_question), wait);
+    const std::string reply = ask_terminal(in, out, std::string(graphics) + std::string(truecolor_question), wait);
     probe.answers = read_graphics_answers(reply);
     return read_truecolor_answer(reply).value_or(false);
   });
   // The colour known without asking: the graphics questions alone, ended by DA1.
-  if (!asked && ::isatty(0) && ::isatty(1))
+  if (!asked && ::isatty(0) && ::isatty(out_fd))
     probe.answers = read_graphics_answers(
-        ask_terminal(0, 1, std::string(graphics) + std::string(device_attributes_question), startup_question_wait));
+        ask_terminal(0, out_fd, std::string(graphics) + std::string(device_attributes_question), startup_question_wait));
   probe.graphics = choose_graphics(request, probe.answers);
   return probe;
 }

@@ -71,8 +71,9 @@ std::string ask_terminal(int in_fd, int out_fd, std::string_view questions, std:
 std::optional<GraphicsRequest> environment_graphics_request();
 
 // The colour capabilities (detect_capabilities, colour.h) and the graphics choice, asked in one
-// start-up question on standard input and output.
-TerminalProbe probe_terminal(GraphicsRequest request);
+// start-up question on standard input and output. When standard output is no terminal (--probe
+// into a file), the graphics questions alone go to `out_fd`.
+TerminalProbe probe_terminal(GraphicsRequest request, int out_fd = 1);
 
 // The --probe line: "graphics: kitty (the terminal answered the kitty graphics query)".
 std::string probe_line(const TerminalProbe& probe);

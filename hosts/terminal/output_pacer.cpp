@@ -12,19 +12,22 @@ void OutputPacer::start(std::vector<std::string> pieces) {
 std::optional<std::string> OutputPacer::next(std::uint64_t now_us) {
   if (pieces_.empty()) return std::nullopt;
   if (!answered_) {
-    std::string all;
+    std::string all(part_begin);
     for (const std::string& p : pieces_) all += p;
     pieces_.clear();
+    all += part_end;
     return all;
   }
   if (!in_flight_.empty() && in_flight_bytes_ + std::min(pieces_.front().size(), part_bytes) > window_)
     return std::nullopt;
-  std::string part;
-  while (!pieces_.empty() && (part.empty() || (part.size() < part_bytes &&
-                                               in_flight_bytes_ + part.size() + pieces_.front().size() <= window_))) {
+  std::string part(part_begin);
+  const std::size_t empty = part.size();
+  while (!pieces_.empty() && (part.size() == empty || (part.size() < part_bytes &&
+                                                       in_flight_bytes_ + part.size() + pieces_.front().size() <= window_))) {
     part += pieces_.front();
     pieces_.pop_front();
   }
+  part += part_end;
   part += status_request;
   if (in_flight_.empty()) last_answer_us_ = now_us;  // the link was idle until now
   in_flight_.push_back({part.size(), now_us});

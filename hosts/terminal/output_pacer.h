@@ -9,6 +9,9 @@
 // whole previous one is answered. On a slow link at most about a window is in flight when the
 // program ends; on a fast one the window grows and the answers cost no time.
 //
+// Each part goes as synchronized output of its own (CSI ? 2026 h ... l), its status request after
+// the bracket: a terminal holds back what comes inside one, answers included, until it ends.
+//
 // A terminal that did not answer the start-up question gets no requests: its frames go as fast
 // as the writes' own back-pressure lets them. A terminal that stops answering (none for
 // answer_timeout_us) is treated so from then on.
@@ -24,6 +27,8 @@
 namespace machine::terminal {
 
 inline constexpr std::string_view status_request = "\x1b[5n";
+inline constexpr std::string_view part_begin = "\x1b[?2026h";
+inline constexpr std::string_view part_end = "\x1b[?2026l";
 
 class OutputPacer {
  public:
@@ -35,8 +40,8 @@ class OutputPacer {
 
   explicit OutputPacer(bool answered) : answered_(answered) {}
 
-  // A new frame's pieces (each whole in itself: output may pause between any two). Only when
-  // idle().
+  // A new frame's pieces (each whole in itself: output may pause between any two), with no
+  // synchronized-output brackets of their own. Only when idle().
   void start(std::vector<std::string> pieces);
   // The next part to write at host time now_us, when one may go now; the caller writes it whole
   // (it may wait in the caller's buffer for the terminal to take it).

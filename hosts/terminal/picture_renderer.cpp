@@ -68,17 +68,16 @@ std::vector<std::string> PictureRenderer::render(const RasterState& state, const
     geometry_ = g;
     layout_ = layout_picture(mode_, picture.width, picture.height, g);
     valid_ = true;
-    std::string clear = std::string(sync_begin) + "\x1b[0m\x1b[2J";
+    std::string clear = "\x1b[0m\x1b[2J";
     if (mode_ == GraphicsMode::kitty) clear += kitty_delete_all;
+    // Sixel scrolling on (DECSDM reset): each image at the cursor, not all at the top left.
+    if (mode_ == GraphicsMode::sixel) clear += "\x1b[?80l";
     out.push_back(std::move(clear));
-  } else {
-    out.emplace_back(sync_begin);
   }
   if (mode_ == GraphicsMode::kitty)
     render_kitty(raster_.changed_rows(), all, out);
   else
     render_sixel(raster_.changed_rows(), all, out);
-  out.emplace_back(sync_end);
   return out;
 }
 

@@ -44,7 +44,8 @@ class PictureRenderer {
   explicit PictureRenderer(GraphicsMode mode, int sixel_registers = 0, KittyFormat format = KittyFormat::zlib_rgb);
 
   // The output that brings the terminal's picture to `state`, as pieces each whole in itself (the
-  // output may pause between any two); none when nothing changed. The first render, and the one
+  // output may pause between any two, and the pacer brackets its parts as synchronized output);
+  // none when nothing changed. The first render, and the one
   // after a new geometry or invalidate(), clears the screen and every image first.
   std::vector<std::string> render(const RasterState& state, const PixelGeometry& g);
   void invalidate() { valid_ = false; }

@@ -1,5 +1,7 @@
 #include "hosts/terminal/run.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -39,7 +41,8 @@ int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::
     return host::usage_error(command, options.error);
   }
   if (options.probe) {
-    const std::string line = probe_line(probe_terminal(graphics_request(options)));
+    // Asked on standard error when the line goes into a file or a pipe.
+    const std::string line = probe_line(probe_terminal(graphics_request(options), ::isatty(1) ? 1 : 2));
     std::printf("%s\n", line.c_str());
     return 0;
   }

@@ -73,7 +73,13 @@ bool TerminalFrontend::present(Machine& m) {
   if (picture_) {
     pacer_.start(picture_->render(raster_state(m), geometry()));
   } else {
-    const std::string bytes = renderer_.render(composer_.compose(m, size_.columns, size_.rows));
+    const std::string frame = renderer_.render(composer_.compose(m, size_.columns, size_.rows));
+    std::string_view bytes = frame;
+    // The pacer brackets each part it sends instead.
+    if (bytes.starts_with(sync_begin) && bytes.ends_with(sync_end)) {
+      bytes.remove_prefix(sync_begin.size());
+      bytes.remove_suffix(sync_end.size());
+    }
     if (!bytes.empty()) pacer_.start(split_frame(bytes, OutputPacer::part_bytes));
   }
   write_ready();
