@@ -8,7 +8,7 @@ brolik_packages=(
   libsdl2-dev
   dpkg-dev man-db
   clang libclang-rt-14-dev valgrind
-  xvfb xdotool x11-apps
+  xvfb xdotool x11-apps kitty xterm
   emscripten node-acorn chromium python3-websocket
 )
 # emscripten's optimiser finds acorn (node-acorn) only through NODE_PATH.

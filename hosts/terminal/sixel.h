@@ -8,6 +8,7 @@
 // any row.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -21,7 +22,22 @@ namespace machine::terminal {
 // the colours defined.
 std::string encode_sixel(const Image& picture, int scale, int first_row, int end_row, int registers = 256);
 
-// A colour component 0-255 as the sixel percent 0-100 nearest to it.
-constexpr int sixel_percent(std::uint8_t v) { return (v * 100 + 127) / 255; }
+// A colour component 0-255 as a sixel percent 0-100: the one whose 8-bit value is nearest to
+// it both where a terminal rounds the percent back (p * 255 / 100 rounded) and where it makes a
+// 16-bit X colour of it and keeps the high byte (xterm: p * 65535 / 100, then >> 8), so that
+// neither is more than 1 off (every value has such a percent).
+constexpr int sixel_percent(std::uint8_t v) {
+  const int nearest = (v * 100 + 127) / 255;
+  int best = nearest, best_worst = 256;
+  for (int p = std::max(nearest - 1, 0); p <= std::min(nearest + 1, 100); ++p) {
+    const int rounded = (p * 255 + 50) / 100, high_byte = (p * 65535 / 100) >> 8;
+    const int worst = std::max(rounded > v ? rounded - v : v - rounded, high_byte > v ? high_byte - v : v - high_byte);
+    if (worst < best_worst) {
+      best = p;
+      best_worst = worst;
+    }
+  }
+  return best;
+}
 
 }  // namespace machine::terminal
