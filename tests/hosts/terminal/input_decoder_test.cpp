@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -394,6 +396,32 @@ TEST(InputDecoder, InvalidUtf8IsDropped) {
   EXPECT_EQ(decode_whole("\xC4x"), Bytes{'x'});  // a lead byte without its continuation
   EXPECT_EQ(decode_whole("\xFFx"), Bytes{'x'});
   EXPECT_EQ(decode_whole("\xC4"), Bytes{});  // cut at the end, for good
+}
+
+TEST(InputDecoder, StatusReportsAreCountedNotTypedAndAnEscJustBeforeOneIsTheEscKey) {
+  const struct {
+    const char* input;
+    Bytes keys;
+    int reports;
+  } cases[] = {
+      {"\x1b[0n", {}, 1},
+      {"a\x1b[0nb\x1b[0n", {'a', 'b'}, 2},
+      {"\x1b\x1b[0n", {27}, 1},           // the Esc key, then the answer to a frame
+      {"\x1b[3n\x1b[0;1n", {}, 0},        // other reports: no key and not counted
+  };
+  for (const auto& c : cases) {
+    for (std::size_t at = 0; at <= std::strlen(c.input); ++at) {
+      InputDecoder d;
+      Bytes out;
+      const std::string input = c.input;
+      d.feed(input.substr(0, at), 0, out);
+      d.feed(input.substr(at), 1000, out);
+      d.expire(1000 + InputDecoder::partial_timeout_us, out);
+      EXPECT_EQ(out, c.keys) << c.input << " cut at " << at;
+      EXPECT_EQ(d.take_status_reports(), c.reports) << c.input << " cut at " << at;
+      EXPECT_EQ(d.take_status_reports(), 0);
+    }
+  }
 }
 
 }  // namespace

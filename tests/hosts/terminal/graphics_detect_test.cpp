@@ -1,0 +1,86 @@
+// The start-up question's graphics answers, as terminals gave them (recorded), whole and split
+// at every byte, with none at all and with noise; and the choice made of them.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "hosts/terminal/graphics_detect.h"
+
+namespace {
+
+using namespace machine::terminal;
+
+struct Recorded {
+  const char* terminal;
+  std::string reply;
+  GraphicsMode chosen;
+  int registers;
+  int cell_width, cell_height;
+};
+
+// The answers to graphics_questions followed by the colour question (whose DECRQSS answer comes
+// before DA1).
+const Recorded recorded[] = {
+    {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;18;9t\x1b[4;594;999t\x1bP1$r0;48:2:1:2:3m\x1b\\\x1b[?62;c",
+     GraphicsMode::kitty, 0, 9, 18},
+    {"xterm", "\x1b[?1;3;0S\x1bP1$r0;48:2::1:2:3m\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", GraphicsMode::text, 0,
+     0, 0},
+    {"xterm -ti vt340", "\x1b[?1;0;1024S\x1bP1$r0m\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;29c", GraphicsMode::sixel, 1024, 0,
+     0},
+    {"mlterm", "\x1b[?1;0;256S\x1b[6;16;8t\x1b[4;400;640t\x1b[?63;1;2;3;4;7;29c", GraphicsMode::sixel, 256, 8, 16},
+    {"tmux", "\x1bP1$r48:2::1:2:3m\x1b\\\x1b[?1;2c", GraphicsMode::text, 0, 0, 0},
+    // XTSMGRAPHICS answered, but no 4 in DA1: the count is not trusted.
+    {"registers without sixel", "\x1b[?1;0;256S\x1b[?62;22c", GraphicsMode::text, 0, 0, 0},
+    // Line noise and a typed key before the answers; an error instead of OK from the kitty query.
+    {"noise", "x\x01\x1b[\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;4c", GraphicsMode::sixel, 0, 0, 0},
+    // Another program's image answer is not ours.
+    {"another id", "\x1b_Gi=7;OK\x1b\\\x1b[?62c", GraphicsMode::text, 0, 0, 0},
+};
+
+TEST(GraphicsDetect, RecordedAnswersWholeAndSplitAtEveryByte) {
+  for (const Recorded& r : recorded) {
+    SCOPED_TRACE(r.terminal);
+    for (std::size_t cut = 0; cut < r.reply.size(); ++cut)
+      EXPECT_FALSE(read_graphics_answers(r.reply.substr(0, cut))) << "complete after only " << cut << " bytes";
+    const std::optional<GraphicsAnswers> a = read_graphics_answers(r.reply);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->sixel_registers, r.registers);
+    EXPECT_EQ(a->cell_width, r.cell_width);
+    EXPECT_EQ(a->cell_height, r.cell_height);
+    const GraphicsChoice c = choose_graphics(GraphicsRequest::automatic, a);
+    EXPECT_EQ(c.mode, r.chosen) << c.reason;
+    EXPECT_FALSE(c.reason.empty());
+    // Read in pieces, as a terminal's answer comes in reads: the same answers.
+    const std::optional<GraphicsAnswers> again = read_graphics_answers(r.reply + "trailing");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->kitty, a->kitty);
+    EXPECT_EQ(again->sixel, a->sixel);
+  }
+}
+
+TEST(GraphicsDetect, NoAnswerOrOnlyGarbageIsText) {
+  for (const std::string& reply : {std::string(), std::string("garbage \x1b[?62"), std::string("\x1b_Gi=31;OK\x1b\\")}) {
+    EXPECT_FALSE(read_graphics_answers(reply)) << reply;
+    EXPECT_EQ(choose_graphics(GraphicsRequest::automatic, read_graphics_answers(reply)).mode, GraphicsMode::text);
+  }
+  EXPECT_EQ(choose_graphics(GraphicsRequest::automatic, std::nullopt).reason, "the terminal did not answer");
+}
+
+TEST(GraphicsDetect, ARequestIsFollowedAsItStands) {
+  const std::optional<GraphicsAnswers> kitty = read_graphics_answers(recorded[0].reply);
+  EXPECT_EQ(choose_graphics(GraphicsRequest::text, kitty).mode, GraphicsMode::text);
+  EXPECT_EQ(choose_graphics(GraphicsRequest::sixel, kitty).mode, GraphicsMode::sixel);
+  EXPECT_EQ(choose_graphics(GraphicsRequest::kitty, std::nullopt).mode, GraphicsMode::kitty);
+  for (const char* name : {"auto", "kitty", "sixel", "text"}) EXPECT_TRUE(parse_graphics_request(name)) << name;
+  for (const char* name : {"", "Kitty", "sixels", "auto "}) EXPECT_FALSE(parse_graphics_request(name)) << name;
+}
+
+TEST(GraphicsDetect, TheQuestionsComeBeforeTheDeviceAttributes) {
+  // Each question a whole sequence, DA1 (which every terminal answers) after them all.
+  EXPECT_EQ(std::string(graphics_questions).find("\x1b[c"), std::string::npos);
+  EXPECT_NE(std::string(graphics_questions).find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"), std::string::npos);
+  EXPECT_NE(std::string(graphics_questions).find("\x1b[?1;1;0S"), std::string::npos);
+}
+
+}  // namespace

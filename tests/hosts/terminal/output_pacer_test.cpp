@@ -1,0 +1,128 @@
+// The output pacer on a clock of the test's own: a terminal that answers gets at most about a
+// window unanswered, the window follows the link's rate, and one that stops answering is no
+// longer waited for; frames are cut only between whole sequences.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/output_pacer.h"
+
+namespace {
+
+using machine::terminal::OutputPacer;
+using machine::terminal::part_begin;
+using machine::terminal::part_end;
+using machine::terminal::split_frame;
+using machine::terminal::status_request;
+
+std::vector<std::string> pieces(int count, std::size_t bytes) {
+  std::vector<std::string> out;
+  for (int i = 0; i < count; ++i) out.push_back(std::string(bytes, static_cast<char>('a' + i % 26)));
+  return out;
+}
+
+bool bracketed(const std::string& part, bool asks) {
+  const std::string tail = std::string(part_end) + (asks ? std::string(status_request) : "");
+  return part.rfind(part_begin, 0) == 0 && part.size() >= tail.size() && part.substr(part.size() - tail.size()) == tail;
+}
+
+TEST(OutputPacer, WithoutAnswersTheWholeFrameGoesAtOnce) {
+  OutputPacer p(false);
+  p.start(pieces(10, 700));
+  const auto part = p.next(0);
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->size(), 7000 + part_begin.size() + part_end.size());
+  EXPECT_TRUE(bracketed(*part, false));
+  EXPECT_TRUE(p.idle());
+  EXPECT_FALSE(p.deadline());
+}
+
+TEST(OutputPacer, OnASlowLinkAboutAWindowIsUnansweredAndTheFrameEndsWithItsLastAnswer) {
+  OutputPacer p(true);
+  p.start(pieces(20, 300));
+  std::uint64_t now = 0;
+  std::string sent;
+  int answers_owed = 0;
+  while (!p.idle()) {
+    while (auto part = p.next(now)) {
+      EXPECT_TRUE(bracketed(*part, true));
+      sent += *part;
+      ++answers_owed;
+      EXPECT_LE(p.bytes_in_flight(), p.window() + 300 + 64) << "more than a window unanswered";
+    }
+    ASSERT_GT(answers_owed, 0) << "nothing in flight and yet not idle";
+    // 4096 bytes a second: the oldest part is answered once its bytes have gone through.
+    now += 250000;
+    p.answered(1, now);
+    --answers_owed;
+    EXPECT_LE(p.window(), 2048u) << "the window of a 4 KB/s link is about a quarter second of it";
+  }
+  EXPECT_EQ(answers_owed, 0);
+  for (int i = 0; i < 20; ++i) EXPECT_NE(sent.find(std::string(300, static_cast<char>('a' + i))), std::string::npos);
+}
+
+TEST(OutputPacer, OnAFastLinkTheWindowGrowsToTakeWholeFrames) {
+  OutputPacer p(true);
+  std::uint64_t now = 0;
+  for (int frame = 0; frame < 4; ++frame) {
+    p.start(pieces(40, 500));
+    while (!p.idle()) {
+      while (p.next(now)) {
+      }
+      now += 1000;  // answered within a millisecond
+      p.answered(100, now);
+    }
+  }
+  EXPECT_GE(p.window(), 20000u);
+  p.start(pieces(40, 500));
+  int parts = 0;
+  while (p.next(now)) ++parts;
+  EXPECT_LE(parts, 40);
+  EXPECT_GE(p.bytes_in_flight(), 20000u) << "a fast link's frame goes out without waiting";
+}
+
+TEST(OutputPacer, ATerminalThatStopsAnsweringIsNoLongerWaitedFor) {
+  OutputPacer p(true);
+  p.start(pieces(20, 500));
+  ASSERT_TRUE(p.next(0));
+  EXPECT_FALSE(p.next(0)) << "waits for the answer";
+  ASSERT_TRUE(p.deadline());
+  p.expire(*p.deadline() - 1);
+  EXPECT_FALSE(p.next(1)) << "still waits before the deadline";
+  p.expire(*p.deadline());
+  EXPECT_FALSE(p.asks());
+  const auto rest = p.next(OutputPacer::answer_timeout_us);
+  ASSERT_TRUE(rest);
+  EXPECT_TRUE(bracketed(*rest, false));
+  EXPECT_TRUE(p.idle());
+}
+
+TEST(OutputPacer, AnswersNobodyWaitsForAreIgnored) {
+  OutputPacer p(true);
+  p.answered(3, 10);
+  EXPECT_TRUE(p.idle());
+  p.start(pieces(1, 10));
+  ASSERT_TRUE(p.next(20));
+  EXPECT_FALSE(p.idle());
+  p.answered(1, 30);
+  EXPECT_TRUE(p.idle());
+}
+
+TEST(SplitFrame, CutsOnlyBeforeSequencesOutsideStrings) {
+  const std::string frame = std::string("\x1b[1;1Habc\x1b[2;1Hdef") + "\x1bPq#0;2;0;0;0!40~\x1b[x\x1b\\" + "\x1b[3;1Hghi" +
+                            "\x1b_Ga=T;AAAA\x1b[5n\x1b\\" + "\x1b[38;2;1;2;3mjkl";
+  const std::vector<std::string> parts = split_frame(frame, 1);
+  std::string joined;
+  for (const std::string& p : parts) {
+    joined += p;
+    EXPECT_EQ(p[0], '\x1b') << p;
+  }
+  EXPECT_EQ(joined, frame);
+  const std::vector<std::string> want{"\x1b[1;1Habc", "\x1b[2;1Hdef", "\x1bPq#0;2;0;0;0!40~\x1b[x\x1b\\",
+                                      "\x1b[3;1Hghi", "\x1b_Ga=T;AAAA\x1b[5n\x1b\\", "\x1b[38;2;1;2;3mjkl"};
+  EXPECT_EQ(parts, want);
+  EXPECT_EQ(split_frame(frame, 1 << 20), std::vector<std::string>{frame});
+}
+
+}  // namespace

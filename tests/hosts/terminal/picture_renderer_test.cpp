@@ -1,0 +1,118 @@
+// The raster mode's output: where the picture goes for a terminal's size, and that a present
+// sends the rows that changed and no others.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/picture_renderer.h"
+#include "machine/raster.h"
+#include "tests/support/headless_session.h"
+
+namespace {
+
+using namespace machine::terminal;
+
+int count(const std::string& s, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string joined(const std::vector<std::string>& pieces) {
+  std::string all;
+  for (const std::string& p : pieces) all += p;
+  return all;
+}
+
+TEST(PictureLayout, CentredAtTheLargestWholeScaleAndForSixelOnACellOffTheLastRow) {
+  struct Case {
+    const char* what;
+    GraphicsMode mode;
+    int w, h;
+    PixelGeometry g;
+    PictureLayout want;
+  };
+  const Case cases[] = {
+      {"kitty 1x", GraphicsMode::kitty, 720, 400, {111, 33, 999, 594}, {1, 139, 97, 9, 18}},
+      {"kitty 2x", GraphicsMode::kitty, 720, 400, {200, 50, 1600, 900}, {2, 80, 50, 8, 18}},
+      {"kitty mode 13 2x", GraphicsMode::kitty, 320, 200, {111, 33, 999, 594}, {2, 179, 97, 9, 18}},
+      {"sixel on cells", GraphicsMode::sixel, 720, 400, {130, 36, 780, 468}, {1, 30, 26, 6, 13}},
+      // 36 rows of 13: 35 usable, 455 pixels; (455 - 400) / 2 = 27, down to the cell at 26.
+      {"sixel too small for 2x", GraphicsMode::sixel, 320, 200, {130, 36, 780, 468}, {2, 66, 26, 6, 13}},
+      {"size not known", GraphicsMode::kitty, 720, 400, {80, 25, 0, 0}, {1, 0, 0, 0, 0}},
+      {"smaller than the picture", GraphicsMode::kitty, 720, 400, {80, 25, 640, 400}, {1, 0, 0, 8, 16}},
+  };
+  for (const Case& c : cases) {
+    const PictureLayout l = layout_picture(c.mode, c.w, c.h, c.g);
+    EXPECT_EQ(l.scale, c.want.scale) << c.what;
+    EXPECT_EQ(l.x, c.want.x) << c.what;
+    EXPECT_EQ(l.y, c.want.y) << c.what;
+    EXPECT_EQ(l.cell_width, c.want.cell_width) << c.what;
+    EXPECT_EQ(l.cell_height, c.want.cell_height) << c.what;
+  }
+}
+
+class PictureRendererTest : public ::testing::Test {
+ protected:
+  machine::RasterState state() { return machine::RasterState{s.machine.video(), 0, 0, 0}; }
+  void put(int col, int row, std::uint8_t ch) { s.machine.video().text_memory()[row * 160 + col * 2] = ch; }
+  test::HeadlessSession s;
+};
+
+TEST_F(PictureRendererTest, KittySendsTheBandsThatChangedUnderTheirIds) {
+  PictureRenderer r(GraphicsMode::kitty);
+  const PixelGeometry g{111, 33, 999, 594};
+  const std::string first = joined(r.render(state(), g));
+  EXPECT_EQ(first.rfind("\x1b[0m\x1b[2J" + std::string(kitty_delete_all), 0), 0u) << "cleared first";
+  for (int b = 0; b < kitty_bands; ++b)
+    EXPECT_EQ(count(first, "i=" + std::to_string(kitty_band_id(b)) + ","), 1) << "band " << b;
+  EXPECT_TRUE(r.render(state(), g).empty()) << "nothing changed, nothing sent";
+
+  put(5, 10, 'A');
+  const std::string one = joined(r.render(state(), g));
+  EXPECT_EQ(count(one, "a=T"), 1);
+  EXPECT_EQ(count(one, "i=" + std::to_string(kitty_band_id(10)) + ","), 1);
+  EXPECT_EQ(one.find("\x1b[2J"), std::string::npos) << "no clear for a change";
+  // Band 10 starts 97 + 160 pixels down: cell row 14 (from 0), 5 pixels into it; 139 pixels in:
+  // column 15, 4 pixels into it.
+  EXPECT_NE(one.find("\x1b[15;16H"), std::string::npos) << one.substr(0, 40);
+  EXPECT_NE(one.find("X=4,Y=5"), std::string::npos);
+
+  // A new size: everything again, from a cleared screen.
+  const std::string resized = joined(r.render(state(), PixelGeometry{200, 50, 1600, 900}));
+  EXPECT_EQ(count(resized, "\x1b[2J"), 1);
+  EXPECT_EQ(count(resized, "a=T"), kitty_bands);
+}
+
+TEST_F(PictureRendererTest, SixelSendsTheCellRowsThatHoldChangedPixels) {
+  PictureRenderer r(GraphicsMode::sixel, 1024);
+  const PixelGeometry g{130, 36, 780, 468};
+  const std::string first = joined(r.render(state(), g));
+  EXPECT_NE(first.find("\x1b[?80l"), std::string::npos) << "sixel scrolling on, so images go at the cursor";
+  // 400 rows from cell row 2: 31 images, the last one 10 rows high.
+  EXPECT_EQ(count(first, "\x1bP9;1;0q"), 31);
+  EXPECT_NE(first.find("\"1;1;720;10#"), std::string::npos);
+  EXPECT_TRUE(r.render(state(), g).empty());
+
+  put(0, 10, 'A');  // pixel rows 160-175: cell rows 12 and 13 of the picture (156-168, 169-181)
+  const std::string one = joined(r.render(state(), g));
+  EXPECT_EQ(count(one, "\x1bP9;1;0q"), 2);
+  EXPECT_NE(one.find("\x1b[15;6H\x1bP"), std::string::npos);
+  EXPECT_NE(one.find("\x1b[16;6H\x1bP"), std::string::npos);
+}
+
+TEST_F(PictureRendererTest, WithoutThePixelSizeOneImageAtTheTopLeft) {
+  PictureRenderer kitty(GraphicsMode::kitty), sixel(GraphicsMode::sixel);
+  const PixelGeometry g{80, 25, 0, 0};
+  const std::string k = joined(kitty.render(state(), g));
+  EXPECT_EQ(count(k, "a=T"), 1);
+  EXPECT_NE(k.find("s=720,v=400"), std::string::npos);
+  const std::string x = joined(sixel.render(state(), g));
+  EXPECT_EQ(count(x, "\x1bP9;1;0q"), 1);
+  put(0, 3, 'A');
+  // Down to the last changed row.
+  EXPECT_NE(joined(sixel.render(state(), g)).find("\"1;1;720;64#"), std::string::npos);
+}
+
+}  // namespace
