@@ -131,6 +131,8 @@ struct Terminal {
   int tolerance;  // levels a channel may be off
 };
 
+void PrintTo(const Terminal& t, std::ostream* os) { *os << t.name; }
+
 // What the viewer's text screens are, whole.
 const std::vector<Area> whole_text{{0, 0, 720, 400}};
 

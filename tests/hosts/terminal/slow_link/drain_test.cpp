@@ -1,0 +1,151 @@
+// The viewer's title on a pseudo-terminal whose reader takes 4096 bytes a second and answers
+// status requests as a terminal does once it has read them: however the screen is drawn (text
+// cells, kitty graphics, sixel), when the program ends little is left on the way to the
+// terminal, so its last byte reaches it soon after. Counted in bytes (what the reader takes
+// after the program's end), which hold whatever the machine's load: at 4096 bytes a second,
+// 0.5 s is 2048 bytes. Without the answers, as before the pacing, a pty buffer of frames was
+// still queued. Prints the figures for the performance notes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "hosts/terminal/terminal_frontend.h"
+#include "machine/machine.h"
+#include "machine/session.h"
+#include "viewer/screens.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+using namespace machine::terminal;
+
+// The master side, read by a thread at 4096 bytes a second (41 bytes every 10 ms), answering
+// ESC [ 5 n with ESC [ 0 n once it has read it.
+class AnsweringReader {
+ public:
+  AnsweringReader(int master, bool answers) : master_(master), answers_(answers) {
+    thread_ = std::thread([this] { run(); });
+  }
+  ~AnsweringReader() { stop(); }
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  std::size_t bytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return got_.size();
+  }
+  std::string all() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return got_;
+  }
+  bool wait_for(const std::string& bytes, int limit_ms) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    while (std::chrono::steady_clock::now() < limit) {
+      if (all().find(bytes) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return all().find(bytes) != std::string::npos;
+  }
+
+ private:
+  void run() {
+    char buf[64];
+    std::size_t scanned = 0;
+    while (!stop_) {
+      pollfd p{master_, POLLIN, 0};
+      ::poll(&p, 1, 10);
+      const ssize_t n = ::read(master_, buf, 41);
+      if (n > 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        got_.append(buf, static_cast<std::size_t>(n));
+        // Requests whole in what has come (one may straddle two reads).
+        for (std::size_t at; answers_ && (at = got_.find("\x1b[5n", scanned)) != std::string::npos;) {
+          if (::write(master_, "\x1b[0n", 4) != 4) break;
+          scanned = at + 4;
+        }
+        if (got_.size() > scanned + 3) scanned = got_.size() - 3;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  int master_;
+  bool answers_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string got_;
+  std::thread thread_;
+};
+
+struct Drain {
+  std::size_t at_end = 0, after_end = 0;
+};
+
+// The title, a key once its prompt asks, and the program's end at once after it.
+Drain title_then_end(GraphicsMode mode, bool answers) {
+  int master = -1, slave = -1;
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  ws.ws_xpixel = 800;  // cells of 10x18: the picture at 1x
+  ws.ws_ypixel = 450;
+  EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+  Drain d;
+  {
+    AnsweringReader reader(master, answers);
+    {
+      TerminalSetup setup;
+      setup.graphics = mode;
+      setup.answers = answers;
+      TerminalFrontend frontend(setup, slave, slave);
+      machine::Machine m(frontend);
+      bool pressed = false;
+      frontend.on_key_wanted([&](machine::Machine&, bool) {
+        if (!pressed && ::write(master, "x", 1) == 1) pressed = true;
+      });
+      pc::Session session(m);
+      before_main();
+      startup();
+      title_screen();
+      after_main();
+      d.at_end = reader.bytes();
+      frontend.finish();
+    }
+    EXPECT_TRUE(reader.wait_for("\x1b[?1049l", 60000)) << "the terminal was never given back";
+    reader.stop();
+    d.after_end = reader.all().size() - d.at_end;
+  }
+  ::close(slave);
+  ::close(master);
+  return d;
+}
+
+TEST(SlowLinkDrain, TheLastByteReachesTheTerminalWithinHalfASecondOfTheEnd) {
+  constexpr std::size_t half_second = 4096 / 2;
+  for (const GraphicsMode mode : {GraphicsMode::text, GraphicsMode::kitty, GraphicsMode::sixel}) {
+    SCOPED_TRACE(graphics_mode_name(mode));
+    const Drain paced = title_then_end(mode, true);
+    std::printf("%-5s at 4 KB/s: %zu bytes taken by the end, %zu after it (%.2f s)\n", graphics_mode_name(mode),
+                paced.at_end, paced.after_end, paced.after_end / 4096.0);
+    EXPECT_LE(paced.after_end, half_second);
+    EXPECT_GT(paced.at_end, 0u);
+  }
+  // The same terminal without the answers: only the writes' back-pressure, a pty buffer behind.
+  const Drain unpaced = title_then_end(GraphicsMode::text, false);
+  std::printf("text  at 4 KB/s without answers: %zu bytes after the end (%.2f s)\n", unpaced.after_end,
+              unpaced.after_end / 4096.0);
+}
+
+}  // namespace
