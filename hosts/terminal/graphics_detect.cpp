@@ -231,7 +231,8 @@ TerminalProbe probe_terminal(GraphicsRequest request, int out_fd) {
     probe.answers = read_graphics_answers(reply);
     return read_truecolor_answer(reply).value_or(false);
   });
-  // The colour known without asking: the graphics questions alone, ended by DA1.
+  // The colour known without asking: the graphics questions alone, ended by DA1, which is asked
+  // even for text cells (its answer tells that the terminal answers the pacing's requests).
   if (!asked && ::isatty(0) && ::isatty(out_fd))
     probe.answers = read_graphics_answers(
         ask_terminal(0, out_fd, std::string(graphics) + std::string(device_attributes_question), startup_question_wait));
