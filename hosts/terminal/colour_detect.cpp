@@ -1,6 +1,7 @@
 #include "hosts/terminal/colour_detect.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -8,8 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "machine/host_file.h"
 
 namespace machine::terminal {
 
@@ -19,6 +20,10 @@ namespace {
 
 constexpr std::chrono::milliseconds question_wait{60};
 
+// The largest compiled entry the terminal libraries write (their 32-bit format's limit; the
+// older format stops at 4096 bytes). Nothing larger is a terminfo entry.
+constexpr std::size_t largest_terminfo_entry = 32768;
+
 const char* env(const char* name) {
   const char* v = std::getenv(name);
   return v && *v ? v : nullptr;
@@ -27,6 +32,26 @@ const char* env(const char* name) {
 void add_system_folders(std::vector<fs::path>& out) {
   for (const char* d : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) out.emplace_back(d);
 }
+
+// Holds back, for its length, the signals that would end or stop the process: the question runs
+// before the terminal host's handlers exist, so a signal (or a Ctrl-C the line discipline turns
+// into one, typed or inside a broken answer) would otherwise leave the terminal without echo and
+// line editing. Held, it takes its course once the modes are back.
+class TerminalSignalsHeld {
+ public:
+  TerminalSignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP}) sigaddset(&set, s);
+    ::sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~TerminalSignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  TerminalSignalsHeld(const TerminalSignalsHeld&) = delete;
+  TerminalSignalsHeld& operator=(const TerminalSignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
 
 // A reader of the compiled entry's little-endian fields that reports running past the end.
 struct Cursor {
@@ -115,10 +140,10 @@ std::optional<std::string> read_terminfo_entry(const std::string& term, const st
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
   for (const fs::path& folder : folders)
     for (const fs::path& path : {folder / std::string(1, term[0]) / term, folder / hex / term}) {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) continue;
-      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (!bytes.empty()) return bytes;
+      // A pipe, a device or a folder in the entry's place is passed over at once, as is a file too
+      // large to be an entry, instead of blocking or filling the memory before the first frame.
+      std::optional<std::string> bytes = machine::read_regular_file(path.string(), nullptr, largest_terminfo_entry);
+      if (bytes && !bytes->empty()) return bytes;
     }
   return std::nullopt;
 }
@@ -208,6 +233,7 @@ std::optional<bool> read_truecolor_answer(std::string_view reply) {
 }
 
 bool ask_terminal_truecolor(int in_fd, int out_fd, std::chrono::milliseconds wait) {
+  const TerminalSignalsHeld held;  // from before the first change to after the last restore
   termios saved{};
   if (::tcgetattr(in_fd, &saved) != 0) return false;
   termios quiet = saved;
