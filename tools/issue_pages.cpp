@@ -158,7 +158,8 @@ int issue_pages_command(const std::vector<std::string>& args, std::ostream& err)
     return 2;
   }
   IssueFolder folder = read_issue_folder(args[0], err);
-  if (!folder.readable) {
+  // A damaged file would give pages with parts missing and nothing to say so: none is written.
+  if (!folder.sound) {
     err << "issue_pages: no page written\n";
     return 1;
   }
