@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The picture tool on hostile input: every case ends with one line naming the file on standard
 # error and status 1, never an abort, and under an address-space limit far below what a header
-# asks for it still refuses before allocating.
+# asks for it still refuses before allocating. (The sanitizer build sets BROLIK_ADDRESS_LIMIT_KB
+# to unlimited: its shadow memory needs the address space, and its allocator refuses a huge
+# allocation by itself.)
 set -uo pipefail
 tool=$1
 work=$(mktemp -d)
@@ -35,7 +37,7 @@ check() {
   local what=$1 want=$2
   shift 2
   local err status lines
-  err=$( (ulimit -v 400000; timeout 20 "$tool" "$@") 2>&1 >/dev/null)
+  err=$( (ulimit -v "${BROLIK_ADDRESS_LIMIT_KB:-400000}"; timeout 20 "$tool" "$@") 2>&1 >/dev/null)
   status=$?
   lines=$(printf '%s\n' "$err" | grep -c .)
   if [ "$status" != 1 ] || [ "$lines" != 1 ] || [[ "$err" != *"$want"* ]]; then

@@ -23,8 +23,9 @@ for p in viewer-script screenshot; do
   args=(-)
   [ "$p" = screenshot ] && args=(- "$work/out.png")
   # The limits stand for "at once" and "within bounds" on a loaded machine: a blocked read waits
-  # for ever, /dev/zero grows past any memory limit.
-  err=$(cd "$work" && printf 'Enter' | (ulimit -v 2000000; timeout 60 "$bin/$p" "${args[@]}") 2>&1 >/dev/null); rc=$?
+  # for ever, /dev/zero grows past any memory limit (unlimited in the sanitizer build, whose
+  # shadow memory needs the address space).
+  err=$(cd "$work" && printf 'Enter' | (ulimit -v "${BROLIK_ADDRESS_LIMIT_KB:-2000000}"; timeout 60 "$bin/$p" "${args[@]}") 2>&1 >/dev/null); rc=$?
   check "$p: status $rc" [ "$rc" = 0 ]
   for f in brl4.dat brl6.dat brl7.dat; do
     check "$p names $f: $err" grep -q "^$p: nie można odczytać pliku .*/$f$" <<<"$err"
