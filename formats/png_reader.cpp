@@ -124,6 +124,8 @@ PngImage decode_png(const std::vector<std::uint8_t>& file, PngSize largest) {
     uLong crc = crc32(0L, &file[at + 4], 4 + length);
     if (be32(data + length) != crc) fail("damaged PNG: the CRC of its " + type + " chunk is wrong");
     if (type == "IHDR") {
+      // One header only: a second could give another size than the one checked from the first.
+      if (have_header) fail("damaged PNG: it has a second IHDR chunk");
       if (length != 13) fail("damaged PNG: its IHDR chunk is " + std::to_string(length) + " bytes");
       h.width = be32(data);
       h.height = be32(data + 4);

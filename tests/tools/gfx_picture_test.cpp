@@ -256,6 +256,10 @@ Bytes png_with_adler_cut(std::size_t cut) {
 TEST(GfxPicture, DamagedOrUnreadablePngsGiveAOneLineError) {
   const Bytes good = png_of(2, 1, 8, 0, {0, 1, 2});
   const Bytes adler_cut = png_with_adler_cut(4), adler_half = png_with_adler_cut(2);
+  // A 2x2 header, then one of 2x1 before the image data of 2x1.
+  Bytes two_headers = png_of(2, 1, 8, 0, {0, 1, 2});
+  const Bytes first = chunk("IHDR", {0, 0, 0, 2, 0, 0, 0, 2, 8, 0, 0, 0, 0});
+  two_headers.insert(two_headers.begin() + 8, first.begin(), first.end());
   EXPECT_EQ(tools::decode_png(png_with_adler_cut(0)).width, 2);  // the whole stream is read
   Bytes bad_crc = good;
   bad_crc[8 + 8 + 3] ^= 1;                     // a byte of IHDR's data
@@ -282,6 +286,7 @@ TEST(GfxPicture, DamagedOrUnreadablePngsGiveAOneLineError) {
       {"larger than is read at all", png_of(16385, 1, 8, 0, {0, 1}),
        "a PNG of 16385x1 pixels is not read here (at most 16384x16384)"},
       {"no pixels", png_of(0, 1, 8, 0, {0}), "a PNG of 0x1 pixels is not read here (at most 16384x16384)"},
+      {"a second header", two_headers, "damaged PNG: it has a second IHDR chunk"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
