@@ -32,6 +32,7 @@ bytes "$png_sig$(chunk IHDR 00004000000040001006000000)$(chunk IDAT 789c03000000
 { printf 'Gfx\0\1\0\0\0\0\3\0\0\3\0\0\0'; head -c 768 /dev/zero; } >"$work/no_rows.gfx"
 printf 'Gfx\0\1\0\0' >"$work/seven.gfx"
 mkfifo "$work/pipe.png"
+truncate -s 65M "$work/sparse.png"  # larger than any picture the tool takes, and costs no disk
 
 check() {
   local what=$1 want=$2
@@ -56,7 +57,8 @@ check "seven bytes with the magic" "seven.gfx: the file ends inside its 8-byte h
   to-png "$work/seven.gfx" "$work/out.png"
 check "a named pipe" "pipe.png: cannot read it: not a regular file" to-gfx "$work/pipe.png" "$work/out.gfx"
 check "a folder" "cannot read it: a folder, not a file" to-gfx "$work" "$work/out.gfx"
+check "a file of 65 MiB" "sparse.png: cannot read it: larger than 67108864 bytes" to-gfx "$work/sparse.png" "$work/out.gfx"
 [ -e "$work/out.gfx" ] || [ -e "$work/out.png" ] && { echo "FAIL: a file was written"; fail=1; }
 
-[ "$fail" = 0 ] && echo "ok: 6 hostile inputs, each refused in one line with status 1"
+[ "$fail" = 0 ] && echo "ok: 7 hostile inputs, each refused in one line with status 1"
 exit "$fail"
