@@ -3,6 +3,7 @@
 #include "data/background_pattern.h"
 #include "data/contents.h"
 #include "kit/keys.h"
+#include "tests/support/expected_screen.h"
 #include "tests/viewer/screen_fixture.h"
 #include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
@@ -309,6 +310,28 @@ TEST_F(MainMenu, SelectionSurvivesEverySubScreen) {
     }
   }
   EXPECT_GE(menu_rests, 6);
+}
+
+
+// The menu as written down beside the tests, from whole runs of the viewer: start-up, the title
+// (ended by "x"), the menu on the keys, and Esc and TAK at the end.
+class MenuAsWritten : public ViewerScreens {};
+
+TEST_F(MenuAsWritten, SecondArticleOfTheSecondSection) {
+  run_whole_viewer("\"x\" PgDn Down Esc Enter");
+  EXPECT_TRUE(test::shows(rest(2), "viewer/screens/menu.txt"));
+}
+
+TEST_F(MenuAsWritten, PgDnToAShorterListShowsThePatternUnderTheOldBox) {
+  std::string downs;
+  for (int i = 0; i < 9; ++i) downs += "Down ";
+  run_whole_viewer("\"x\" PgDn " + downs + "PgDn Esc Enter");
+  EXPECT_TRUE(test::shows(rest(11), "viewer/screens/menu_shorter_list.txt"));
+}
+
+TEST_F(MenuAsWritten, TheExitQuestion) {
+  run_whole_viewer("\"x\" Esc Enter");
+  EXPECT_TRUE(test::shows(rest(1), "viewer/screens/menu_exit_question.txt"));
 }
 
 }  // namespace
