@@ -62,14 +62,14 @@ inline ExpectedScreen read_expected_screen(const std::filesystem::path& path) {
     if (rows == 25) fail(number, "more than 25 rows");
     const std::string text = columns(line, 0, 80);
     const std::string rest = line.substr(text.size());
-    if (column_count(text) != 80 || rest.empty() || rest[0] != '|')
-      fail(number, "a row is 80 characters and a '|'");
+    if (column_count(text) != 80 || rest.empty() || rest[0] != '|') fail(number, "a row is 80 characters and a '|'");
     if (rest.size() > 1) {
       if (rest.size() != 82 || rest.back() != '|') fail(number, "the attributes are 80 keys and a '|'");
       std::string attrs;
       for (int c = 0; c < 80; ++c) {
         auto k = legend.find(rest[static_cast<std::size_t>(1 + c)]);
-        if (k == legend.end()) fail(number, std::string("key ") + rest[static_cast<std::size_t>(1 + c)] + " not in the legend");
+        if (k == legend.end())
+          fail(number, std::string("key ") + rest[static_cast<std::size_t>(1 + c)] + " not in the legend");
         attrs += k->second;
       }
       want.attr[static_cast<std::size_t>(rows)] = attrs;

@@ -22,7 +22,9 @@ class HeadlessSession {
   // Row r of the screen as text (UTF-8, each byte as code page 852 shows it).
   std::string row(int r) const { return row(r, 0, 80); }
   // Columns first .. first+count-1 of row r.
-  std::string row(int r, int first, int count) const { return row_text(machine.video().text_memory(), r, first, count); }
+  std::string row(int r, int first, int count) const {
+    return row_text(machine.video().text_memory(), r, first, count);
+  }
   std::uint8_t ch(int c, int r) const { return machine.video().text_memory()[r * 160 + c * 2]; }
   std::uint8_t attr(int c, int r) const { return machine.video().text_memory()[r * 160 + c * 2 + 1]; }
   std::uint64_t now_ms() const { return machine.now_us() / 1000; }

@@ -186,7 +186,6 @@ TEST_F(Authors, EscLeavesRedForTheMenuBackground) {
   EXPECT_EQ(snap_text(snap(0), 24, 2, 2), "\u2191 ");  // status line 3 with the arrows
 }
 
-
 // The help page and the authors' first page as written down beside the tests, each opened from
 // the menu in a whole run of the viewer.
 class PagesAsWritten : public test::ViewerScreens {};

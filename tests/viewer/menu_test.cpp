@@ -312,7 +312,6 @@ TEST_F(MainMenu, SelectionSurvivesEverySubScreen) {
   EXPECT_GE(menu_rests, 6);
 }
 
-
 // The menu as written down beside the tests, from whole runs of the viewer: start-up, the title
 // (ended by "x"), the menu on the keys, and Esc and TAK at the end.
 class MenuAsWritten : public ViewerScreens {};

@@ -180,7 +180,6 @@ TEST_F(Reader, FromTheMenuAndBackTheSameArticleIsSelected) {
   (void)s;
 }
 
-
 // The reader as written down beside the tests, opened from the menu in a whole run of the viewer:
 // section 1's second article, 30 lines in the test's issue, at its top and after End.
 class ReaderAsWritten : public test::ViewerScreens {};

@@ -135,7 +135,6 @@ TEST_F(ViewerScreens, WipeInBringsBackTheSavedMenuExactlyInFiftyTwoFrames) {
   EXPECT_LT(frames, 53.5);
 }
 
-
 // The title screen as written down beside the tests: while its prompt pulses, in a whole run of
 // the viewer, and after its sweep.
 TEST_F(ViewerScreens, TitleAsWrittenWhilePulsing) {
