@@ -131,5 +131,24 @@ TEST(GameScreen, AsWrittenAtTheReadyPromptInThePauseAndAskingToLeave) {
   EXPECT_TRUE(test::shows(*rests[3], "viewer/game/screens/question.txt"));
 }
 
+// A whole game with no keys, as written down beside the tests: the pieces pile up in the middle
+// of the well until one finds no room, and the game-over window waits for a key that comes long
+// after ("z"); the ready prompt follows, and Esc leaves.
+TEST(GameScreen, AsWrittenAtTheEndOfAGameWithNoKeys) {
+  test::TempDir folder(true);
+  test::HeadlessSession s("\"x\" F5 \"y\" wait 100000 \"z\" Esc Esc Enter");
+  s.machine.set_calendar_base(2000);
+  before_main();
+  viewer::main();
+  after_main();
+  std::vector<const machine::headless::Snapshot*> rests;
+  for (const auto& snap : s.frontend.snapshots())
+    if (snap.why == "rest") rests.push_back(&snap);
+  ASSERT_GE(rests.size(), 4u);
+  EXPECT_TRUE(test::shows(*rests[2], "viewer/game/screens/over.txt"));
+  EXPECT_LT(rests[2]->t_us, rests[1]->t_us + 100000000u) << "the game ended before the key came";
+  EXPECT_NE(rests[3]->text[10].find("GOTOWY....."), std::string::npos) << "the next game's ready prompt";
+}
+
 }  // namespace
 }  // namespace game_test
