@@ -193,4 +193,9 @@ TEST_F(ReaderAsWritten, AtTheTopAndAfterEnd) {
   EXPECT_EQ(rest(4).dac[5], (machine::Rgb{47, 47, 47}));
 }
 
+TEST_F(ReaderAsWritten, AnArticleWithoutAnAuthor) {
+  run_whole_viewer("\"x\" PgDn PgDn PgDn PgDn PgDn PgDn PgDn Enter Esc Esc Enter");
+  EXPECT_TRUE(test::shows(rest(8), "viewer/screens/reader_no_author.txt"));
+}
+
 }  // namespace
