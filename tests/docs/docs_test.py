@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 LINK = re.compile(r'!?\[[^\]]*\]\(([^)\s]+)(?:\s+"[^"]*")?\)')
-CODE_SPAN = re.compile(r'`([^`\n]+)`')
+CODE_SPAN = re.compile(r'`([^`]+)`')  # a code span may go on over a line's end
 FENCE = re.compile(r'^\s*```')
 
 
@@ -41,6 +41,17 @@ def prose_lines(text):
             yield number, line
 
 
+def prose(text):
+    """The text with its fenced code blocks blanked, so that offsets keep their line numbers."""
+    lines = text.split('\n')
+    kept = dict(prose_lines(text))
+    return '\n'.join(kept.get(n, '') for n in range(1, len(lines) + 1))
+
+
+def line_of(text, offset):
+    return text.count('\n', 0, offset) + 1
+
+
 def anchors(text):
     """The anchors a Markdown page's headings get, as its renderer makes them."""
     seen = {}
@@ -62,20 +73,22 @@ def check_links(root):
     for page in markdown_files(root):
         with open(os.path.join(root, page), encoding='utf-8') as f:
             text = f.read()
-        for number, line in prose_lines(text):
-            for target in LINK.findall(CODE_SPAN.sub('', line)):
-                if re.match(r'^[a-z]+:', target):
-                    continue  # an address outside the tree
-                path, _, anchor = target.partition('#')
-                full = os.path.normpath(os.path.join(root, os.path.dirname(page), path)) if path else os.path.join(root, page)
-                where = f'{page}:{number}: {target}'
-                if not os.path.exists(full):
-                    findings.append(f'{where}: no such file')
-                    continue
-                if anchor and full.endswith('.md'):
-                    with open(full, encoding='utf-8') as f:
-                        if anchor not in anchors(f.read()):
-                            findings.append(f'{where}: no heading "{anchor}" there')
+        # Code spans blanked (their line ends kept): a link's text in them is no link.
+        body = CODE_SPAN.sub(lambda m: re.sub(r'[^\n]', ' ', m.group(0)), prose(text))
+        for match in LINK.finditer(body):
+            target, number = match.group(1), line_of(body, match.start())
+            if re.match(r'^[a-z]+:', target):
+                continue  # an address outside the tree
+            path, _, anchor = target.partition('#')
+            full = os.path.normpath(os.path.join(root, os.path.dirname(page), path)) if path else os.path.join(root, page)
+            where = f'{page}:{number}: {target}'
+            if not os.path.exists(full):
+                findings.append(f'{where}: no such file')
+                continue
+            if anchor and full.endswith('.md'):
+                with open(full, encoding='utf-8') as f:
+                    if anchor not in anchors(f.read()):
+                        findings.append(f'{where}: no heading "{anchor}" there')
     return findings
 
 
@@ -86,17 +99,18 @@ def check_paths(root):
     for page in markdown_files(root):
         with open(os.path.join(root, page), encoding='utf-8') as f:
             text = f.read()
-        for number, line in prose_lines(text):
-            for span in CODE_SPAN.findall(line):
-                for word in span.split():
-                    word = word.rstrip('.,;:)')
-                    if '/' not in word or word.split('/')[0] not in tops:
-                        continue
-                    # Placeholders (<host>, TARGET, N) name no one file.
-                    if re.search(r'[<>]|\.\.\.|…|(^|/)[A-Z_]+(/|$)', word):
-                        continue
-                    if not glob.glob(os.path.join(root, word)):
-                        findings.append(f'{page}:{number}: {word}: not in the tree')
+        body = prose(text)
+        for match in CODE_SPAN.finditer(body):
+            number = line_of(body, match.start())
+            for word in match.group(1).split():
+                word = word.rstrip('.,;:)')
+                if '/' not in word or word.split('/')[0] not in tops:
+                    continue
+                # Placeholders (<host>, TARGET, N) name no one file.
+                if re.search(r'[<>]|\.\.\.|…|(^|/)[A-Z_]+(/|$)', word):
+                    continue
+                if not glob.glob(os.path.join(root, word)):
+                    findings.append(f'{page}:{number}: {word}: not in the tree')
     return findings
 
 
