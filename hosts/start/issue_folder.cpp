@@ -76,7 +76,10 @@ std::vector<std::string> issue_file_problems(const fs::path& folder) {
     std::string why;
     const std::optional<std::string> bytes =
         machine::read_regular_file(path.string(), &why, font ? font_size : largest_chunk_file);
+    // A font longer than its 256 glyphs loads as well as one of their size (the rest is never
+    // read); a data file longer than the viewer can reach is not the issue's.
     const bool too_large = !bytes && why.rfind("larger than", 0) == 0;
+    if (too_large && font) continue;
     if (!bytes && !too_large) {
       problems.push_back("nie można odczytać pliku " + path.string());
     } else if (too_large || (font ? bytes->size() < font_size : !is_chunk_file(*bytes))) {

@@ -93,9 +93,6 @@ TEST(IssueFolder, EachBadFileIsNamedOnItsOwnLine) {
          for (int k = 0; k < 257; ++k) out << chunk;
        },
        "brl7.dat", "nie jest plikiem"},
-      {"a font longer than its 256 glyphs",
-       [](const fs::path& d) { std::ofstream(d / "brolik.fnt", std::ios::binary) << std::string(4097, '\0'); },
-       "brolik.fnt", "nie jest plikiem"},
   };
   alarm(30);  // a check that blocks ends the run instead of hanging it
   for (const Case& c : cases) {
@@ -118,6 +115,8 @@ TEST(IssueFolder, AChunkFileOfTheLargestReachableSizeIsTheIssues) {
     const std::string chunk = std::string("\xff\xff\x01\x00", 4) + std::string(65535, 'a');
     for (int k = 0; k < 256; ++k) out << chunk;
   }
+  // A font longer than its 256 glyphs loads them all as well: only its first 4096 bytes are read.
+  std::ofstream(dir.path() / "brolik.fnt", std::ios::binary) << std::string(7096, '\0');
   EXPECT_TRUE(host::issue_file_problems(dir.path()).empty());
 }
 
