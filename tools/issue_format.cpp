@@ -58,8 +58,6 @@ IssueFile parse_issue_file(std::string_view bytes) {
                             counted(c.lines.size(), "NUL-terminated line", "NUL-terminated lines"));
     file.chunks.push_back(std::move(c));
   }
-  // Every issue file holds at least one chunk: an empty one is cut off, not an empty section.
-  if (bytes.empty()) file.damage.push_back("the file is empty: it holds no chunk");
   return file;
 }
 

@@ -121,7 +121,7 @@ TEST(IssuePages, AFolderWithoutTheIssueWritesNothing) {
   EXPECT_EQ(issue::issue_pages_command({"only-one"}, usage), 2);
 }
 
-TEST(IssuePages, AnEmptyOrDamagedFileIsToldAndNoPageWritten) {
+TEST(IssuePages, AFileShortOfItsChunksIsToldAndNoPageWritten) {
   test::TempDir dir;
   const std::array<std::string, issue::section_count> files = issue::pack(small_issue());
   for (int s = 0; s < issue::section_count; ++s)
@@ -137,8 +137,9 @@ TEST(IssuePages, AnEmptyOrDamagedFileIsToldAndNoPageWritten) {
     const char* told;
   };
   const Case cases[] = {
-      {"zero bytes", "", "brl1.dat: damaged: the file is empty: it holds no chunk"},
+      {"zero bytes", "", "brl1.dat: holds 0 of the 7 chunks the pages are made of"},
       {"cut inside a header", std::string("\x03\x00", 2), "brl1.dat: damaged: chunk 0: header cut short"},
+      {"one chunk of seven", issue::chunk_bytes({"a"}), "brl1.dat: holds 1 of the 7 chunks the pages are made of"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
