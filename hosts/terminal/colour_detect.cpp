@@ -1,7 +1,6 @@
 #include "hosts/terminal/colour_detect.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hosts/terminal/held_signals.h"
 #include "machine/host_file.h"
 
 namespace machine::terminal {
@@ -32,26 +32,6 @@ const char* env(const char* name) {
 void add_system_folders(std::vector<fs::path>& out) {
   for (const char* d : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) out.emplace_back(d);
 }
-
-// Holds back, for its length, the signals that would end or stop the process: the question runs
-// before the terminal host's handlers exist, so a signal (or a Ctrl-C the line discipline turns
-// into one, typed or inside a broken answer) would otherwise leave the terminal without echo and
-// line editing. Held, it takes its course once the modes are back.
-class TerminalSignalsHeld {
- public:
-  TerminalSignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGTSTP}) sigaddset(&set, s);
-    ::sigprocmask(SIG_BLOCK, &set, &old_);
-  }
-  ~TerminalSignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  TerminalSignalsHeld(const TerminalSignalsHeld&) = delete;
-  TerminalSignalsHeld& operator=(const TerminalSignalsHeld&) = delete;
-
- private:
-  sigset_t old_;
-};
 
 // A reader of the compiled entry's little-endian fields that reports running past the end.
 struct Cursor {
@@ -233,7 +213,7 @@ std::optional<bool> read_truecolor_answer(std::string_view reply) {
 }
 
 bool ask_terminal_truecolor(int in_fd, int out_fd, std::chrono::milliseconds wait) {
-  const TerminalSignalsHeld held;  // from before the first change to after the last restore
+  const HeldSignals held;  // from before the first change to after the last restore
   termios saved{};
   if (::tcgetattr(in_fd, &saved) != 0) return false;
   termios quiet = saved;
