@@ -39,7 +39,7 @@ class ContentsReader {
   }
 
  private:
-  enum class Block { none, authors, section };
+  enum class Block { none, authors, section, unknown };
 
   void problem(std::size_t line, std::string what) { problems_.push_back({file_, line, std::move(what)}); }
 
@@ -48,7 +48,7 @@ class ContentsReader {
   std::optional<std::size_t> cells(std::size_t line, std::string_view utf8, bool tilde_marked = false) {
     std::string bytes;
     std::vector<std::string> wrong;
-    if (!source_line_to_cp852(utf8, bytes, wrong)) {
+    if (!source_line_to_cp852(utf8, bytes, wrong, column_of(utf8))) {
       problem(line, "not UTF-8 (the table of contents is UTF-8 text)");
       return std::nullopt;
     }
@@ -57,7 +57,16 @@ class ContentsReader {
                         : bytes.size();
   }
 
+  // The column (from 1) of a piece of the line being read, counting characters, not bytes.
+  std::size_t column_of(std::string_view piece) const {
+    if (piece.data() < line_.data() || piece.data() > line_.data() + line_.size()) return 1;
+    const std::string_view before = line_.substr(0, static_cast<std::size_t>(piece.data() - line_.data()));
+    return 1 + static_cast<std::size_t>(
+                   std::count_if(before.begin(), before.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  }
+
   void line(std::size_t n, std::string_view text) {
+    line_ = text;
     if (!text.empty() && text.back() == '\r') {
       problem(n, "ends in a carriage return (the sources have LF line ends)");
       text.remove_suffix(1);
@@ -79,6 +88,7 @@ class ContentsReader {
     } else if (text.starts_with("title ") || text == "title") {
       title(n, trim(text.substr(5)));
     } else {
+      block_ = Block::unknown;  // its entries are not told again
       problem(n, "'" + std::string(text) +
                      "' is no line of a table of contents (title \"...\", authors or section NAME, each with its "
                      "entries indented below)");
@@ -121,7 +131,7 @@ class ContentsReader {
       author_entry(n, text);
     } else if (block_ == Block::section) {
       article(n, text);
-    } else {
+    } else if (block_ == Block::none) {
       problem(n, "an indented line outside authors and section (entries go under one of them)");
     }
   }
@@ -175,13 +185,12 @@ class ContentsReader {
     std::optional<std::size_t> author_cells = std::size_t{0};
     if (!author.empty()) {
       const std::string name(author);
+      author_cells = cells(n, author);
       auto known = index_.find(name);
       if (known != index_.end()) {
         a.author = known->second;
         if (a.author <= used_.size()) used_[a.author - 1] = true;
-        author_cells = cells(n, name);
       } else {
-        author_cells = cells(n, name);
         a.author = add_author(name, n);
       }
       if (author_cells) *author_cells += 2;
@@ -212,6 +221,7 @@ class ContentsReader {
   std::vector<Problem>& problems_;
   Contents contents_;
   Block block_ = Block::none;
+  std::string_view line_;
   std::size_t title_line_ = 0;
   std::map<std::string, std::size_t> index_;    // author name -> index
   std::map<std::size_t, std::size_t> listed_;   // author index -> source line

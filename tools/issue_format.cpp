@@ -102,14 +102,16 @@ std::optional<std::uint8_t> line_byte(char32_t c) {
 
 std::string describe(const Problem& p) { return p.file + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.what; }
 
-bool source_line_to_cp852(std::string_view utf8, std::string& out, std::vector<std::string>& problems) {
+bool source_line_to_cp852(std::string_view utf8, std::string& out, std::vector<std::string>& problems,
+                          std::size_t first_column) {
+  const std::size_t before = out.size();
   std::size_t i = 0;
   while (i < utf8.size()) {
     const std::size_t start = i;
     std::optional<char32_t> c = ::utf8::next_strict(utf8, i);
     if (!c) return false;
     const std::string shown(utf8.substr(start, i - start));
-    const std::string column = std::to_string(out.size() + 1);
+    const std::string column = std::to_string(out.size() - before + first_column);
     std::optional<std::uint8_t> b = line_byte(*c);
     if (!b) {
       if (*c < 0x20 || *c == 0x7F)

@@ -61,8 +61,10 @@ std::string describe(const Problem& p);
 // One line of a UTF-8 source as the line's code page 852 bytes, into `out`. Each character that a
 // line cannot hold (a control character, one outside code page 852, one that brolik.fnt draws as
 // one of the magazine's own shapes) is told in `problems`, with its column from 1, and shows as
-// '?'. False, with `out` partly written, when the line is not strict UTF-8.
-bool source_line_to_cp852(std::string_view utf8, std::string& out, std::vector<std::string>& problems);
+// '?'. False, with `out` partly written, when the line is not strict UTF-8. `first_column` is
+// the column of the line's first character, for a piece of a longer line.
+bool source_line_to_cp852(std::string_view utf8, std::string& out, std::vector<std::string>& problems,
+                          std::size_t first_column = 1);
 
 // "1 line", "2 lines": a count with its noun.
 std::string counted(std::size_t n, const char* one, const char* many);

@@ -202,9 +202,12 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
     const fs::path folder = dir / ("s" + std::to_string(s + 1));
     const std::size_t want = counted_by_contents ? article_count(issue.contents, static_cast<std::size_t>(s)) : 0;
     const std::string table =
-        "the table of contents has " + std::to_string(want) + " articles in " + folder.filename().string() + ")";
+        counted_by_contents
+            ? "the table of contents has " + std::to_string(want) + " articles in " + folder.filename().string() + ")"
+            : std::string("each of the eight sections has a folder)");
     if (!fs::is_directory(folder, ec)) {
-      problems.push_back({folder.generic_string(), 0, "missing (" + table});
+      // A section the table of contents leaves empty is told there.
+      if (!counted_by_contents || want > 0) problems.push_back({folder.generic_string(), 0, "missing (" + table});
       continue;
     }
     const std::size_t told = problems.size();
