@@ -21,11 +21,14 @@ for f in usr/bin/brolik7 usr/bin/brolik7-script usr/bin/brolik7-screenshot usr/b
          usr/share/brolik7/brolik.fnt usr/share/brolik7/brl1.dat usr/share/brolik7/brl8.dat \
          usr/share/man/man1/brolik7.1.gz usr/share/man/man1/brolik7-script.1.gz usr/share/man/man1/glipar.1.gz \
          usr/share/doc/brolik7/README.md usr/share/doc/brolik7/LICENSE usr/share/doc/brolik7/copyright \
-         usr/share/doc/brolik7/changelog.gz; do
+         usr/share/doc/brolik7/changelog.gz \
+         usr/bin/brolik7-gfx-picture usr/bin/brolik7-kit-demo usr/share/brolik7/brolik7.gfx \
+         usr/share/man/man1/brolik7-gfx-picture.1.gz usr/share/man/man1/brolik7-kit-demo.1.gz \
+         usr/share/doc/brolik7/authoring.md usr/share/doc/brolik7/issue-sources.md; do
   check "the package holds $f" grep -qx "./$f" <<<"$files"
 done
 # The build tree's own names stay out of bin/.
-check "no build-tree names under usr/bin" [ -z "$(grep -E '^\./usr/bin/(viewer|viewer-sdl|viewer-script|screenshot|pack_issue|dump_issue)$' <<<"$files")" ]
+check "no build-tree names under usr/bin" [ -z "$(grep -E '^\./usr/bin/(viewer|viewer-sdl|viewer-script|screenshot|pack_issue|dump_issue|gfx_picture|kit-demo)$' <<<"$files")" ]
 depends=$(dpkg-deb -f "$deb" Depends)
 if grep -qx './usr/bin/brolik7-sdl' <<<"$files"; then
   check "the window build's desktop entry" grep -qx './usr/share/applications/brolik7-sdl.desktop' <<<"$files"
