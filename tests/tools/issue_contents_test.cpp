@@ -37,6 +37,18 @@ TEST(IssueContents, TheRepositorysReadsBackAsTheCompiledTables) {
   EXPECT_NE(tables.find("const uint8_t section_sizes[8] = {4, 12, 11, 3, 8, 5, 14, 7};\n"), std::string::npos);
 }
 
+// dump_issue --tree of the build's issue folder writes the table of contents the tools were built
+// with, so the tree builds the same viewer again.
+TEST(IssueContents, DumpedTreesHoldTheTableOfContents) {
+  test::TempDir dir;
+  test::Run run = test::dump({"--tree", BROLIK_ISSUE_DIR, (dir / "tree").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<issue::Problem> problems;
+  issue::Contents dumped = issue::read_contents(dir / "tree/contents.txt", problems);
+  ASSERT_TRUE(problems.empty()) << issue::describe(problems.front());
+  EXPECT_EQ(issue::contents_tables(dumped), issue::contents_tables(issue::compiled_contents()));
+}
+
 // A new issue at every limit: a first section of one article, a full section of 16, a section
 // name of 17 cells, a title and author of 46, a title line of 80 cells and its tildes, an author
 // only an article names.
