@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/psf.h"
 #include "tools/glyph_drawings.h"
 #include "tools/magazine_codes.h"
-#include "formats/psf.h"
 
 namespace tools {
 

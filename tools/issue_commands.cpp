@@ -130,7 +130,8 @@ int pack_issue_command(const std::vector<std::string>& args, std::ostream& err,
   for (const ExtraFile& f : files) {
     const fs::path path = out_dir / f.name;
     std::string why;
-    if (std::optional<std::string> old = machine::read_regular_file(path.string(), &why); old && *old == f.bytes) continue;
+    if (std::optional<std::string> old = machine::read_regular_file(path.string(), &why); old && *old == f.bytes)
+      continue;
     fs::path part = path;
     part += ".part";
     std::ofstream out(part, std::ios::binary);

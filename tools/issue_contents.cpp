@@ -61,8 +61,9 @@ class ContentsReader {
   std::size_t column_of(std::string_view piece) const {
     if (piece.data() < line_.data() || piece.data() > line_.data() + line_.size()) return 1;
     const std::string_view before = line_.substr(0, static_cast<std::size_t>(piece.data() - line_.data()));
-    return 1 + static_cast<std::size_t>(
-                   std::count_if(before.begin(), before.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return 1 + static_cast<std::size_t>(std::count_if(before.begin(), before.end(), [](char c) {
+             return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+           }));
   }
 
   void line(std::size_t n, std::string_view text) {
@@ -113,8 +114,7 @@ class ContentsReader {
 
   void section(std::size_t n, std::string_view name) {
     block_ = Block::section;
-    if (contents_.sections.size() == contents_sections)
-      problem(n, "a ninth section (the menu shows eight)");
+    if (contents_.sections.size() == contents_sections) problem(n, "a ninth section (the menu shows eight)");
     contents_.sections.push_back({std::string(name), {}, n});
     if (name.empty()) {
       problem(n, "a section without a name (section NAME)");
@@ -122,8 +122,7 @@ class ContentsReader {
     }
     std::optional<std::size_t> width = cells(n, name);
     if (width && *width > section_name_width)
-      problem(n, "the section name takes " + number(*width) +
-                     " columns (the section box has 17: columns 5-21)");
+      problem(n, "the section name takes " + number(*width) + " columns (the section box has 17: columns 5-21)");
   }
 
   void entry(std::size_t n, std::string_view text) {
@@ -168,8 +167,9 @@ class ContentsReader {
       problem(n, "a seventeenth article in section " + number(contents_.sections.size()) +
                      " (the list box of 16 ends at row 18, above the description box)");
     if (contents_.sections.size() == 1 && count == shared_chunk + 1)
-      problem(n, "a fifth article in the first section (brl1.dat chunks 4, 5 and 6 hold the descriptions, the "
-                 "authors' pages and the help page, so the first section has at most 4)");
+      problem(n,
+              "a fifth article in the first section (brl1.dat chunks 4, 5 and 6 hold the descriptions, the "
+              "authors' pages and the help page, so the first section has at most 4)");
 
     ContentsArticle a;
     a.line = n;
@@ -209,8 +209,9 @@ class ContentsReader {
                   " (the menu shows eight: add section lines)");
     for (const ContentsSection& s : contents_.sections)
       if (s.articles.empty())
-        problem(s.line, "a section without articles (every section has at least one: the menu selects one and "
-                        "the reader opens it)");
+        problem(s.line,
+                "a section without articles (every section has at least one: the menu selects one and "
+                "the reader opens it)");
     for (std::size_t i = 0; i < used_.size(); ++i)
       if (!used_[i])
         problem(listed_[i + 1], "'" + contents_.authors[i + 1] +
@@ -223,9 +224,9 @@ class ContentsReader {
   Block block_ = Block::none;
   std::string_view line_;
   std::size_t title_line_ = 0;
-  std::map<std::string, std::size_t> index_;    // author name -> index
-  std::map<std::size_t, std::size_t> listed_;   // author index -> source line
-  std::vector<bool> used_;                      // of the listed authors, from index 1
+  std::map<std::string, std::size_t> index_;   // author name -> index
+  std::map<std::size_t, std::size_t> listed_;  // author index -> source line
+  std::vector<bool> used_;                     // of the listed authors, from index 1
 };
 
 // A UTF-8 string as a C++ literal's inside.

@@ -46,7 +46,8 @@ std::string picture_problem(const std::string& bytes) {
     // The records after the first, each behind its 4-byte length.
     std::size_t at = 8, images = 0;
     while (file.size() - at >= 4) {
-      const std::size_t length = file[at] | file[at + 1] << 8 | file[at + 2] << 16 | static_cast<std::size_t>(file[at + 3]) << 24;
+      const std::size_t length =
+          file[at] | file[at + 1] << 8 | file[at + 2] << 16 | static_cast<std::size_t>(file[at + 3]) << 24;
       if (length > file.size() - at - 4) break;
       at += 4 + length;
       ++images;

@@ -201,10 +201,9 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
   for (int s = 0; s < section_count; ++s) {
     const fs::path folder = dir / ("s" + std::to_string(s + 1));
     const std::size_t want = counted_by_contents ? article_count(issue.contents, static_cast<std::size_t>(s)) : 0;
-    const std::string table =
-        counted_by_contents
-            ? "the table of contents has " + std::to_string(want) + " articles in " + folder.filename().string() + ")"
-            : std::string("each of the eight sections has a folder)");
+    const std::string table = counted_by_contents ? "the table of contents has " + std::to_string(want) +
+                                                        " articles in " + folder.filename().string() + ")"
+                                                  : std::string("each of the eight sections has a folder)");
     if (!fs::is_directory(folder, ec)) {
       // A section the table of contents leaves empty is told there.
       if (!counted_by_contents || want > 0) problems.push_back({folder.generic_string(), 0, "missing (" + table});
@@ -214,7 +213,8 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
     std::vector<fs::path> files = article_files(folder, problems);
     if (problems.size() > told) continue;  // the folder could not be listed
     for (std::size_t k = 0; k < files.size(); ++k) {
-      if (k == want && counted_by_contents) problems.push_back({files[k].generic_string(), 0, "one article too many (" + table});
+      if (k == want && counted_by_contents)
+        problems.push_back({files[k].generic_string(), 0, "one article too many (" + table});
       issue.sections[static_cast<std::size_t>(s)].push_back(read_article(files[k], problems));
     }
     if (counted_by_contents && files.size() < want)
@@ -285,6 +285,11 @@ Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std:
           notes.push_back(chunk_name(s, k) + " line " + std::to_string(i) +
                           ": byte 0x15 comes back as 0xF5 (both show the section sign)");
     }
+    if (s == 0)
+      for (std::size_t k = articles; k < shared_chunk && k < chunks.size(); ++k)
+        if (!chunks[k].lines.empty())
+          notes.push_back(chunk_name(s, k) + ": read by no screen (the first section has " + std::to_string(articles) +
+                          " articles) and left out");
     for (std::size_t k = 0; k < articles; ++k)
       issue.sections[static_cast<std::size_t>(s)].push_back({{}, lines_of(s, k)});
   }

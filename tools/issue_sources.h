@@ -9,8 +9,8 @@
 // Every line ends with a newline; the newline of the last line adds no empty line.
 //
 // The issue files: brlS.dat chunk k is article k of section S-1; brl1.dat goes on after the
-// articles of section 0 (and empty chunks up to chunk 4, when it has fewer than four) with the descriptions (three lines per article, in global article order),
-// the authors' pages and the help page.
+// articles of section 0 (and empty chunks up to chunk 4, when it has fewer than four) with the descriptions (three
+// lines per article, in global article order), the authors' pages and the help page.
 #pragma once
 
 #include <array>
@@ -60,8 +60,8 @@ std::array<std::string, section_count> pack(const Issue& issue);
 // leaves out or changes, so that packing the issue again would not give back the same bytes.
 Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std::string>& notes);
 
-// Writes the issue as a source tree (its table of contents too) into `dir`, which must be new or empty; the article files
-// are named 01.txt, 02.txt, ... Throws std::runtime_error when it cannot.
+// Writes the issue as a source tree (its table of contents too) into `dir`, which must be new or empty; the article
+// files are named 01.txt, 02.txt, ... Throws std::runtime_error when it cannot.
 void write_sources(const Issue& issue, const std::filesystem::path& dir);
 
 // The issue file of section s: brl1.dat ... brl8.dat.

@@ -8,6 +8,8 @@
 
 namespace issue7 {
 
+// As the file had them, one entry a line and the author indexes a section a line.
+// clang-format off
 // The eight section names, listed in the menu's section box, one per row.
 inline const char* const section_names[8] = {
     "WSTĘPNIAKI:"_cp,
@@ -145,5 +147,6 @@ inline const char* const status_lines[4] = {
     "  ~\x18 \x19 Home End PageUp PageDown~ - Przeglądanie atrykułu  "_cp,
     "  ~\x18 \x19 Home End PageUp PageDown~ - Przeglądanie advertów  "_cp,
 };
+// clang-format on
 
 }  // namespace issue7

@@ -54,7 +54,9 @@ TEST(IssueContents, DumpedTreesHoldTheTableOfContents) {
 // only an article names.
 const std::string full_issue =
     "# Numer próbny\n"
-    "title \"  ~Brolik #8~ - ~Luty~ 2000" + std::string(80 - 23 - 1, '.') + "~!~\"\n"
+    "title \"  ~Brolik #8~ - ~Luty~ 2000" +
+    std::string(80 - 23 - 1, '.') +
+    "~!~\"\n"
     "\n"
     "authors\n"
     "  Żaba\n"
@@ -68,7 +70,8 @@ const std::string full_issue =
       for (int k = 0; k < 16; ++k) s += "  Artykuł " + std::to_string(k + 1) + (k % 2 ? " | Żaba\n" : "\n");
       return s;
     }() +
-    "section C:\n  " + std::string(46 - 2 - 5, 't') + " | Jeż\n"
+    "section C:\n  " + std::string(46 - 2 - 5, 't') +
+    " | Jeż\n"
     "section D:\n  d | Żaba\n"
     "section E:\n  e\n"
     "section F:\n  f\n"
@@ -196,12 +199,12 @@ TEST(PackIssue, WithoutAFontAnywhereWritesNothing) {
   test::TempDir dir;
   Tree::valid().write(dir / "src");
   std::ostringstream err;
-  const int status = issue::pack_issue_command({(dir / "src").string(), (dir / "out").string()}, err,
-                                               {dir / "none"});
+  const int status = issue::pack_issue_command({(dir / "src").string(), (dir / "out").string()}, err, {dir / "none"});
   EXPECT_EQ(status, 1);
   EXPECT_EQ(err.str(), (dir / "src/brolik.fnt").generic_string() +
                            ": missing, and no brolik.fnt is installed to take instead (looked in " +
-                           (dir / "none").generic_string() + "): put the issue's font in the sources\n"
+                           (dir / "none").generic_string() +
+                           "): put the issue's font in the sources\n"
                            "pack_issue: 1 problem, no issue file written\n");
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
