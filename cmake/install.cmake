@@ -48,9 +48,12 @@ install(DIRECTORY ${BROLIK_ISSUE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/brol
   FILES_MATCHING PATTERN "*.pal" PATTERN "*.PAL" PATTERN "*.gfx" PATTERN "*.GFX")
 
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7)
-# How to make an issue of one's own, and the format of its sources.
-install(FILES docs/authoring.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7)
-install(FILES issue/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7 RENAME issue-sources.md)
+# The documents the README links to, beside it as in the tree, so that its links hold there too.
+file(GLOB BROLIK_DOCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
+list(FILTER BROLIK_DOCS EXCLUDE REGEX "/README\\.md$")
+install(FILES ${BROLIK_DOCS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7/docs)
+# The issue sources' format, where the authors' guide (docs/authoring.md) links to it.
+install(FILES issue/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7/issue)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7 RENAME copyright)
 set(BROLIK_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
 add_custom_command(
