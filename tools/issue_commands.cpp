@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "machine/host_file.h"
+#include "tools/compiled_contents.h"
 #include "tools/issue_extras.h"
 #include "tools/issue_format.h"
 #include "tools/issue_sources.h"
@@ -152,6 +153,12 @@ int pack_issue_command(const std::vector<std::string>& args, std::ostream& err,
       return 1;
     }
   }
+  // The menu's names come from the viewer, not from the folder: say so when they differ.
+  if (contents_tables(issue.contents) != contents_tables(compiled_contents()))
+    err << "pack_issue: note: " << (fs::path(args[0]) / "contents.txt").generic_string()
+        << " is not the table of contents the viewer has compiled in; its menu shows the new one only "
+           "when built from these sources (cmake -DBROLIK_ISSUE="
+        << args[0] << ")\n";
   return 0;
 }
 

@@ -26,7 +26,7 @@ IssueFolder read_issue_folder(const std::filesystem::path& file_dir, std::ostrea
 // OUT_DIR with brolik.fnt (the sources' own, else the first of `font_folders`) and the palette and
 // picture files of the sources, so that OUT_DIR opens in the viewer as it is; with any problem it
 // writes nothing, tells each as "file:line: what (the limit)" and returns 1. 2 for a wrong command
-// line.
+// line. A table of contents other than the one compiled in is packed with a note that says so.
 int pack_issue_command(const std::vector<std::string>& args, std::ostream& err,
                        const std::vector<std::filesystem::path>& font_folders = {});
 

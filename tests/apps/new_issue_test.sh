@@ -63,6 +63,8 @@ printf 'Pomoc numeru próbnego.\n' > nowy/help.txt
 "$bin/pack_issue" nowy wydanie 2>err.txt; rc=$?
 check "pack_issue: status $rc ($(cat err.txt))" [ "$rc" = 0 ]
 check "pack_issue writes brolik.fnt" [ -s wydanie/brolik.fnt ]
+check "pack_issue says the viewer has another table of contents compiled in" \
+  grep -q "^pack_issue: note: nowy/contents.txt is not the table of contents the viewer has compiled in" err.txt
 
 # The issue's table of contents is compiled in: issue 7's viewer shows its own over the new texts.
 out=$(printf 'Enter' | "$bin/viewer-script" --issue wydanie --text - 2>err.txt)

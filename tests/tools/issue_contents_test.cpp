@@ -113,6 +113,11 @@ TEST(IssueContents, ANewIssueAtEveryLimit) {
   tree_of(full_issue).write(dir / "src");
   test::Run run = test::pack(dir / "src", dir / "out");
   ASSERT_EQ(run.status, 0) << run.err;
+  // Packed by tools built for issue 7, whose viewer shows issue 7's menu over these texts.
+  EXPECT_EQ(run.err, "pack_issue: note: " + (dir / "src/contents.txt").generic_string() +
+                         " is not the table of contents the viewer has compiled in; its menu shows the new one "
+                         "only when built from these sources (cmake -DBROLIK_ISSUE=" +
+                         (dir / "src").string() + ")\n");
   issue::IssueFile brl1 = issue::parse_issue_file(test::read_file(dir / "out/brl1.dat"));
   ASSERT_EQ(brl1.chunks.size(), 7u);
   EXPECT_EQ(brl1.chunks[0].lines, issue::Lines{"Tekst 0"});
