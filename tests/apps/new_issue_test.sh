@@ -58,11 +58,15 @@ for s in 2 3 4 5 6 7 8; do
 done
 for i in $(seq 1 300); do echo "strona autorów, wiersz $i"; done > nowy/authors.txt
 printf 'Pomoc numeru próbnego.\n' > nowy/help.txt
+# A font of its own (the build's, its first glyph blacked out) and a palette of two colours.
+{ head -c 16 /dev/zero | tr '\0' '\377'; tail -c +17 "$bin/../issue/brolik.fnt"; } > nowy/brolik.fnt
+printf '\001\077\000\000\000\000\077' > nowy/zima.pal
 
 # Packed: the folder opens as it is, with its font.
 "$bin/pack_issue" nowy wydanie 2>err.txt; rc=$?
 check "pack_issue: status $rc ($(cat err.txt))" [ "$rc" = 0 ]
-check "pack_issue writes brolik.fnt" [ -s wydanie/brolik.fnt ]
+check "pack_issue writes the issue's own brolik.fnt" cmp -s wydanie/brolik.fnt nowy/brolik.fnt
+check "pack_issue writes its palette" cmp -s wydanie/zima.pal nowy/zima.pal
 check "pack_issue says the viewer has another table of contents compiled in" \
   grep -q "^pack_issue: note: nowy/contents.txt is not the table of contents the viewer has compiled in" err.txt
 
@@ -78,6 +82,10 @@ cmake --build build --target viewer-script -j "$(nproc)" >build.txt 2>&1; rc=$?
 check "build viewer-script: status $rc" [ "$rc" = 0 ]
 [ "$rc" = 0 ] || { tail -20 build.txt; exit 1; }
 viewer=build/bin/viewer-script
+cmake --build build --target issue_data >>build.txt 2>&1; rc=$?
+check "the build packs the issue: status $rc" [ "$rc" = 0 ]
+check "the build's issue folder has the issue's own font" cmp -s build/issue/brolik.fnt nowy/brolik.fnt
+check "the build's issue folder has the same texts" cmp -s build/issue/brl1.dat wydanie/brl1.dat
 
 # Enter leaves the title for the menu, which rests on the first section.
 menu=$(printf 'Enter' | "$viewer" --issue wydanie --text - 2>err.txt | tail -25)
