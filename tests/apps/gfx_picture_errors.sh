@@ -60,5 +60,21 @@ check "a folder" "cannot read it: a folder, not a file" to-gfx "$work" "$work/ou
 check "a file of 65 MiB" "sparse.png: cannot read it: larger than 67108864 bytes" to-gfx "$work/sparse.png" "$work/out.gfx"
 [ -e "$work/out.gfx" ] || [ -e "$work/out.png" ] && { echo "FAIL: a file was written"; fail=1; }
 
-[ "$fail" = 0 ] && echo "ok: 7 hostile inputs, each refused in one line with status 1"
+# A zlib bomb inside a picture the screen holds: 320x200 grey, its image data inflating to 100 MB.
+# Nothing past the picture's 64 200 bytes is inflated, so it converts within the same limit.
+python3 - "$work/bomb.png" <<'PY'
+import struct, sys, zlib
+def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))
+ihdr = struct.pack('>IIBBBBB', 320, 200, 8, 0, 0, 0, 0)
+z = zlib.compressobj(9)
+data = b''.join(z.compress(bytes(1 << 20)) for _ in range(100)) + z.flush()
+open(sys.argv[1], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', ihdr) + chunk(b'IDAT', data) + chunk(b'IEND', b''))
+PY
+out=$( (ulimit -v "${BROLIK_ADDRESS_LIMIT_KB:-400000}"; timeout 20 "$tool" to-gfx "$work/bomb.png" "$work/bomb.gfx") 2>&1); rc=$?
+if [ "$rc" != 0 ] || [ "$(head -c 4 "$work/bomb.gfx" 2>/dev/null | od -An -c | tr -d ' ')" != 'Gfx\0' ]; then
+  echo "FAIL: a zlib bomb of 100 MB in a 320x200 picture: status $rc: $out"
+  fail=1
+fi
+
+[ "$fail" = 0 ] && echo "ok: 7 hostile inputs, each refused in one line with status 1; a zlib bomb converted within 400 MB"
 exit "$fail"
