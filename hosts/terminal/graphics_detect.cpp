@@ -111,8 +111,9 @@ class QuietInput {
 
 }  // namespace
 
-// The kitty query with id 31, XTSMGRAPHICS (read the register count), the cell and text area
+// The kitty query with id 31; XTSMGRAPHICS (read the register count), the cell and text area
 // sizes.
+const std::string_view kitty_query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 const std::string_view graphics_questions = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?1;1;0S\x1b[16t\x1b[14t";
 
 std::optional<GraphicsAnswers> read_graphics_answers(std::string_view reply) {
@@ -169,13 +170,15 @@ const char* graphics_mode_name(GraphicsMode mode) {
   return "text";
 }
 
-GraphicsChoice choose_graphics(GraphicsRequest request, const std::optional<GraphicsAnswers>& answers) {
+GraphicsChoice choose_graphics(GraphicsRequest request, const std::optional<GraphicsAnswers>& answers,
+                               bool inside_tmux) {
   switch (request) {
     case GraphicsRequest::kitty: return {GraphicsMode::kitty, "asked for"};
     case GraphicsRequest::sixel: return {GraphicsMode::sixel, "asked for"};
     case GraphicsRequest::text: return {GraphicsMode::text, "asked for"};
     case GraphicsRequest::automatic: break;
   }
+  if (inside_tmux) return {GraphicsMode::text, "inside tmux"};
   if (!answers) return {GraphicsMode::text, "the terminal did not answer"};
   if (answers->kitty) return {GraphicsMode::kitty, "the terminal answered the kitty graphics query"};
   if (answers->sixel)
@@ -223,7 +226,12 @@ TerminalProbe probe_terminal(GraphicsRequest request, int out_fd) {
   // The Linux console has no pictures, and shows an APC it does not know.
   const char* term = env("TERM");
   const bool ask_graphics = request != GraphicsRequest::text && !(term && std::strcmp(term, "linux") == 0);
-  const std::string_view graphics = ask_graphics ? graphics_questions : std::string_view();
+  // tmux and screen (TERM=tmux*, screen*) both take an APC for a title.
+  const std::string_view term_name = term ? term : "";
+  const bool inside_tmux =
+      env("TMUX") != nullptr || term_name.starts_with("tmux") || term_name.starts_with("screen");
+  std::string_view graphics = ask_graphics ? graphics_questions : std::string_view();
+  if (ask_graphics && inside_tmux) graphics.remove_prefix(kitty_query.size());
   bool asked = false;
   probe.caps = detect_capabilities([&](int in, int out, std::chrono::milliseconds wait) {
     asked = true;
@@ -236,7 +244,7 @@ TerminalProbe probe_terminal(GraphicsRequest request, int out_fd) {
   if (!asked && ::isatty(0) && ::isatty(out_fd))
     probe.answers = read_graphics_answers(
         ask_terminal(0, out_fd, std::string(graphics) + std::string(device_attributes_question), startup_question_wait));
-  probe.graphics = choose_graphics(request, probe.answers);
+  probe.graphics = choose_graphics(request, probe.answers, inside_tmux);
   return probe;
 }
 

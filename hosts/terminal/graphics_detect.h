@@ -7,7 +7,9 @@
 //   - the cell and text area sizes in pixels (CSI 16 t, CSI 14 t), where the terminal tells;
 //   - DA1, whose 4 says sixel. The register count is trusted only beside that 4: some
 //     terminals answer XTSMGRAPHICS without drawing sixel.
-// Inside tmux the questions reach tmux, which answers DA1 without 4 and no kitty query.
+// Inside tmux (TMUX set, or TERM tmux* or screen*) the questions reach tmux, which answers DA1 without 4, and would take
+// the kitty query (an APC) for the window's title: there it is not asked, and text cells are
+// drawn (tmux's passthrough is not used: tmux neither places nor keeps what passes through).
 #pragma once
 
 #include <chrono>
@@ -32,7 +34,8 @@ struct GraphicsAnswers {
 };
 
 // The graphics questions, asked before the colour question (whose DA1 ends them both), or before
-// a lone DA1.
+// a lone DA1: the kitty query, then the others.
+extern const std::string_view kitty_query;
 extern const std::string_view graphics_questions;
 inline constexpr std::string_view device_attributes_question = "\x1b[c";
 
@@ -54,7 +57,8 @@ struct GraphicsChoice {
 
 // kitty where the query was answered, else sixel where DA1 has 4, else text cells; a request
 // other than automatic is followed as it stands.
-GraphicsChoice choose_graphics(GraphicsRequest request, const std::optional<GraphicsAnswers>& answers);
+GraphicsChoice choose_graphics(GraphicsRequest request, const std::optional<GraphicsAnswers>& answers,
+                               bool inside_tmux = false);
 
 // What the start-up question found out.
 struct TerminalProbe {

@@ -76,7 +76,16 @@ TEST(GraphicsDetect, ARequestIsFollowedAsItStands) {
   for (const char* name : {"", "Kitty", "sixels", "auto "}) EXPECT_FALSE(parse_graphics_request(name)) << name;
 }
 
+TEST(GraphicsDetect, InsideTmuxTextCellsUnlessAsked) {
+  const std::optional<GraphicsAnswers> a = read_graphics_answers("\x1b[?1;2c");
+  EXPECT_EQ(choose_graphics(GraphicsRequest::automatic, a, true).mode, GraphicsMode::text);
+  EXPECT_EQ(choose_graphics(GraphicsRequest::automatic, a, true).reason, "inside tmux");
+  EXPECT_EQ(choose_graphics(GraphicsRequest::sixel, a, true).mode, GraphicsMode::sixel);
+}
+
 TEST(GraphicsDetect, TheQuestionsComeBeforeTheDeviceAttributes) {
+  // The kitty query first, so that it can be left out where tmux would take it for a title.
+  EXPECT_EQ(std::string(graphics_questions).rfind(std::string(kitty_query), 0), 0u);
   // Each question a whole sequence, DA1 (which every terminal answers) after them all.
   EXPECT_EQ(std::string(graphics_questions).find("\x1b[c"), std::string::npos);
   EXPECT_NE(std::string(graphics_questions).find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"), std::string::npos);

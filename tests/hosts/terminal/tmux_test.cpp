@@ -307,6 +307,26 @@ TEST(TerminalInTmux, NoTerminalIsAOneLineErrorAndStatusOne) {
   EXPECT_TRUE(pane.wait_for_text("PIPE=1")) << pane.screen();
 }
 
+TEST(TerminalInTmux, ThePictureQuestionLeavesThePaneAloneAndTextCellsAreChosen) {
+  TmuxPane pane(80, 25);
+  const std::string pane_title = pane.format("#{pane_title}");
+  // As tmux starts programs (TMUX set), and as a program started without it sees tmux (its TERM).
+  pane.type_line(std::string("TMUX=/tmp/s,1,0 ") + VIEWER_EXECUTABLE + " --probe; echo EXIT=$?");
+  EXPECT_TRUE(pane.wait_for_text("EXIT=0")) << pane.screen();
+  EXPECT_NE(pane.screen().find("graphics: text (inside tmux)"), std::string::npos) << pane.screen();
+  pane.type_line("clear; " + std::string(VIEWER_EXECUTABLE) + " --probe; echo EXIT=$?");
+  EXPECT_TRUE(pane.wait_for_text("EXIT=0")) << pane.screen();
+  EXPECT_NE(pane.screen().find("graphics: text (inside tmux)"), std::string::npos) << pane.screen();
+  // Without the kitty query, which tmux takes for the pane's title.
+  EXPECT_EQ(pane.format("#{pane_title}"), pane_title);
+  // Where nothing says tmux, all is asked, and tmux's own answers choose: DA1 ?1;2c, no sixel.
+  pane.type_line("clear; TERM=xterm-256color " + std::string(VIEWER_EXECUTABLE) + " --probe; echo EXIT=$?");
+  EXPECT_TRUE(pane.wait_for_text("EXIT=0")) << pane.screen();
+  EXPECT_NE(pane.screen().find("?1;2c)"), std::string::npos) << pane.screen();
+  EXPECT_NE(pane.format("#{pane_title}").find("Gi=31"), std::string::npos)
+      << "as a terminal, not a multiplexer, it was asked the kitty query, and tmux took it for a title";
+}
+
 TEST(TerminalInTmux, TheViewerRunsFromTheIssueFolderAndEndsCleanly) {
   TmuxPane pane(80, 25);
   pane.type_line("echo BEFORE-MARK");
