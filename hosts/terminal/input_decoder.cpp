@@ -221,6 +221,15 @@ Token parse_token(std::string_view s, bool at_end) {
   const char c = s[1];
   if (c == '[') return parse_csi(s, at_end);
   if (c == 'O') return parse_ss3(s, at_end);
+  if ((c == '_' || c == 'P' || c == ']') && !at_end) {
+    // A terminal's string answer (APC, DCS, OSC) come after the start-up question's time: dropped
+    // whole, up to its ST or BEL. One that never ends was typed: Alt with the key, once settled.
+    for (std::size_t i = 2; i < s.size(); ++i) {
+      if (s[i] == '\a') return dropped(i + 1);
+      if (s[i] == esc && i + 1 < s.size() && s[i + 1] == '\\') return dropped(i + 2);
+    }
+    return partial();
+  }
   if (c == esc) {
     // ESC ESC [ and ESC ESC O are a sequence with Alt (rxvt, and xterm's Alt+keys); two Escs
     // otherwise, so that a quick double Esc is not lost.

@@ -16,6 +16,9 @@
 // The answer to a device status report (ESC [ 0 n, "no malfunction") is no key: it is counted,
 // for the frontend, which asks one after each part of a frame to learn that the terminal has
 // taken it.
+// A string sequence (ESC _ APC, ESC P DCS, ESC ] OSC, up to ST or BEL: a terminal's late answer
+// to the start-up question) is dropped whole; an ESC _, ESC P or ESC ] that no ST follows is
+// Alt with that key once it has settled.
 // A sequence cut at the end of a read waits for the rest (up to 250 ms); an unknown sequence is
 // dropped whole, never delivered as stray keys. Ctrl-C arrives as byte 3, as DOS would see it.
 #pragma once

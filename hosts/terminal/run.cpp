@@ -46,7 +46,8 @@ int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::
     std::printf("%s\n", line.c_str());
     return 0;
   }
-  const std::string help = std::string(what) + "\n\n" + terminal_options_help;
+  std::string help = std::string(what) + "\n\n" + terminal_options_help;
+  help.pop_back();  // the common start puts its own line ends after it
   const host::ViewerStart start = host::start_viewer(argc, argv, fallback_name, help);
   if (start.exit_status) return *start.exit_status;
   return run_in_terminal(start.name.c_str(), program, argc, argv, glyphs, graphics_request(options));

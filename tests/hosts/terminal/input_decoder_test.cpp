@@ -424,4 +424,36 @@ TEST(InputDecoder, StatusReportsAreCountedNotTypedAndAnEscJustBeforeOneIsTheEscK
   }
 }
 
+TEST(InputDecoder, LateStringAnswersAreDroppedWholeAndAnUnendedOneIsAltWithItsKey) {
+  const struct {
+    const char* input;
+    Bytes keys;
+  } cases[] = {
+      {"\x1b_Gi=31;OK\x1b\\x", {'x'}},              // kitty's answer to its graphics query
+      {"a\x1bP1$r0;48:2::1:2:3m\x1b\\b", {'a', 'b'}},  // DECRQSS
+      {"\x1b]11;rgb:0000/0000/0000\ac", {'c'}},      // an OSC colour report ended by BEL
+  };
+  for (const auto& c : cases) {
+    for (std::size_t at = 0; at <= std::strlen(c.input); ++at) {
+      InputDecoder d;
+      Bytes out;
+      const std::string input = c.input;
+      d.feed(input.substr(0, at), 0, out);
+      d.feed(input.substr(at), 1000, out);
+      d.expire(1000 + InputDecoder::partial_timeout_us, out);
+      EXPECT_EQ(out, c.keys) << c.input << " cut at " << at;
+    }
+  }
+  // Alt+Shift+P typed: nothing ends it, so once it has settled it is Alt+P.
+  InputDecoder d;
+  Bytes out, alt_p;
+  d.feed("\x1bP", 0, out);
+  EXPECT_TRUE(out.empty());
+  d.expire(InputDecoder::partial_timeout_us, out);
+  InputDecoder e;
+  e.feed("\x1bp", 0, alt_p);
+  EXPECT_FALSE(out.empty());
+  EXPECT_EQ(out, alt_p) << "Alt with the key, as Alt+p";
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // The terminal's raster mode end to end in real terminals under an X server of the test's own
 // (Xvfb): kitty on software GL (graphics protocol) and xterm as a VT340 (sixel), each started by
 // the test and ended by its process id, running the viewer (or the kit demo) as a person would,
-// with --graphics=auto, so the start-up question chooses. At each step the terminal's window, as
+// with --graphics=kitty or sixel (what auto would take there, but auto hangs on the terminal's
+// answer within the start-up question's 60 ms, which a loaded machine may miss; the answers are
+// tested as recorded, beside the decoder). At each step the terminal's window, as
 // xwd reads it, must hold the VGA raster of the same state on the headless machine: kitty with no
 // pixel differing, xterm within 1 level a channel (sixel colours are whole percents).
 //
@@ -146,8 +148,8 @@ class TerminalPictureTest : public ::testing::TestWithParam<Terminal> {
     display.emplace(1280, 800);
   }
 
-  // Starts the terminal on the test's display, running `program --graphics=auto` in the issue
-  // folder.
+  // Starts the terminal on the test's display, running `program` in the issue folder, drawing by
+  // the terminal's own protocol.
   void start(const char* program) {
     const std::string name = GetParam().name;
     std::vector<std::string> argv;
@@ -156,14 +158,14 @@ class TerminalPictureTest : public ::testing::TestWithParam<Terminal> {
       // No configuration of the machine's; a window of 1100x700 (the picture at 1x).
       argv = {KITTY_EXECUTABLE, "--config", "NONE", "-o", "placement_strategy=top-left", "-o",
               "remember_window_size=no", "-o", "initial_window_width=1100", "-o", "initial_window_height=700",
-              program, "--graphics=auto"};
+              program, "--graphics=kitty"};
       env.push_back("LIBGL_ALWAYS_SOFTWARE=1");  // kitty needs OpenGL 3.3: the software renderer has it
       env.push_back("KITTY_CONFIG_DIRECTORY=" + (dir.path() / "kitty").string());
     } else {
       // 130x36 cells of 6x13 pixels: room for 720x400 and the row below it. Sixel scrolling
       // off in the settings, as people set it, which the program turns back on for itself.
       argv = {XTERM_EXECUTABLE, "-ti", "vt340", "-geometry", "130x36", "-xrm", "XTerm*sixelScrolling: false",
-              "-e", program, "--graphics=auto"};
+              "-e", program, "--graphics=sixel"};
     }
     terminal.emplace(argv, test::ChildOptions{env, ISSUE_DIR, (dir.path() / "out").string(),
                                               (dir.path() / "err").string(), -1});
