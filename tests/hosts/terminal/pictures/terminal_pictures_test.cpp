@@ -236,7 +236,8 @@ TEST_P(TerminalPictureTest, TheKitDemosPictureInMode13) {
   expect_shows({raster_after(run_kit_demo, "End")}, "pick-list-at-the-picture", whole_text);
   keys({"Return"});
   // The picture at rest after its fade in: 320x200, at the largest whole scale of the window.
-  const machine::Image picture = raster_after(run_kit_demo, "End Enter");
+  // (Snapped there, and left with a key: a run stopped inside the picture would leave it unfreed.)
+  const machine::Image picture = raster_after(run_kit_demo, "End Enter wait 3000 snap Space");
   ASSERT_EQ(picture.width, 320);
   const int scale = std::string(GetParam().name) == "kitty" ? 3 : 2;
   expect_shows({picture}, "picture", {{0, 0, 320, 200}}, scale);
