@@ -18,8 +18,8 @@ std::optional<std::string> OutputPacer::next(std::uint64_t now_us) {
     all += part_end;
     return all;
   }
-  if (!in_flight_.empty() && in_flight_bytes_ + std::min(pieces_.front().size(), part_bytes) > window_)
-    return std::nullopt;
+  // A piece past the window goes only onto an idle link.
+  if (!in_flight_.empty() && in_flight_bytes_ + pieces_.front().size() > window_) return std::nullopt;
   std::string part(part_begin);
   const std::size_t empty = part.size();
   while (!pieces_.empty() && (part.size() == empty || (part.size() < part_bytes &&
@@ -36,17 +36,23 @@ std::optional<std::string> OutputPacer::next(std::uint64_t now_us) {
 }
 
 void OutputPacer::answered(int count, std::uint64_t now_us) {
+  if (count <= 0 || in_flight_.empty()) return;
+  // The answers that came together are one sample of the link's rate: what they confirm, over
+  // the time since the link began on the first of them. (Answers read late give a lower rate,
+  // never a higher one.)
+  const std::uint64_t since = std::max(in_flight_.front().sent_us, last_answer_us_);
+  std::uint64_t bytes = 0;
   for (; count > 0 && !in_flight_.empty(); --count) {
-    const Part p = in_flight_.front();
+    bytes += in_flight_.front().bytes;
+    in_flight_bytes_ -= in_flight_.front().bytes;
     in_flight_.pop_front();
-    in_flight_bytes_ -= p.bytes;
-    // The link's rate: what this answer confirms, over the time since the link began on it.
-    const std::uint64_t since = std::max(p.sent_us, last_answer_us_);
-    const std::uint64_t took_us = std::max<std::uint64_t>(now_us - std::min(now_us, since), 1000);
-    const std::uint64_t rate = p.bytes * 1000000ull / took_us;
-    window_ = std::clamp<std::size_t>(rate * window_time_us / 1000000, window_floor_bytes, window_ceiling_bytes);
-    last_answer_us_ = now_us;
   }
+  const std::uint64_t took_us = std::max<std::uint64_t>(now_us - std::min(now_us, since), 1000);
+  const std::uint64_t rate = bytes * 1000000ull / took_us;
+  // At most twice the window a sample, so one quick answer does not open it wide.
+  window_ = std::clamp<std::size_t>(rate * window_time_us / 1000000, window_floor_bytes,
+                                    std::min(window_ceiling_bytes, 2 * window_));
+  last_answer_us_ = now_us;
 }
 
 std::optional<std::uint64_t> OutputPacer::deadline() const {

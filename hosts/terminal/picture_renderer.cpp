@@ -131,10 +131,18 @@ void PictureRenderer::render_sixel(const std::vector<bool>& changed, bool all, s
     const int first = (row - top_row) * l.cell_height;
     const int end = std::min(height, first + l.cell_height);
     if (!all && !any_changed(changed, first / l.scale, (end + l.scale - 1) / l.scale)) continue;
-    std::string s;
-    append_cup(s, l.x / l.cell_width, row);
-    s += encode_sixel(picture, l.scale, first, end, registers_);
-    out.push_back(std::move(s));
+    // A row's image in parts of whole cells where it is long, so that a slow link is never
+    // more than a small part behind (the pacer can pause only between images).
+    std::string whole = encode_sixel(picture, l.scale, first, end, registers_);
+    const int columns = (picture.width * l.scale + l.cell_width - 1) / l.cell_width;
+    const int parts = std::min(columns, static_cast<int>(whole.size() / sixel_part_bytes) + 1);
+    for (int k = 0; k < parts; ++k) {
+      const int c0 = columns * k / parts, c1 = columns * (k + 1) / parts;
+      std::string s;
+      append_cup(s, l.x / l.cell_width + c0, row);
+      s += parts == 1 ? whole : encode_sixel(picture, l.scale, first, end, registers_, c0 * l.cell_width, c1 * l.cell_width);
+      out.push_back(std::move(s));
+    }
   }
 }
 

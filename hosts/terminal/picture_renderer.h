@@ -71,5 +71,8 @@ class PictureRenderer {
 // in the same terminal may use.
 constexpr std::uint32_t kitty_band_id(int band) { return 0x7B000 + static_cast<std::uint32_t>(band); }
 inline constexpr int kitty_bands = 25;
+// About the most a sixel image of the picture holds: a cell row that takes more is sent as
+// images of whole cells side by side.
+inline constexpr std::size_t sixel_part_bytes = 768;
 
 }  // namespace machine::terminal

@@ -58,9 +58,13 @@ class Registers {
 
 }  // namespace
 
-std::string encode_sixel(const Image& picture, int scale, int first_row, int end_row, int registers) {
+std::string encode_sixel(const Image& picture, int scale, int first_row, int end_row, int registers, int first_column,
+                         int end_column) {
   scale = std::max(scale, 1);
-  const int width = picture.width * scale;
+  if (end_column < 0) end_column = picture.width * scale;
+  first_column = std::clamp(first_column, 0, picture.width * scale);
+  end_column = std::clamp(end_column, first_column, picture.width * scale);
+  const int width = end_column - first_column;
   first_row = std::clamp(first_row, 0, picture.height * scale);
   end_row = std::clamp(end_row, first_row, picture.height * scale);
   const int height = end_row - first_row;
@@ -69,9 +73,10 @@ std::string encode_sixel(const Image& picture, int scale, int first_row, int end
   Registers regs(registers);
   const int src_first = first_row / scale;
   const int src_end = (end_row + scale - 1) / scale;
+  const int src_x0 = first_column / scale, src_x1 = (end_column + scale - 1) / scale;
   std::vector<std::uint16_t> index(static_cast<std::size_t>(src_end - src_first) * picture.width);
   for (int y = src_first; y < src_end; ++y)
-    for (int x = 0; x < picture.width; ++x)
+    for (int x = src_x0; x < src_x1; ++x)
       index[static_cast<std::size_t>(y - src_first) * picture.width + x] =
           static_cast<std::uint16_t>(regs.of(picture.rgb(x, y)));
 
@@ -86,7 +91,7 @@ std::string encode_sixel(const Image& picture, int scale, int first_row, int end
       const int src_y = (first_row + band + k) / scale - src_first;
       const std::uint16_t* row = &index[static_cast<std::size_t>(src_y) * picture.width];
       for (int x = 0; x < width; ++x) {
-        const int reg = row[x / scale];
+        const int reg = row[(first_column + x) / scale];
         bits[static_cast<std::size_t>(reg) * width + x] |= static_cast<std::uint8_t>(1 << k);
         used[static_cast<std::size_t>(reg)] = true;
       }

@@ -17,10 +17,11 @@
 namespace machine::terminal {
 
 // The sixel image of `picture` enlarged `scale` times (every pixel a scale x scale square),
-// rows [first_row, end_row) of the enlarged picture, drawn at the cursor. At most `registers`
-// colours are defined (the terminal's count, 16 and up); past that, pixels take the nearest of
-// the colours defined.
-std::string encode_sixel(const Image& picture, int scale, int first_row, int end_row, int registers = 256);
+// rows [first_row, end_row) and columns [first_column, end_column) of the enlarged picture (-1:
+// to its right edge), drawn at the cursor. At most `registers` colours are defined (the
+// terminal's count, 16 and up); past that, pixels take the nearest of the colours defined.
+std::string encode_sixel(const Image& picture, int scale, int first_row, int end_row, int registers = 256,
+                         int first_column = 0, int end_column = -1);
 
 // A colour component 0-255 as a sixel percent 0-100: the one whose 8-bit value is nearest to
 // it both where a terminal rounds the percent back (p * 255 / 100 rounded) and where it makes a

@@ -82,6 +82,23 @@ TEST(OutputPacer, OnAFastLinkTheWindowGrowsToTakeWholeFrames) {
   EXPECT_GE(p.bytes_in_flight(), 20000u) << "a fast link's frame goes out without waiting";
 }
 
+TEST(OutputPacer, AnswersReadLateTogetherNeverOpenTheWindowPastTwiceItsSize) {
+  OutputPacer p(true);
+  p.start(pieces(40, 300));
+  std::uint64_t now = 0;
+  for (int round = 0; round < 5; ++round) {
+    int sent = 0;
+    while (p.next(now)) ++sent;
+    ASSERT_GT(sent, 0);
+    const std::size_t before = p.window();
+    // A loaded machine reads every answer at once, some time after they came (4 KB/s link).
+    now += 400000;
+    p.answered(sent, now);
+    EXPECT_LE(p.window(), 2 * before);
+    EXPECT_LE(p.window(), 2048u);
+  }
+}
+
 TEST(OutputPacer, ATerminalThatStopsAnsweringIsNoLongerWaitedFor) {
   OutputPacer p(true);
   p.start(pieces(20, 500));

@@ -106,20 +106,24 @@ Image test_picture(int w, int h) {
 TEST(Sixel, EveryPixelOnceInItsColourAtEveryScaleAndCut) {
   const Image pic = test_picture(23, 17);
   struct Case {
-    int scale, first, end;
+    int scale, first, end, x0 = 0, x1 = -1;
   };
-  for (const Case c : {Case{1, 0, 17}, Case{1, 5, 13}, Case{2, 0, 34}, Case{2, 13, 26}, Case{3, 7, 50}}) {
-    SCOPED_TRACE("scale " + std::to_string(c.scale) + " rows " + std::to_string(c.first) + "-" + std::to_string(c.end));
-    const Decoded d = decode(encode_sixel(pic, c.scale, c.first, c.end, 1024));
-    EXPECT_EQ(d.width, 23 * c.scale);
+  for (const Case c : {Case{1, 0, 17}, Case{1, 5, 13}, Case{2, 0, 34}, Case{2, 13, 26}, Case{3, 7, 50}, Case{2, 3, 20, 6, 31},
+                       Case{3, 0, 51, 1, 68}}) {
+    SCOPED_TRACE("scale " + std::to_string(c.scale) + " rows " + std::to_string(c.first) + "-" + std::to_string(c.end) +
+                 " columns " + std::to_string(c.x0) + "-" + std::to_string(c.x1));
+    const Decoded d = decode(encode_sixel(pic, c.scale, c.first, c.end, 1024, c.x0, c.x1));
+    const int width = (c.x1 < 0 ? 23 * c.scale : c.x1) - c.x0;
+    EXPECT_EQ(d.width, width);
     EXPECT_EQ(d.height, c.end - c.first);
     EXPECT_EQ(d.painted_twice, 0);
-    EXPECT_EQ(d.pixels.size(), static_cast<std::size_t>(23 * c.scale * (c.end - c.first)));
+    EXPECT_EQ(d.pixels.size(), static_cast<std::size_t>(width * (c.end - c.first)));
     int wrong = 0;
     for (const auto& [at, reg] : d.pixels) {
       const auto [x, y] = at;
       ASSERT_LT(y, c.end - c.first) << "a pixel below the image";
-      const std::uint32_t want = pic.rgb(x / c.scale, (y + c.first) / c.scale);
+      ASSERT_LT(x, width) << "a pixel right of the image";
+      const std::uint32_t want = pic.rgb((x + c.x0) / c.scale, (y + c.first) / c.scale);
       const std::uint32_t pc = d.colours.at(reg);
       for (int shift : {16, 8, 0})
         if (std::abs(back(static_cast<int>(pc >> shift & 0xFF)) - static_cast<int>(want >> shift & 0xFF)) > 1) ++wrong;
