@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "machine/crt.h"
+#include "machine/monitor.h"
 #include "machine/video.h"
 
 namespace machine {
@@ -11,9 +11,7 @@ namespace machine {
 namespace {
 
 constexpr int cell_width = 9;
-constexpr int cell_height = 16;
-constexpr std::uint64_t blink_period_frames = 2 * crt::blink_half_frames;
-constexpr std::uint64_t cursor_period_frames = 2 * crt::cursor_half_frames;
+constexpr int cell_height = cell_scan_lines;
 
 // A pixel as its four RGBA bytes lie in memory.
 std::uint32_t pixel(const Video& v, std::uint8_t reg) {
@@ -50,12 +48,10 @@ bool LiveRaster::update_text(const RasterState& s) {
   std::array<std::uint32_t, 16> colours;
   for (int i = 0; i < 16; ++i) colours[i] = pixel(v, v.palette()[i]);
 
-  const bool blink_off = (s.frame % blink_period_frames) >= blink_period_frames / 2;
-  const bool cursor_on = v.cursor_visible() && (s.frame % cursor_period_frames) < cursor_period_frames / 2;
+  const TextPhases phases = text_phases(v, s.cursor_col, s.cursor_row, s.frame);
   const CursorLines cursor = cursor_lines(v.cursor_shape());
   // What every cell depends on alike: when it changed, every cell is drawn again.
-  const bool all = !text_drawn_ || v.font().generation() != font_generation_ || cursor.first != cursor_.first ||
-                   cursor.last != cursor_.last;
+  const bool all = !text_drawn_ || v.font().generation() != font_generation_ || cursor != cursor_;
   text_drawn_ = true;
   font_generation_ = v.font().generation();
   cursor_ = cursor;
@@ -71,9 +67,9 @@ bool LiveRaster::update_text(const RasterState& s) {
       Cell c;
       c.code = code;
       c.fg = colours[attr & 0x0F];
-      c.bg = colours[v.blink_enabled() ? (attr >> 4) & 0x07 : attr >> 4];
-      c.hidden = v.blink_enabled() && (attr & 0x80) && blink_off;
-      c.cursor = cursor_on && col == s.cursor_col && row == s.cursor_row;
+      c.bg = colours[phases.blink_enabled ? (attr >> 4) & 0x07 : attr >> 4];
+      c.hidden = phases.blink_enabled && (attr & 0x80) && !phases.blink_shown;
+      c.cursor = phases.cursor_in(col, row);
       Cell& drawn = cells_[static_cast<std::size_t>(row) * text_columns + col];
       if (!all && c == drawn) continue;
       drawn = c;

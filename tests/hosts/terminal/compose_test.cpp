@@ -10,6 +10,7 @@
 #include "machine/crt.h"
 #include "hosts/terminal/terminal_frontend.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/monitor_cases.h"
 #include "apps/terminal_glyphs.h"
 
 namespace {
@@ -115,6 +116,45 @@ TEST_F(ComposeTest, TheCursorIsAnUnderlineBlinkingEveryEightFrames) {
   EXPECT_EQ(composer.next_blink_change_us(frame_time(1)), frame_time(8));
   s.machine.advance_to(frame_time(9));
   EXPECT_FALSE(composer.compose(s.machine, 80, 25).at(0, 0).underline);
+}
+
+TEST_F(ComposeTest, TheCursorsShapeAsTheTableHasIt) {
+  text_attr = 0x0E;
+  put_string(4, 2, "a");
+  pc::set_bios_data(0x50, 4);
+  pc::set_bios_data(0x51, 2);
+  std::uint64_t frame = 0;
+  for (const test::CursorShapeCase& c : test::cursor_shape_cases) {
+    s.machine.set_cursor_shape(c.shape);
+    s.machine.advance_to(frame_time(frame));  // the cursor's on half
+    const bool underline = c.terminal == test::TerminalCursor::underline;
+    const Frame on = composer.compose(s.machine, 80, 25);
+    EXPECT_EQ(on.at(4, 2), make_cell(U'a', rgb_colour(255, 255, 85), rgb_colour(0, 0, 0), underline))
+        << std::hex << c.shape << " " << c.why;
+    EXPECT_EQ(composer.blinking(), underline) << std::hex << c.shape << " " << c.why;
+    s.machine.advance_to(frame_time(frame + 8));  // its off half
+    EXPECT_FALSE(composer.compose(s.machine, 80, 25).at(4, 2).underline) << std::hex << c.shape << " " << c.why;
+    frame += 16;
+  }
+}
+
+TEST_F(ComposeTest, BlinkAndCursorPhasesAsTheTableHasThem) {
+  text_attr = 0x8C;  // blinking light red on black
+  put_string(0, 0, "!");
+  text_attr = 0x0E;
+  put_string(4, 2, "a");
+  pc::set_bios_data(0x50, 4);
+  pc::set_bios_data(0x51, 2);
+  s.machine.set_cursor_shape(0x0B0C);
+  const Cell shown = make_cell(U'!', rgb_colour(255, 85, 85), rgb_colour(0, 0, 0));
+  const Cell hidden = make_cell(U' ', no_colour, rgb_colour(0, 0, 0));
+  for (const test::PhaseCase& p : test::phase_cases) {
+    s.machine.advance_to(frame_time(p.frame));
+    const Frame f = composer.compose(s.machine, 80, 25);
+    EXPECT_EQ(f.at(0, 0), p.blink_shown ? shown : hidden) << p.frame;
+    EXPECT_EQ(f.at(4, 2).underline, p.cursor_on) << p.frame;
+    EXPECT_EQ(composer.next_blink_change_us(frame_time(p.frame)), frame_time(p.frame / 8 * 8 + 8)) << p.frame;
+  }
 }
 
 TEST_F(ComposeTest, ASmallTerminalGetsAMessageSayingSo) {
