@@ -1,5 +1,6 @@
 #include "machine/live_raster.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -34,8 +35,22 @@ bool LiveRaster::resize(int width, int height) {
   return true;
 }
 
+void LiveRaster::mark(int x0, int y0, int x1, int y1) {
+  if (left_ >= right_) {
+    left_ = x0, top_ = y0, right_ = x1, bottom_ = y1;
+    return;
+  }
+  left_ = std::min(left_, x0);
+  top_ = std::min(top_, y0);
+  right_ = std::max(right_, x1);
+  bottom_ = std::max(bottom_, y1);
+}
+
 bool LiveRaster::update(const RasterState& state) {
-  return state.video.mode() == 0x13 ? update_graphics(state) : update_text(state);
+  left_ = top_ = right_ = bottom_ = 0;
+  const bool any = state.video.mode() == 0x13 ? update_graphics(state) : update_text(state);
+  changed_rect_ = left_ < right_ ? PixelRect{left_, top_, right_ - left_, bottom_ - top_} : PixelRect{};
+  return any;
 }
 
 bool LiveRaster::update_text(const RasterState& s) {
@@ -58,6 +73,7 @@ bool LiveRaster::update_text(const RasterState& s) {
   cells_.resize(static_cast<std::size_t>(text_columns) * text_rows);
 
   bool any = fresh;
+  if (fresh) mark(0, 0, picture_.width, picture_.height);
   const std::uint8_t* mem = v.text_memory();
   for (int row = 0; row < text_rows; ++row) {
     bool row_changed = false;
@@ -74,6 +90,7 @@ bool LiveRaster::update_text(const RasterState& s) {
       if (!all && c == drawn) continue;
       drawn = c;
       row_changed = true;
+      mark(col * cell_width, row * cell_height, (col + 1) * cell_width, (row + 1) * cell_height);
 
       const bool line_graphics = code >= 0xC0 && code <= 0xDF;
       const std::uint8_t* glyph = v.font().glyph(code);
@@ -102,10 +119,17 @@ bool LiveRaster::update_graphics(const RasterState& s) {
   const std::size_t row_bytes = 320 * 4;
   row_.resize(row_bytes);
   bool any = fresh;
+  if (fresh) mark(0, 0, 320, 200);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) put(&row_[static_cast<std::size_t>(x) * 4], colours[fb[y * 320 + x]]);
     std::uint8_t* at = &picture_.rgba[static_cast<std::size_t>(y) * row_bytes];
     const bool changed = fresh || std::memcmp(at, row_.data(), row_bytes) != 0;
+    if (changed && !fresh) {
+      int x0 = 0, x1 = 320;
+      while (std::memcmp(at + x0 * 4, &row_[static_cast<std::size_t>(x0) * 4], 4) == 0) ++x0;
+      while (std::memcmp(at + (x1 - 1) * 4, &row_[static_cast<std::size_t>(x1 - 1) * 4], 4) == 0) --x1;
+      mark(x0, y, x1, y + 1);
+    }
     if (changed) std::memcpy(at, row_.data(), row_bytes);
     changed_rows_[static_cast<std::size_t>(y)] = changed;
     any = any || changed;

@@ -12,13 +12,21 @@ constexpr std::size_t frame_buffer_bytes = 320 * 200;
 }  // namespace
 
 VisibleState visible_state(const Machine& m) {
-  const Video& v = m.video();
   VisibleState s;
+  read_visible_state(m, s);
+  return s;
+}
+
+void read_visible_state(const Machine& m, VisibleState& s) {
+  const Video& v = m.video();
+  std::vector<std::uint8_t> memory = std::move(s.memory);
+  s = VisibleState{};
+  s.memory = std::move(memory);
   s.mode = v.mode();
   s.dac_generation = v.dac().generation();
   if (v.mode() == 0x13) {
     s.memory.assign(v.frame_buffer(), v.frame_buffer() + frame_buffer_bytes);
-    return s;
+    return;
   }
   s.memory.assign(v.text_memory(), v.text_memory() + text_bytes);
   s.font_generation = v.font().generation();
@@ -40,7 +48,6 @@ VisibleState visible_state(const Machine& m) {
     s.cursor_col = static_cast<std::uint8_t>(phases.cursor_col);
     s.cursor_row = static_cast<std::uint8_t>(phases.cursor_row);
   }
-  return s;
 }
 
 std::uint64_t next_phase_change_us(const VisibleState& shown, std::uint64_t t_us) {

@@ -41,6 +41,8 @@ struct VisibleState {
 };
 
 VisibleState visible_state(const Machine& m);
+// The same into `into`, whose storage it reuses: a presenter looks every frame without allocating.
+void read_visible_state(const Machine& m, VisibleState& into);
 
 // When, after t_us, the next phase change that `shown` shows happens (never when nothing blinks).
 std::uint64_t next_phase_change_us(const VisibleState& shown, std::uint64_t t_us);

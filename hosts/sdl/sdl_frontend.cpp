@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <optional>
 #include <stdexcept>
 
-#include "machine/codepage.h"
 #include "hosts/sdl/sdl_keys.h"
 #include "machine/machine.h"
-#include "machine/raster.h"
 
 namespace machine::sdl {
 
@@ -26,17 +23,8 @@ SdlFrontend::SdlFrontend(const std::string& title, const WindowOptions& options)
   SDL_StartTextInput();
 }
 
-bool SdlFrontend::present(Machine& m) {
-  realtime::VisibleState now = realtime::visible_state(m);
-  if (now == shown_) return true;
-  if (raster_.update(raster_state(m))) window_.show(raster_.picture(), raster_.changed_rows());
-  shown_ = std::move(now);
-  ++presents_;
-  return true;
-}
-
-std::uint64_t SdlFrontend::next_wake_us(const Machine& m) const {
-  return realtime::next_phase_change_us(shown_, m.now_us());
+void SdlFrontend::show(const Image& picture, const std::vector<bool>& changed_rows, const PixelRect&) {
+  window_.show(picture, changed_rows);
 }
 
 void SdlFrontend::pump(Machine& m, std::int64_t timeout_us) {
@@ -106,12 +94,6 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
 void SdlFrontend::speaker_changed(Machine& m, std::uint32_t hz) {
   if (hz != 0 && !audio_.tried() && !audio_.open() && no_sound_) no_sound_(audio_.failure());
   audio_.speaker(m.now_us(), hz);
-}
-
-void SdlFrontend::console_output(Machine&, std::string_view bytes) {
-  const std::string text = codepage::console_text(bytes);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
 }
 
 }  // namespace machine::sdl

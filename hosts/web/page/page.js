@@ -77,7 +77,10 @@
   window.addEventListener('resize', fit);
   new ResizeObserver(fit).observe(stage);
 
-  // Only the rectangle that changed is put in: the browser paints no more than that again.
+  // Only the rectangle that changed is put in: the browser paints no more than that again. The
+  // module keeps one picture, so the view of it is made again only when it moved or the
+  // module's memory grew (which detaches the old view).
+  let image = null, imageAt = 0;
   function present(pixels, width, height, x, y, w, h) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
@@ -85,9 +88,12 @@
       fit();
       x = 0; y = 0; w = width; h = height;
     }
-    // The module's memory may grow (and move) between two presents: take the view afresh.
-    const rgba = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
-    context.putImageData(new ImageData(rgba, width, height), 0, 0, x, y, w, h);
+    if (!image || imageAt !== pixels || image.data.buffer !== Module.HEAPU8.buffer ||
+        image.width !== width || image.height !== height) {
+      image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4), width, height);
+      imageAt = pixels;
+    }
+    context.putImageData(image, 0, 0, x, y, w, h);
     if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
     ++state.presents;
   }
