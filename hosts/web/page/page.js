@@ -77,23 +77,45 @@
   window.addEventListener('resize', fit);
   new ResizeObserver(fit).observe(stage);
 
-  // Only the rectangle that changed is put in: the browser paints no more than that again. The
-  // module keeps one picture, so the view of it is made again only when it moved or the
-  // module's memory grew (which detaches the old view).
-  let image = null, imageAt = 0;
+  // The module hands over each picture with the rectangle that changed in it; the picture goes
+  // into the canvas at the next animation frame, once, with every rectangle since the last one,
+  // and only that is put in: the browser paints no more than that again. The module keeps one
+  // picture, so the view of it is made again only when it moved or the module's memory grew
+  // (which detaches the old view).
+  let image = null, imageAt = 0, dirty = null, drawing = null;
   function present(pixels, width, height, x, y, w, h) {
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      fit();
-      x = 0; y = 0; w = width; h = height;
-    }
-    if (!image || imageAt !== pixels || image.data.buffer !== Module.HEAPU8.buffer ||
-        image.width !== width || image.height !== height) {
-      image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4), width, height);
+    if (!image || imageAt !== pixels || image.width !== width || image.height !== height) {
+      image = null;
       imageAt = pixels;
+      dirty = { x: 0, y: 0, w: width, h: height, width, height };
+    } else if (dirty === null) {
+      dirty = { x, y, w, h, width, height };
+    } else {
+      const right = Math.max(dirty.x + dirty.w, x + w), bottom = Math.max(dirty.y + dirty.h, y + h);
+      dirty.x = Math.min(dirty.x, x);
+      dirty.y = Math.min(dirty.y, y);
+      dirty.w = right - dirty.x;
+      dirty.h = bottom - dirty.y;
     }
-    context.putImageData(image, 0, 0, x, y, w, h);
+    if (drawing === null) drawing = requestAnimationFrame(draw);
+  }
+
+  function draw() {
+    drawing = null;
+    const d = dirty;
+    dirty = null;
+    if (d === null) return;
+    if (canvas.width !== d.width || canvas.height !== d.height) {
+      canvas.width = d.width;
+      canvas.height = d.height;
+      fit();
+      d.x = 0; d.y = 0; d.w = d.width; d.h = d.height;
+    }
+    if (!image || image.data.buffer !== Module.HEAPU8.buffer) {
+      image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, imageAt, d.width * d.height * 4),
+                            d.width, d.height);
+    }
+    context.putImageData(image, 0, 0, d.x, d.y, d.w, d.h);
     if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
     ++state.presents;
   }
@@ -114,23 +136,34 @@
   // One sleep at a time: the module's program is single-threaded and waits in one place.
   let wakeUp = null;
   let timer = null;
+  let frame = null;
 
-  // Resolves after ms milliseconds (never, for a negative ms) or at the next input, whichever
-  // comes first.
+  // Resolves at the first animation frame after ms milliseconds (never, for a negative ms) or at
+  // the next input, whichever comes first: the module's pictures go on screen only at animation
+  // frames, so the program need not run between them. A hidden page has no animation frames:
+  // its timer wakes it.
   function sleep(ms) {
     return new Promise((resolve) => {
       wakeUp = resolve;
-      if (ms >= 0) timer = setTimeout(wake, ms);
+      if (ms < 0) return;
+      const atFrame = () => {
+        timer = null;
+        if (document.hidden) wake(); else frame = requestAnimationFrame(wake);
+      };
+      if (ms > 0) timer = setTimeout(atFrame, ms); else atFrame();
     });
   }
 
   function wake() {
     if (timer !== null) clearTimeout(timer);
+    if (frame !== null) cancelAnimationFrame(frame);
     timer = null;
+    frame = null;
     const resolve = wakeUp;
     wakeUp = null;
     if (resolve) resolve();
   }
+  document.addEventListener('visibilitychange', () => { if (document.hidden && frame !== null) wake(); });
 
   // --- Keys ---------------------------------------------------------------------------------
 
