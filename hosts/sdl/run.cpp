@@ -1,19 +1,15 @@
 #include "hosts/sdl/run.h"
 
-#include <ctime>
 #include <exception>
 #include <optional>
 
 #include "hosts/start/run_program.h"
 #include "hosts/sdl/sdl_frontend.h"
-#include "machine/machine.h"
 
 namespace machine::sdl {
 
 int run_on(SdlFrontend& frontend, const char* name, Program program, int argc, char** argv) {
-  Machine pc_machine(frontend);
-  pc_machine.set_calendar_base(static_cast<std::uint32_t>(std::time(nullptr)));
-  return run_program(pc_machine, name, [&] { return program(argc, argv); });
+  return run_on_host(frontend, host_calendar_time(), name, program, argc, argv);
 }
 
 int run_in_window(const char* name, const std::string& title, Program program, int argc, char** argv,

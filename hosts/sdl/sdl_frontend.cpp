@@ -49,8 +49,8 @@ void SdlFrontend::pump(Machine& m, std::int64_t timeout_us) {
 }
 
 void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch) {
-  for (std::size_t i = 0; i < batch.size(); ++i) {
-    const SDL_Event& e = batch[i];
+  std::vector<realtime::KeyEvent> keys;
+  for (const SDL_Event& e : batch) {
     switch (e.type) {
       case SDL_QUIT: closed_ = true; break;
       case SDL_WINDOWEVENT:
@@ -68,19 +68,14 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
       case SDL_DROPTEXT: SDL_free(e.drop.file); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-      case SDL_TEXTINPUT: {
+      case SDL_TEXTINPUT:
         if (e.type != SDL_TEXTINPUT) key_log_.record(m.now_us(), e.key);
-        const std::optional<realtime::KeyEvent> key = key_event(e);
-        if (!key) break;
-        const std::optional<realtime::KeyEvent> next = i + 1 < batch.size() ? key_event(batch[i + 1]) : std::nullopt;
-        const realtime::KeyInput::Effect fx = keys_.feed(*key, next ? &*next : nullptr, m);
-        if (fx.took_next) ++i;
-        if (fx.toggle_fullscreen) window_.toggle_fullscreen();
+        if (const std::optional<realtime::KeyEvent> key = key_event(e)) keys.push_back(*key);
         break;
-      }
       default: break;
     }
   }
+  for (int toggles = keys_.feed(keys, m); toggles > 0; --toggles) window_.toggle_fullscreen();
   if (closed_) {
     window_.hide();
     throw RunStopped{0};

@@ -1,12 +1,10 @@
 #include "hosts/terminal/run.h"
 
-#include <ctime>
 #include <exception>
 #include <optional>
 
 #include "hosts/start/run_program.h"
 #include "hosts/terminal/terminal_frontend.h"
-#include "machine/machine.h"
 
 namespace machine::terminal {
 
@@ -17,10 +15,8 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
   } catch (const std::exception& e) {
     return report_failure(name, e);
   }
-  Machine pc_machine(*frontend);
-  pc_machine.set_calendar_base(static_cast<std::uint32_t>(std::time(nullptr)));
-  return run_program(
-      pc_machine, name, [&] { return program(argc, argv); }, [&] { frontend->finish(); });
+  return run_on_host(*frontend, host_calendar_time(), name, program, argc, argv,
+                     [&](int, const std::string*) { frontend->finish(); });
 }
 
 }  // namespace machine::terminal

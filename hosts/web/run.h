@@ -1,9 +1,11 @@
 // A program's run in the page on the web frontend, as the executable's main calls it.
 #pragma once
 
+#include "hosts/start/run_program.h"
+
 namespace machine::web {
 
-using Program = int (*)(int, char**);
+using Program = machine::Program;
 
 // Runs `program` on a fresh machine (its calendar time the page's) and tells the page how it
 // ended: its end line with the exit status run_program gives, or the message of an error (which

@@ -48,11 +48,8 @@ void WebFrontend::pump(Machine& m, std::int64_t timeout_us) {
     batch.push_back(realtime::KeyEvent::typed(std::move(k.key)));
   }
   keys_.clear();
-  for (std::size_t i = 0; i < batch.size(); ++i) {
-    const realtime::KeyEvent* next = i + 1 < batch.size() ? &batch[i + 1] : nullptr;
-    // Alt+Enter's full screen is the page's, which must ask for it within the key's own event.
-    if (key_input_.feed(batch[i], next, m).took_next) ++i;
-  }
+  // Alt+Enter's full screen is the page's, which must ask for it within the key's own event.
+  key_input_.feed(batch, m);
 }
 
 void WebFrontend::show(const Image& picture, const std::vector<bool>&, const PixelRect& changed) {

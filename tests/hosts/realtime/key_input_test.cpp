@@ -30,12 +30,8 @@ class KeyInputTest : public ::testing::Test {
  protected:
   // Feeds one batch of events, as the frontend does.
   void feed(std::initializer_list<KeyEvent> events) {
-    std::vector<KeyEvent> batch(events);
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      const KeyInput::Effect fx = input.feed(batch[i], i + 1 < batch.size() ? &batch[i + 1] : nullptr, s.machine);
-      if (fx.toggle_fullscreen) ++fullscreen_toggles;
-      if (fx.took_next) ++i;
-    }
+    const std::vector<KeyEvent> batch(events);
+    fullscreen_toggles += input.feed(batch, s.machine);
   }
   // A key pressed and released with modifiers held around it (pressed first, released last).
   void chord(const std::vector<std::uint16_t>& mods, std::uint16_t sc, std::uint8_t mod_bits) {
