@@ -22,7 +22,8 @@
   // What the tests and the benchmark read: the page's own account of itself.
   const state = {
     ready: false,       // the module is running and takes keys
-    presents: 0,
+    presents: 0,        // pictures put into the canvas
+    wakes: 0,           // times the module's program was woken from a sleep
     firstFrameMs: null, // performance.now() at the first picture
     ended: null,        // the program's exit status, once it has ended
     endedMs: null,
@@ -161,7 +162,10 @@
     frame = null;
     const resolve = wakeUp;
     wakeUp = null;
-    if (resolve) resolve();
+    if (resolve) {
+      ++state.wakes;
+      resolve();
+    }
   }
   document.addEventListener('visibilitychange', () => { if (document.hidden && frame !== null) wake(); });
 
