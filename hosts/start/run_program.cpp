@@ -29,7 +29,7 @@ int run_program(Machine& m, const char* name, const std::function<int()>& progra
       failure = e.what();
       status = 1;
     }
-  }
+  }  // however it ended, DOS takes back what the program held as the session ends
   if (ended) ended(status, failure ? &*failure : nullptr);
   // The end after a break, said once the host is given back, in the magazine's language.
   if (broken) std::fprintf(stderr, "%s: przerwano klawiszami Ctrl-C\n", name);
