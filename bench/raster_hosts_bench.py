@@ -206,7 +206,7 @@ def main():
     per_page = p / 100 * 1000 / rate if rate else float('inf')
     print('  a present in GOTOWY (one blinking word), CPU over pictures: window %.2f ms, page %.2f ms (%.1fx)'
           % (per_window, per_page, per_page / per_window if per_window > 0 else float('inf')))
-    print('  goals: the page within 3x of the window in each, under 0.5 %% of a core in GOTOWY; '
+    print('  goals: the page within 3x of the window in each, under 0.5 % of a core in GOTOWY; '
           'a present within 2x of the window\'s')
     return 0
 

@@ -22,7 +22,7 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'browser'))
+sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'hosts', 'web'))
 import cdp  # noqa: E402
 
 PAGE_FILES = ['index.html', 'page.js', 'page.css', 'viewer-web.js', 'viewer-web.wasm', 'brolik.fnt'] + \

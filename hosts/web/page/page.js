@@ -101,8 +101,9 @@
     if (drawing === null) drawing = requestAnimationFrame(draw);
   }
 
-  function draw() {
+  function draw(frameTime) {
     drawing = null;
+    beatMs = frameTime;
     const d = dirty;
     dirty = null;
     if (d === null) return;
@@ -137,29 +138,30 @@
   // One sleep at a time: the module's program is single-threaded and waits in one place.
   let wakeUp = null;
   let timer = null;
-  let frame = null;
 
-  // Resolves at the first animation frame after ms milliseconds (never, for a negative ms) or at
-  // the next input, whichever comes first: the module's pictures go on screen only at animation
-  // frames, so the program need not run between them. A hidden page has no animation frames:
-  // its timer wakes it.
+  // The animation frames' beat: 60 a second from the last frame a picture went in at (the first,
+  // until then, at the page's start).
+  const frameMs = 1000 / 60;
+  let beatMs = 0;
+
+  // Resolves at the first beat of the animation frames after ms milliseconds (never, for a
+  // negative ms) or at the next input, whichever comes first: the module's pictures go on screen
+  // only at animation frames, so the program need not run between them, and however short its
+  // waits it is woken at most once a frame. A timer, not an animation frame, wakes it: a frame
+  // asked for costs the browser a pass over the page even when nothing is drawn.
   function sleep(ms) {
     return new Promise((resolve) => {
       wakeUp = resolve;
       if (ms < 0) return;
-      const atFrame = () => {
-        timer = null;
-        if (document.hidden) wake(); else frame = requestAnimationFrame(wake);
-      };
-      if (ms > 0) timer = setTimeout(atFrame, ms); else atFrame();
+      const now = performance.now();
+      const at = beatMs + Math.ceil((now + ms - beatMs) / frameMs) * frameMs;
+      timer = setTimeout(wake, Math.max(0, at - now));
     });
   }
 
   function wake() {
     if (timer !== null) clearTimeout(timer);
-    if (frame !== null) cancelAnimationFrame(frame);
     timer = null;
-    frame = null;
     const resolve = wakeUp;
     wakeUp = null;
     if (resolve) {
@@ -167,7 +169,6 @@
       resolve();
     }
   }
-  document.addEventListener('visibilitychange', () => { if (document.hidden && frame !== null) wake(); });
 
   // --- Keys ---------------------------------------------------------------------------------
 
