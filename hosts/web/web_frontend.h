@@ -3,11 +3,11 @@
 //
 // A host of the real-time core (realtime_frontend.h), which keeps the time and decides when to
 // present. Sleeping hands control back to the browser (page_sleep, under ASYNCIFY) until the
-// first animation frame after the wanted time, or the next key, so an idle tab wakes only for a
-// blink phase of what it shows. The page puts the picture on screen only at its animation
-// frames, so a wait may end up to one frame before the browser's clock reaches it: the program
-// runs on to what that frame shows, and the tab wakes at most once a frame however short the
-// program's waits (an animation's steps of a few milliseconds, the retrace every 14 ms).
+// first beat of the animation frames after the wanted time, or the next key, so an idle tab
+// wakes only for a blink phase of what it shows. The page puts the picture on screen only at its
+// animation frames, so a wait may end up to one frame before the browser's clock reaches it: the
+// program runs on to what that frame shows, and the tab wakes at most once a frame however short
+// the program's waits (an animation's steps of a few milliseconds, the retrace every 14 ms).
 // When the browser throttles a tab in the background, the core's clock forgives the lag on its
 // return: the program goes on from where it was, without replaying the frames it missed.
 //

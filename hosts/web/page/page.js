@@ -54,6 +54,7 @@
 
   function fail(message) {
     if (state.error !== null) return;
+    drawNow();
     state.error = String(message);
     // Opened as a file, the browser refuses to load the module: say what to do instead.
     const hint = location.protocol === 'file:'
@@ -99,6 +100,13 @@
       dirty.h = bottom - dirty.y;
     }
     if (drawing === null) drawing = requestAnimationFrame(draw);
+  }
+
+  // The program has ended: its picture goes in now, while the module still holds it.
+  function drawNow() {
+    if (drawing === null) return;
+    cancelAnimationFrame(drawing);
+    draw(performance.now());
   }
 
   function draw(frameTime) {
@@ -268,6 +276,7 @@
   // --- The end ------------------------------------------------------------------------------
 
   function ended(exitStatus) {
+    drawNow();
     state.ended = exitStatus;
     state.endedMs = performance.now();
     if (audio) {
