@@ -11,6 +11,9 @@
 namespace machine::sdl {
 
 SdlLibrary::SdlLibrary() {
+  // A signal is the host's to handle (signal_watch.h): SDL's own would make SIGINT and SIGTERM a
+  // close of the window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   // Files dropped on the window mean nothing to the machine.
   SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
@@ -19,8 +22,16 @@ SdlLibrary::SdlLibrary() {
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
-SdlFrontend::SdlFrontend(const std::string& title, const WindowOptions& options) : window_(title, options) {
+SdlFrontend::SdlFrontend(const std::string& title, const WindowOptions& options)
+    : window_(title, options), stop_event_(SDL_RegisterEvents(1)) {
   SDL_StartTextInput();
+}
+
+void SdlFrontend::stop_for_signal(int signal) {
+  SDL_Event e{};
+  e.type = stop_event_;
+  e.user.code = signal;
+  SDL_PushEvent(&e);
 }
 
 void SdlFrontend::show(const Image& picture, const std::vector<bool>& changed_rows, const PixelRect&) {
@@ -50,6 +61,7 @@ void SdlFrontend::pump(Machine& m, std::int64_t timeout_us) {
 
 void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch) {
   std::vector<realtime::KeyEvent> keys;
+  int stop_signal = 0;
   for (const SDL_Event& e : batch) {
     switch (e.type) {
       case SDL_QUIT: closed_ = true; break;
@@ -72,10 +84,17 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
         if (e.type != SDL_TEXTINPUT) key_log_.record(m.now_us(), e.key);
         if (const std::optional<realtime::KeyEvent> key = key_event(e)) keys.push_back(*key);
         break;
-      default: break;
+      default:
+        if (e.type == stop_event_ && stop_event_ != static_cast<std::uint32_t>(-1)) stop_signal = e.user.code;
+        break;
     }
+    if (stop_signal) break;  // what came after the stop is not the run's
   }
   for (int toggles = keys_.feed(keys, m); toggles > 0; --toggles) window_.toggle_fullscreen();
+  if (stop_signal) {
+    window_.hide();
+    throw RunStopped{128 + stop_signal};
+  }
   if (closed_) {
     window_.hide();
     throw RunStopped{0};

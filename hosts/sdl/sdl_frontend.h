@@ -55,6 +55,9 @@ class SdlFrontend : public realtime::RasterFrontend {
   bool has_sound() { return audio_.open(); }
   // Called once, with SDL's reason, when the sound device could not be opened.
   void on_no_sound(std::function<void(const std::string& why)> report) { no_sound_ = std::move(report); }
+  // Ends the run at the loop's next turn as a close does, with status 128 + `signal`. Safe to
+  // call from any thread (not from a signal handler).
+  void stop_for_signal(int signal);
 
  private:
   void pump(Machine& m, std::int64_t timeout_us) override;
@@ -69,6 +72,7 @@ class SdlFrontend : public realtime::RasterFrontend {
   KeyLog key_log_;
   bool redraw_ = false;
   bool closed_ = false;
+  std::uint32_t stop_event_ = 0;  // an event type of our own, for stop_for_signal
 };
 
 }  // namespace machine::sdl

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
+
+#include "machine/host_file.h"
 
 namespace host {
 
@@ -14,22 +15,14 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const font_file = "brolik.fnt";
-const std::uintmax_t font_size = 4096;  // 256 glyphs of 16 rows
+const std::size_t font_size = 4096;  // 256 glyphs of 16 rows
+// The viewer reaches chunks 0-255 of a file, each a 4-byte header and at most 65535 bytes of text:
+// past that no byte is ever read, so a larger file is not one of the issue's.
+const std::size_t largest_chunk_file = 256 * (4 + 65535);
 
 bool holds_issue(const fs::path& folder) {
   std::error_code ec;
   return fs::is_regular_file(folder / "brl1.dat", ec);
-}
-
-// The whole file, or none when it cannot be read.
-std::optional<std::string> read_all(const fs::path& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
 }
 
 // A data file is a run of chunks, each a 4-byte header (text size, line count) and its text,
@@ -77,10 +70,19 @@ std::vector<std::string> issue_file_problems(const fs::path& folder) {
       problems.push_back("brak pliku " + name + " w folderze " + folder.string());
       continue;
     }
-    const std::optional<std::string> bytes = read_all(path);
-    if (!bytes) {
+    // Through the readers' helper, as the viewer opens them: a pipe, a device or a folder in a
+    // file's place is refused at once, and nothing past what the viewer can use is read.
+    const bool font = name == font_file;
+    std::string why;
+    const std::optional<std::string> bytes =
+        machine::read_regular_file(path.string(), &why, font ? font_size : largest_chunk_file);
+    // A font longer than its 256 glyphs loads as well as one of their size (the rest is never
+    // read); a data file longer than the viewer can reach is not the issue's.
+    const bool too_large = !bytes && why.rfind("larger than", 0) == 0;
+    if (too_large && font) continue;
+    if (!bytes && !too_large) {
       problems.push_back("nie można odczytać pliku " + path.string());
-    } else if (name == font_file ? bytes->size() < font_size : !is_chunk_file(*bytes)) {
+    } else if (too_large || (font ? bytes->size() < font_size : !is_chunk_file(*bytes))) {
       problems.push_back("plik " + path.string() + " nie jest plikiem tego numeru (uszkodzony lub obcy)");
     }
   }
