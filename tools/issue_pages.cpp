@@ -122,6 +122,8 @@ std::string article_page(const Issue& issue, int s, int k) {
     const bool last = k + 1 == section_size(s);
     more += link(article_page_name(last ? s + 1 : s, last ? 0 : k + 1), "Następny: " + article_title(g + 1), "next");
   }
+  // The same article on the magazine's screen: the page types the keys that open it.
+  more += link("../index.html#a=" + std::to_string(s + 1) + "." + std::to_string(k + 1), "Na ekranie");
   std::string body = "<p class=\"section\">" + section_title(s) +
                      "</p>\n"
                      "<h1>" +

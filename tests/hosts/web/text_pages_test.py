@@ -198,6 +198,8 @@ def main():
                 continue
             if len(page.pre) != 1 or page.pre[0] != dumped(dump_issue, site, 'brl%d.dat' % (s + 1), k):
                 problems.append('%s: its text is not chunk %d of brl%d.dat' % (name, k, s + 1))
+            if '../index.html#a=%d.%d' % (s + 1, k + 1) not in page.links:
+                problems.append('%s: no link to its article on the screen (../index.html#a=%d.%d)' % (name, s + 1, k + 1))
             if len(page.h1) != 1 or not page.h1[0].strip():
                 problems.append('%s: no title' % name)
     shared = SECTION_SIZES[0]
