@@ -9,7 +9,8 @@
 //
 // Loaded before the module's script, which reads the `Module` object made here. What differs from
 // program to program is said by the page's <body>: data-files (the files the program reads from
-// its current folder), data-ended and data-broken (its end lines, after Esc and after Ctrl+Break).
+// its current folder), data-ended and data-broken (its end lines, after Esc and after Ctrl+Break),
+// data-article-links (the page takes #a=S.P links to the magazine's articles).
 'use strict';
 
 (function () {
@@ -423,7 +424,7 @@
   // the keys a reader would: any key past the title, PgDn to the section, Down to the article,
   // Enter; one key each time the program waits for one. A new link starts the magazine again.
   function keysOfLink(hash) {
-    const m = /^#a=([1-8])\.([1-9][0-9]?)$/.exec(hash);
+    const m = program.articleLinks !== undefined && /^#a=([1-8])\.([1-9][0-9]?)$/.exec(hash);
     if (!m) return [];
     const keys = [['Space', ' ']];
     for (let i = 1; i < Number(m[1]); ++i) keys.push(['PageDown', 'PageDown']);
