@@ -6,8 +6,9 @@
    the page loaded again shows the title (against the headless machine's picture), and a file the
    site does not have is not to be had (the network is really gone).
 2. A copy of the site, served from a folder above it: loaded, then one file changed and the
-   worker made again (hosts/web/page/service_worker.cmake, as the build runs it). The next visit
-   installs the new worker beside the old, whose page it does not disturb (still the old file);
+   worker made again (hosts/web/page/service_worker.cmake, as the build runs it). A page of the old
+   site (its text contents) finds the new worker and has it installed beside the old, which goes on
+   serving that page the old file;
    once no page of the old site is open the new cache replaces the old, and the next visit gets
    the changed file.
 Exit status 77 (skipped) when the site has not been built.
@@ -92,16 +93,17 @@ def replaced(site_dir, cmake):
             if new == old:
                 raise Mismatch('update: the cache keeps its name with a file changed (%s)' % new)
 
-            page.navigate(url)
-            page.wait_for('window.brolik && window.brolik.presents > 0', 60, what='the second load',
-                          navigating=True)
+            # A page of the old site, the contents of its text, open while the new site comes.
+            page.navigate(site.url('site/text/index.html'))
+            page.wait_for('document.readyState === "complete" && !!navigator.serviceWorker.controller', 60,
+                          what='a page of the old site', navigating=True)
             page.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update())')
             page.wait_for('navigator.serviceWorker.getRegistration().then((r) => !!r.waiting)', 60,
                           what='the new worker installed and waiting')
             names = page.evaluate('caches.keys()')
             if sorted(names) != sorted([old, new]):
                 raise Mismatch('update: with the old page open the caches are %s, not the old and the new' % names)
-            if 'built anew' in page.evaluate('fetch("page.css").then((r) => r.text())'):
+            if 'built anew' in page.evaluate('fetch("../page.css").then((r) => r.text())'):
                 raise Mismatch('update: the open page of the old site was given the new file')
 
             page.navigate(site.url('outside.html'))
