@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
+
+#include "hosts/start/issue_files_check.h"
 
 namespace host {
 
@@ -13,36 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const font_file = "brolik.fnt";
-const std::uintmax_t font_size = 4096;  // 256 glyphs of 16 rows
-
 bool holds_issue(const fs::path& folder) {
   std::error_code ec;
   return fs::is_regular_file(folder / "brl1.dat", ec);
-}
-
-// The whole file, or none when it cannot be read.
-std::optional<std::string> read_all(const fs::path& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
-// A data file is a run of chunks, each a 4-byte header (text size, line count) and its text,
-// ending exactly at the last chunk's end.
-bool is_chunk_file(const std::string& bytes) {
-  std::size_t at = 0;
-  int chunks = 0;
-  while (at + 4 <= bytes.size()) {
-    const std::size_t size = static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8;
-    at += 4 + size;
-    ++chunks;
-  }
-  return chunks > 0 && at == bytes.size();
 }
 
 }  // namespace
@@ -67,24 +40,7 @@ fs::path executable_path() {
 }
 
 std::vector<std::string> issue_file_problems(const fs::path& folder) {
-  std::vector<std::string> problems;
-  std::vector<std::string> names{font_file};
-  for (int n = 1; n <= 8; ++n) names.push_back("brl" + std::to_string(n) + ".dat");
-  for (const std::string& name : names) {
-    const fs::path path = folder / name;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-      problems.push_back("brak pliku " + name + " w folderze " + folder.string());
-      continue;
-    }
-    const std::optional<std::string> bytes = read_all(path);
-    if (!bytes) {
-      problems.push_back("nie można odczytać pliku " + path.string());
-    } else if (name == font_file ? bytes->size() < font_size : !is_chunk_file(*bytes)) {
-      problems.push_back("plik " + path.string() + " nie jest plikiem tego numeru (uszkodzony lub obcy)");
-    }
-  }
-  return problems;
+  return issue_file_problems_in(folder.string());
 }
 
 bool enter_issue_folder(const std::string& name, const char* folder) {

@@ -2,11 +2,12 @@
 
 #include <emscripten.h>
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "hosts/start/issue_folder.h"
+#include "hosts/start/issue_files_check.h"
 #include "hosts/web/web_frontend.h"
 
 namespace {
@@ -31,9 +32,9 @@ void tell_page_at_key_waits(WebFrontend& frontend, const ScreenReading& reading)
 }
 
 int tell_page_issue_file_problems(const char* name) {
-  std::error_code ec;
-  const std::filesystem::path here = std::filesystem::current_path(ec);
-  const std::vector<std::string> problems = host::issue_file_problems(ec ? std::filesystem::path(".") : here);
+  // The module's file system runs the program in its root, where the page put the files.
+  char here[4096];
+  const std::vector<std::string> problems = host::issue_file_problems_in(getcwd(here, sizeof here) ? here : ".");
   for (const std::string& line : problems) {
     std::fprintf(stderr, "%s: %s\n", name, line.c_str());
     js_file_problem(line.c_str());
