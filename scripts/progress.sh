@@ -15,9 +15,12 @@ brolik_build_with_progress() {
   local preset=$1 start=$SECONDS first=0
   if [ ! -f "build/$preset/CMakeCache.txt" ]; then
     first=1
-    echo "First build of the magazine (about 270 steps, some 2 to 3 minutes on a 2-core machine)." >&2
     echo "Configuring ..." >&2
     cmake --preset "$preset" >/dev/null
+    # The number of steps is ninja's own: the commands it has to run for everything.
+    local steps
+    steps=$(ninja -C "build/$preset" -t commands 2>/dev/null | wc -l)
+    echo "First build of the magazine: $steps steps, a few minutes on a 2-core machine." >&2
   fi
   cmake --build --preset "$preset" 2>&1 | brolik_progress_lines >&2
   if [ "$first" = 1 ]; then
