@@ -150,7 +150,8 @@ TEST(IssuePages, ParagraphsFlowAndWhatTheTextLaysOutStays) {
 TEST(IssuePages, EmptyLinesPartTheBlocks) {
   issue::Issue is = small_issue();
   is.sections[0][0].text = {cp("Pierwszy."), "", "   ", cp("Drugi.")};
-  const std::string& html = page_named(issue::text_pages(is), "s1-01.html").html;
+  const auto pages = issue::text_pages(is);
+  const std::string& html = page_named(pages, "s1-01.html").html;
   EXPECT_TRUE(has(html, "<div class=\"text\">\n<p>Pierwszy.</p>\n<p>Drugi.</p>\n</div>"));
 }
 
