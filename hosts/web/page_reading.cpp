@@ -4,17 +4,20 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "hosts/start/issue_files_check.h"
 #include "hosts/web/web_frontend.h"
+#include "machine/machine.h"
 
 namespace {
 
 // The page copies both at once: they are only valid during the call.
-EM_JS(void, js_waits_for_key, (const char* text, const std::uint8_t* attributes, int count), {
-  Module.page.waitsForKey(UTF8ToString(text), HEAPU8.slice(attributes, attributes + count));
+EM_JS(void, js_screen_read, (const char* text, const std::uint8_t* attributes, int count, int waiting), {
+  Module.page.screenRead(UTF8ToString(text), HEAPU8.slice(attributes, attributes + count), waiting !== 0);
 });
 EM_JS(void, js_file_problem, (const char* line), { Module.page.fileProblem(UTF8ToString(line)); });
 
@@ -22,12 +25,45 @@ EM_JS(void, js_file_problem, (const char* line), { Module.page.fileProblem(UTF8T
 
 namespace machine::web {
 
-void tell_page_at_key_waits(WebFrontend& frontend, const ScreenReading& reading) {
-  frontend.on_key_wanted([&reading](Machine& m, bool must_wait) {
-    if (!must_wait) return;
-    const std::string text = screen_text(m, reading);
+namespace {
+
+// How long a screen a program polls over (the title's prompt, a game) must stay as it is before
+// the page reads it: a screen that changes at every frame is not read at every frame.
+constexpr std::uint64_t settled_us = 500'000;
+
+struct ScreenReader {
+  const ScreenReading* reading;
+  std::string told;     // the text the page has
+  std::string changed;  // a text not yet told, since changed_us
+  std::uint64_t changed_us = 0;
+
+  void tell(Machine& m, std::string text, bool waiting) {
     const auto attributes = screen_attributes(m);
-    js_waits_for_key(text.c_str(), attributes.data(), static_cast<int>(attributes.size()));
+    js_screen_read(text.c_str(), attributes.data(), static_cast<int>(attributes.size()), waiting ? 1 : 0);
+    told = std::move(text);
+    changed.clear();
+  }
+};
+
+}  // namespace
+
+void tell_page_at_key_waits(WebFrontend& frontend, const ScreenReading& reading) {
+  frontend.on_key_wanted([reader = std::make_shared<ScreenReader>(ScreenReader{&reading, {}, {}, 0})](
+                             Machine& m, bool must_wait) {
+    std::string text = screen_text(m, *reader->reading);
+    if (must_wait) {
+      reader->tell(m, std::move(text), true);
+      return;
+    }
+    // A program that polls for a key: its screen is told once it has settled.
+    if (text == reader->told) {
+      reader->changed.clear();
+    } else if (text != reader->changed) {
+      reader->changed = std::move(text);
+      reader->changed_us = m.now_us();
+    } else if (m.now_us() - reader->changed_us >= settled_us) {
+      reader->tell(m, std::move(text), false);
+    }
   });
 }
 

@@ -11,7 +11,8 @@ namespace machine::web {
 class WebFrontend;
 
 // From now on, each time the program waits for a key with none queued, the page is given the
-// screen's text (read with `reading`, which must outlive the frontend) and attributes.
+// screen's text (read with `reading`, which must outlive the frontend) and attributes; where the
+// program polls for keys instead, once its screen's text has stayed the same for half a second.
 void tell_page_at_key_waits(WebFrontend& frontend, const ScreenReading& reading);
 
 // Checks the files in the current folder as the native programs do, and names each one

@@ -383,7 +383,9 @@
     return found;
   }
 
-  function waitsForKey(text, attributes) {
+  // The screen as the module read it: each time the program waits for a key (`waiting`), or once
+  // a screen it polls over has settled.
+  function screenRead(text, attributes, waiting) {
     const rows = text === '' ? [] : text.split('\n').slice(0, 25).map((line) => Array.from(line));
     const lines = rows.map(spoken);
     const chosen = selections(rows, attributes);
@@ -415,7 +417,7 @@
       }
       state.announced = said;
     }
-    if (linkKeys.length > 0 && linkStarted) setTimeout(typeLinkKey, 0);
+    if (waiting && linkKeys.length > 0 && linkStarted) setTimeout(typeLinkKey, 0);
   }
 
   // --- Links into the magazine --------------------------------------------------------------
@@ -485,7 +487,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail(what),
-    page: { present: presented, sleep, speakerChanged, calendarTime, ended, fail, waitsForKey, fileProblem },
+    page: { present: presented, sleep, speakerChanged, calendarTime, ended, fail, screenRead, fileProblem },
   };
   window.addEventListener('error', (e) => fail(e.message));
   // A page opened as a file may not fetch its module (some browsers do not even report it).

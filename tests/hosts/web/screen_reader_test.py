@@ -3,7 +3,8 @@
     screen_reader_test.py SITE SCRIPT_RUNNER DUMP_ISSUE
 
 Headless Chromium's own accessibility tree (Accessibility.getFullAXTree), as a screen reader gets
-it. In the menu after Down it must hold the selected entry (the second article's title and author,
+it. On the title (which polls for its key) it must hold the prompt once it stands still; in the
+menu after Down the selected entry (the second article's title and author,
 as the headless machine shows them in the menu's bar), announced as selected; in an article, the
 article's own lines (as dump_issue reads them from brl1.dat); after Down there, the line that came
 into view announced. Nowhere may it hold the background pattern's or the frames' characters. The
@@ -76,6 +77,14 @@ def run(site, script_runner, dump_issue):
         links = [name for role, name in texts if role == 'link']
         if not links or links[0] != 'Wersja tekstowa':
             raise AssertionError('the first link in the tree is not "Wersja tekstowa": %s' % links[:3])
+
+        # The title polls for its key: its prompt is read once it stands still.
+        page.wait_for('window.brolik.announced.includes("Naciśnij dowolny klawisz")', 60,
+                      what='the title\'s prompt read')
+        texts, live = tree_texts(page)
+        check_clean(texts, 'title')
+        if 'Naciśnij dowolny klawisz' not in live:
+            raise AssertionError('title: the live region does not say its prompt: %s' % live)
 
         # The menu, then its second entry.
         page.key('Space')
