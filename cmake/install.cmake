@@ -3,6 +3,10 @@
 # share/brolik7, where the viewers find it relative to their own executable.
 include(GNUInstallDirs)
 
+# Whoever builds the package for others puts their own address here (the control file's
+# Maintainer and the changelog's sign-off); the default is a placeholder lintian rejects.
+set(BROLIK_PACKAGE_CONTACT "Brolik 7 port <brolik7@localhost>" CACHE STRING "The package's maintainer")
+
 set(BROLIK_INSTALLED_PROGRAMS
   viewer brolik7
   viewer-sdl brolik7-sdl
@@ -55,11 +59,18 @@ install(FILES ${BROLIK_DOCS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7/do
 # The issue sources' format, where the authors' guide (docs/authoring.md) links to it.
 install(FILES issue/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7/issue)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7 RENAME copyright)
+# Each entry of the changelog is signed off by the package's maintainer, the one the control file
+# names (BROLIK_PACKAGE_CONTACT, below), not by whoever wrote the entry in the repository.
+file(READ ${CMAKE_SOURCE_DIR}/docs/changelog BROLIK_CHANGELOG_TEXT)
+string(REGEX REPLACE "\n -- [^\n]*>  " "\n -- ${BROLIK_PACKAGE_CONTACT}  " BROLIK_CHANGELOG_TEXT
+       "${BROLIK_CHANGELOG_TEXT}")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/changelog.signed CONTENT "${BROLIK_CHANGELOG_TEXT}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/changelog)
 set(BROLIK_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
 add_custom_command(
   OUTPUT ${BROLIK_CHANGELOG}
-  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/docs/changelog > ${BROLIK_CHANGELOG}
-  DEPENDS ${CMAKE_SOURCE_DIR}/docs/changelog
+  COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/changelog.signed > ${BROLIK_CHANGELOG}
+  DEPENDS ${CMAKE_BINARY_DIR}/changelog.signed
   COMMENT "Compressing the changelog")
 add_custom_target(changelog ALL DEPENDS ${BROLIK_CHANGELOG})
 install(FILES ${BROLIK_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7)
@@ -73,8 +84,6 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brolik7)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the authors of the Brolik 7 port")
-# Whoever builds the package for others puts their own address here.
-set(BROLIK_PACKAGE_CONTACT "Brolik 7 port <brolik7@localhost>" CACHE STRING "The package's maintainer")
 set(CPACK_PACKAGE_CONTACT "${BROLIK_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "issue 7 of the Polish disk magazine Brolik, with the game KWADRO")
 set(CPACK_PACKAGE_DESCRIPTION

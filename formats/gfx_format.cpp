@@ -63,6 +63,14 @@ GfxImage gfx_image_from_png(const PngImage& png) {
   return img;
 }
 
+GfxImage gfx_image_from_png_file(const std::vector<std::uint8_t>& file) {
+  const PngSize size = png_size(file);
+  if (size.width > gfx_widest || size.height > gfx_tallest)
+    throw GfxError("the picture is " + size_text(size.width, size.height) + ", larger than the " +
+                   size_text(gfx_widest, gfx_tallest) + " screen");
+  return gfx_image_from_png(decode_png(file, {gfx_widest, gfx_tallest}));
+}
+
 std::vector<std::uint8_t> pack_rows(const GfxImage& image) {
   std::vector<std::uint8_t> out;
   const std::size_t w = static_cast<std::size_t>(image.width);
@@ -124,8 +132,9 @@ std::vector<std::uint8_t> encode_gfx(const GfxImage& image, Packing packing, int
 }
 
 GfxImage decode_gfx(const std::vector<std::uint8_t>& file, int n) {
-  if (file.size() < 8 || file[0] != 'G' || file[1] != 'f' || file[2] != 'x' || file[3] != 0)
+  if (file.size() < 4 || file[0] != 'G' || file[1] != 'f' || file[2] != 'x' || file[3] != 0)
     throw GfxError("not a Gfx file: it does not begin with \"Gfx\" and a NUL");
+  if (file.size() < 8) throw GfxError("the file ends inside its 8-byte header");
   const int packing = file[6];
   if (packing > 1) throw GfxError("packing " + std::to_string(packing) + " is neither raw (0) nor packed (1)");
   std::size_t at = 8;
@@ -148,7 +157,16 @@ GfxImage decode_gfx(const std::vector<std::uint8_t>& file, int n) {
   std::size_t p = at + 8 + 768;
   const std::string inside = "the file ends inside image " + std::to_string(number);
   const std::size_t w = static_cast<std::size_t>(img.width);
-  img.pixels.reserve(w * static_cast<std::size_t>(img.height));
+  const std::size_t h = static_cast<std::size_t>(img.height);
+  if (packing == 1 && h > 0 && w > static_cast<std::size_t>(gfx_widest_packed))
+    throw GfxError("image " + std::to_string(number) + " is packed and " + std::to_string(w) +
+                   " wide; packed rows hold at most 255 pixels");
+  // The fewest bytes the rows can take: raw, a byte a pixel; packed, two bytes for each run of at
+  // most 127 pixels. A header that promises more than the file holds is refused before anything
+  // is sized by it.
+  const std::size_t least = packing == 0 ? w * h : h * 2 * ((w + 126) / 127);
+  if (file.size() - p < least) throw GfxError(inside);
+  img.pixels.reserve(w * h);
   for (int y = 0; y < img.height; ++y) {
     if (packing == 0) {
       if (file.size() - p < w) throw GfxError(inside);
@@ -156,9 +174,6 @@ GfxImage decode_gfx(const std::vector<std::uint8_t>& file, int n) {
       p += w;
       continue;
     }
-    if (w > static_cast<std::size_t>(gfx_widest_packed))
-      throw GfxError("image " + std::to_string(number) + " is packed and " + std::to_string(w) +
-                     " wide; packed rows hold at most 255 pixels");
     std::vector<std::uint8_t> row;
     while (row.size() < w) {
       if (p >= file.size()) throw GfxError(inside);
@@ -180,6 +195,8 @@ GfxImage decode_gfx(const std::vector<std::uint8_t>& file, int n) {
 }
 
 std::vector<std::uint8_t> png_of_gfx_image(const GfxImage& image) {
+  if (image.height < 1)
+    throw GfxError("the image is " + size_text(image.width, image.height) + ": a PNG holds at least one row");
   std::vector<std::uint8_t> palette(768);
   for (std::size_t i = 0; i < 768; ++i) palette[i] = machine::dac_to_8bit(image.palette[i]);
   return encode_indexed_png(image.width, image.height, image.pixels, palette);

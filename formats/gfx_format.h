@@ -34,6 +34,11 @@ struct GfxImage {
 // GfxError for a picture larger than the screen or of more than 256 colours.
 GfxImage gfx_image_from_png(const PngImage& png);
 
+// The same from a PNG file's bytes: its size is checked against the screen from its header,
+// before anything of the picture is inflated. Throws GfxError for a picture too large or of
+// too many colours, PngError for a file that is no PNG or a damaged one.
+GfxImage gfx_image_from_png_file(const std::vector<std::uint8_t>& file);
+
 enum class Packing { smaller, raw, packed };
 
 // The pixel rows run-length packed: runs of three or more equal pixels as a repeat, the rest as
@@ -47,10 +52,12 @@ std::vector<std::uint8_t> encode_gfx(const GfxImage& image, Packing packing, int
 
 // Image n (1 for the first; 0 is the first too, as the reader has it) of a Gfx file. Throws
 // GfxError for a file without the magic, a packing other than 0 and 1, an image number past the
-// last, or a record the file ends inside of.
+// last, or a record the file ends inside of; nothing is sized before the file is known to hold it.
 GfxImage decode_gfx(const std::vector<std::uint8_t>& file, int n = 1);
 
 // The PNG of an image: 8-bit indexed, its 256 colours from 6 to 8 bits as the VGA shows them.
+// Throws GfxError for an image of no rows, which the reader takes (it draws nothing) but no PNG
+// can hold.
 std::vector<std::uint8_t> png_of_gfx_image(const GfxImage& image);
 
 }  // namespace tools

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -10,9 +11,6 @@ namespace tools {
 namespace {
 
 const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// No picture the tool takes comes near this; it keeps a damaged size field from asking for gigabytes.
-const std::uint32_t largest_side = 16384;
-
 std::uint32_t be32(const std::uint8_t* p) {
   return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
@@ -41,6 +39,8 @@ bool depth_allowed(int colour, int depth) {
   return depth == 8 || depth == 16;
 }
 
+std::string size_text(std::uint32_t w, std::uint32_t h) { return std::to_string(w) + "x" + std::to_string(h); }
+
 std::vector<std::uint8_t> inflate_all(const std::vector<std::uint8_t>& packed, std::size_t expected) {
   std::vector<std::uint8_t> out(expected);
   z_stream z{};
@@ -51,7 +51,12 @@ std::vector<std::uint8_t> inflate_all(const std::vector<std::uint8_t>& packed, s
   z.avail_out = static_cast<uInt>(out.size());
   int rc = inflate(&z, Z_FINISH);
   std::size_t got = out.size() - z.avail_out;
+  const uInt left = z.avail_in;
   inflateEnd(&z);
+  // A stream that fills the image and still has input is read as far as the image goes, as the
+  // common readers do; one whose input ran out before its end lacks its Adler-32 (or more).
+  if (rc == Z_BUF_ERROR && got == expected && left == 0)
+    fail("damaged PNG: its image data ends before its checksum");
   if (rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && got == expected))
     fail("damaged PNG: its image data does not inflate");
   if (got != expected)
@@ -93,7 +98,16 @@ std::vector<std::uint8_t> unfilter(std::vector<std::uint8_t>& data, std::size_t 
 
 }  // namespace
 
-PngImage decode_png(const std::vector<std::uint8_t>& file) {
+PngSize png_size(const std::vector<std::uint8_t>& file) {
+  if (file.size() < 8 || !std::equal(signature, signature + 8, file.begin())) fail("not a PNG file");
+  if (file.size() < 8 + 8 + 13 || be32(&file[8]) != 13 || !std::equal(file.begin() + 12, file.begin() + 16, "IHDR"))
+    fail("damaged PNG: it does not begin with IHDR");
+  const std::uint32_t w = be32(&file[16]), h = be32(&file[20]);
+  const auto clamp = [](std::uint32_t v) { return static_cast<int>(std::min<std::uint32_t>(v, 0x7FFFFFFF)); };
+  return {clamp(w), clamp(h)};
+}
+
+PngImage decode_png(const std::vector<std::uint8_t>& file, PngSize largest) {
   if (file.size() < 8 || !std::equal(signature, signature + 8, file.begin())) fail("not a PNG file");
   Header h;
   bool have_header = false, ended = false;
@@ -110,6 +124,8 @@ PngImage decode_png(const std::vector<std::uint8_t>& file) {
     uLong crc = crc32(0L, &file[at + 4], 4 + length);
     if (be32(data + length) != crc) fail("damaged PNG: the CRC of its " + type + " chunk is wrong");
     if (type == "IHDR") {
+      // One header only: a second could give another size than the one checked from the first.
+      if (have_header) fail("damaged PNG: it has a second IHDR chunk");
       if (length != 13) fail("damaged PNG: its IHDR chunk is " + std::to_string(length) + " bytes");
       h.width = be32(data);
       h.height = be32(data + 4);
@@ -117,6 +133,11 @@ PngImage decode_png(const std::vector<std::uint8_t>& file) {
       h.colour = data[9];
       h.interlace = data[12];
       have_header = true;
+      // Checked here, before the image data is even gathered.
+      if (h.width == 0 || h.height == 0 || h.width > static_cast<std::uint32_t>(largest.width) ||
+          h.height > static_cast<std::uint32_t>(largest.height))
+        fail("a PNG of " + size_text(h.width, h.height) + " pixels is not read here (at most " +
+             size_text(static_cast<std::uint32_t>(largest.width), static_cast<std::uint32_t>(largest.height)) + ")");
     } else if (!have_header) {
       fail("damaged PNG: it does not begin with IHDR");
     } else if (type == "PLTE") {
@@ -135,8 +156,6 @@ PngImage decode_png(const std::vector<std::uint8_t>& file) {
     at += 12 + length;
   }
   if (!have_header) fail("damaged PNG: no IHDR chunk");
-  if (h.width == 0 || h.height == 0 || h.width > largest_side || h.height > largest_side)
-    fail("a PNG of " + std::to_string(h.width) + "x" + std::to_string(h.height) + " pixels is not read here");
   if (channels(h.colour) == 0 || !depth_allowed(h.colour, h.depth))
     fail("damaged PNG: colour type " + std::to_string(h.colour) + " with " + std::to_string(h.depth) + " bits");
   if (h.interlace != 0) fail("interlaced PNGs are not read here: save it without interlace");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace machine {
@@ -30,7 +31,7 @@ std::FILE* open_regular_file(const char* path) {
   return f;
 }
 
-std::optional<std::string> read_regular_file(const std::string& path, std::string* why) {
+std::optional<std::string> read_regular_file(const std::string& path, std::string* why, std::size_t limit) {
   const auto fail = [why](std::string what) -> std::optional<std::string> {
     if (why) *why = std::move(what);
     return std::nullopt;
@@ -42,14 +43,22 @@ std::optional<std::string> read_regular_file(const std::string& path, std::strin
     if (errno == ENODEV) return fail("not a regular file (a pipe, a device or a socket)");
     return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
   }
+  const std::string too_large = "larger than " + std::to_string(limit) + " bytes";
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > limit) {
+    std::fclose(f);
+    return fail(too_large);
+  }
+  // The size found is no promise: the file may grow while it is read, so the limit holds here too.
   std::string bytes;
   char buffer[65536];
   std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, got);
+  while (bytes.size() <= limit && (got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, got);
   bool bad = std::ferror(f) != 0;
   int e = errno;
   std::fclose(f);
   if (bad) return fail(std::string("cannot be read (") + std::strerror(e) + ")");
+  if (bytes.size() > limit) return fail(too_large);
   return bytes;
 }
 

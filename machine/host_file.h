@@ -3,7 +3,9 @@
 // in place of a file counts as missing instead of blocking the open or a read for ever.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -15,7 +17,10 @@ std::FILE* open_regular_file(const char* path);
 
 // The whole of the regular file at `path`; none when it cannot be had, with `why` (when given)
 // set to what is wrong in a few words: "missing", "a folder, not a file", "cannot be read
-// (Permission denied)" ...
-std::optional<std::string> read_regular_file(const std::string& path, std::string* why = nullptr);
+// (Permission denied)", "larger than 4096 bytes" ... A reader passes as `limit` the most it can
+// use, so that a huge file (or one that grows while it is read) is refused after reading at most
+// `limit` and one buffer more instead of filling the memory.
+std::optional<std::string> read_regular_file(const std::string& path, std::string* why = nullptr,
+                                             std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 }  // namespace machine

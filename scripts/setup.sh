@@ -6,7 +6,7 @@ brolik_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev tmux
   libsdl2-dev
-  dpkg-dev man-db
+  dpkg-dev man-db xxd lintian
   clang libclang-rt-14-dev valgrind
   xvfb xdotool x11-apps
   emscripten node-acorn chromium python3-websocket

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,9 +44,14 @@ int fail(const std::string& path, const std::string& what) {
   return 1;
 }
 
-// The bytes of a regular file; none when it is not one or cannot be read.
-std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
-  std::optional<std::string> bytes = machine::read_regular_file(path);
+// Far more than any picture the tool takes: a 320x200 PNG with room for its extra chunks, or a Gfx
+// file of 255 screen-sized images.
+const std::size_t largest_input = 64u << 20;
+
+// The bytes of a regular file; none when it is not one, cannot be read or is larger than any
+// picture the tool takes, with `why` saying which.
+std::optional<std::vector<std::uint8_t>> read_file(const std::string& path, std::string& why) {
+  std::optional<std::string> bytes = machine::read_regular_file(path, &why, largest_input);
   if (!bytes) return std::nullopt;
   return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
@@ -58,21 +64,12 @@ bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
 }
 
 int to_gfx(tools::Packing packing, const std::string& in, const std::string& out) {
-  auto bytes = read_file(in);
-  if (!bytes) return fail(in, "cannot read it");
-  tools::GfxImage image;
-  try {
-    image = tools::gfx_image_from_png(tools::decode_png(*bytes));
-  } catch (const std::runtime_error& e) {
-    return fail(in, e.what());
-  }
+  std::string why;
+  auto bytes = read_file(in, why);
+  if (!bytes) return fail(in, "cannot read it: " + why);
+  const tools::GfxImage image = tools::gfx_image_from_png_file(*bytes);
   int chosen = 0;
-  std::vector<std::uint8_t> gfx;
-  try {
-    gfx = tools::encode_gfx(image, packing, &chosen);
-  } catch (const tools::GfxError& e) {
-    return fail(in, e.what());
-  }
+  const std::vector<std::uint8_t> gfx = tools::encode_gfx(image, packing, &chosen);
   if (!write_file(out, gfx)) return fail(out, "cannot write it");
   std::cout << out << ": " << image.width << "x" << image.height << ", " << (chosen ? "packed" : "raw") << ", "
             << gfx.size() << " bytes\n";
@@ -80,16 +77,25 @@ int to_gfx(tools::Packing packing, const std::string& in, const std::string& out
 }
 
 int to_png(const std::string& in, const std::string& out, int n) {
-  auto bytes = read_file(in);
-  if (!bytes) return fail(in, "cannot read it");
-  std::vector<std::uint8_t> png;
-  try {
-    png = tools::png_of_gfx_image(tools::decode_gfx(*bytes, n));
-  } catch (const tools::GfxError& e) {
-    return fail(in, e.what());
-  }
+  std::string why;
+  auto bytes = read_file(in, why);
+  if (!bytes) return fail(in, "cannot read it: " + why);
+  const std::vector<std::uint8_t> png = tools::png_of_gfx_image(tools::decode_gfx(*bytes, n));
   if (!write_file(out, png)) return fail(out, "cannot write it");
   return 0;
+}
+
+// Every error the conversion meets, the picture's own and the library's, as one line naming the
+// input file and status 1: none ends the tool by an uncaught exception.
+template <typename Convert>
+int converting(const std::string& in, Convert convert) {
+  try {
+    return convert();
+  } catch (const std::bad_alloc&) {
+    return fail(in, "not enough memory to convert it");
+  } catch (const std::exception& e) {
+    return fail(in, e.what());
+  }
 }
 
 }  // namespace
@@ -106,7 +112,7 @@ int main(int argc, char** argv) {
       ++i;
     }
     if (args.size() - i != 2) return usage();
-    return to_gfx(packing, args[i], args[i + 1]);
+    return converting(args[i], [&] { return to_gfx(packing, args[i], args[i + 1]); });
   }
   if (args[0] == "to-png" && (args.size() == 3 || args.size() == 4)) {
     int n = 1;
@@ -119,7 +125,7 @@ int main(int argc, char** argv) {
       }
       if (used != args[3].size() || n < 1 || n > 255) return fail(args[3], "an image number is 1 to 255");
     }
-    return to_png(args[1], args[2], n);
+    return converting(args[1], [&] { return to_png(args[1], args[2], n); });
   }
   return usage();
 }

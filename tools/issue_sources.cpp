@@ -257,6 +257,8 @@ std::array<std::string, section_count> pack(const Issue& issue) {
   return files;
 }
 
+std::size_t chunks_read(int s) { return s == 0 ? shared_chunk + 3 : static_cast<std::size_t>(section_size(s)); }
+
 Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std::string>& notes) {
   Issue issue;
   const auto chunk_name = [](int s, std::size_t k) { return issue_file_name(s) + " chunk " + std::to_string(k); };
@@ -268,7 +270,7 @@ Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std:
   for (int s = 0; s < section_count; ++s) {
     const std::vector<Chunk>& chunks = files[static_cast<std::size_t>(s)].chunks;
     const auto articles = static_cast<std::size_t>(section_size(s));
-    const std::size_t read = s == 0 ? shared_chunk + 3 : articles;
+    const std::size_t read = chunks_read(s);
     if (chunks.size() < read)
       notes.push_back(issue_file_name(s) + ": " + counted(chunks.size(), "chunk", "chunks") + ", the viewer reads " +
                       std::to_string(read) + "; the missing ones are taken as empty");

@@ -67,4 +67,8 @@ void write_sources(const Issue& issue, const std::filesystem::path& dir);
 // The issue file of section s: brl1.dat ... brl8.dat.
 std::string issue_file_name(int s);
 
+// How many chunks of section s's file the viewer reads: one an article, and in brl1.dat the
+// descriptions, the authors' page and the help page after them.
+std::size_t chunks_read(int s);
+
 }  // namespace issue

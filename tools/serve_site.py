@@ -3,13 +3,51 @@
     serve_site.py SITE_DIR [PORT]
 
 Listens on 127.0.0.1, on PORT (default 8000) or, when that one is taken, the next free one of the
-ten after it, and prints the address to open. Ctrl-C ends it.
+ten after it, and prints the address to open; PORT 0 takes any free port. Ctrl-C ends it.
+
+Only the site's own regular files are served: a path that names no such file, or leads out of the
+folder (by .. or a symbolic link), gets 404 and a folder without index.html is not listed; a path
+that cannot be a file name (a NUL in it) gets 400. A connection idle for 20 seconds (or
+BROLIK_IDLE_SECONDS) is closed.
 """
 
 import functools
 import http.server
 import os
 import sys
+import urllib.parse
+
+IDLE_SECONDS = float(os.environ.get('BROLIK_IDLE_SECONDS') or 20)
+
+
+class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    """The standard handler, kept inside the site's folder and to its regular files."""
+
+    timeout = IDLE_SECONDS  # the socket's timeout: an idle or slow connection ends its thread
+
+    def __init__(self, *args, directory, **kwargs):
+        self.site = os.path.realpath(directory)
+        super().__init__(*args, directory=directory, **kwargs)
+
+    def send_head(self):
+        raw = urllib.parse.unquote(self.path.split('?', 1)[0].split('#', 1)[0])
+        if '\0' in raw:
+            self.send_error(400, 'Bad path')
+            return None
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            if not self.path.split('?', 1)[0].endswith('/'):
+                return super().send_head()  # the standard redirect to the folder's address with '/'
+            path = os.path.join(path, 'index.html')
+        real = os.path.realpath(path)
+        if os.path.commonpath([self.site, real]) != self.site or not os.path.isfile(real):
+            self.send_error(404, 'File not found')
+            return None
+        return super().send_head()
+
+    def list_directory(self, path):
+        self.send_error(404, 'File not found')
+        return None
 
 
 def main():
@@ -21,16 +59,22 @@ def main():
         print('%s: no index.html (build the site first: cmake --build --preset web)' % site, file=sys.stderr)
         return 1
     first = int(sys.argv[2]) if len(sys.argv) == 3 else 8000
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=site)
-    for port in range(first, min(first + 11, 65536)):
+    if first > 65535:
+        print('port %d is out of range: a port is 0 to 65535' % first, file=sys.stderr)
+        return 2
+    handler = functools.partial(SiteHandler, directory=site)
+    last = first if first == 0 else min(first + 10, 65535)
+    for port in range(first, last + 1):
         try:
             server = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
             break
         except OSError:
             continue
     else:
-        print('ports %d to %d are all taken: give another one' % (first, first + 10), file=sys.stderr)
+        print('ports %d to %d are all taken: give another one' % (first, last), file=sys.stderr)
         return 1
+    server.daemon_threads = True  # a connection still open does not hold up the end
+    port = server.server_address[1]
     print('Brolik 7 in the browser: http://127.0.0.1:%d/  (the text: http://127.0.0.1:%d/text/)'
           % (port, port))
     print('Ctrl-C ends the server.', flush=True)

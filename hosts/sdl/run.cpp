@@ -6,7 +6,21 @@
 
 #include "hosts/start/run_program.h"
 #include "hosts/sdl/sdl_frontend.h"
+#include "hosts/sdl/signal_watch.h"
 #include "machine/machine.h"
+
+// In the sanitizer build: the session bus library that SDL loads under X11 keeps a buffer for the
+// life of the process, which the leak checker would report at every end (exit status 1). Said here,
+// in the object every windowed executable links for run_in_window, so that no one has to set a
+// suppression file by hand.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BROLIK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(BROLIK_ADDRESS_SANITIZER)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
 
 namespace machine::sdl {
 
@@ -18,6 +32,7 @@ int run_on(SdlFrontend& frontend, const char* name, Program program, int argc, c
 
 int run_in_window(const char* name, const std::string& title, Program program, int argc, char** argv,
                   const WindowOptions& options) {
+  SignalWatch signals;  // before SDL starts its threads, so that none of them takes a signal
   std::optional<SdlFrontend> frontend;
   try {
     frontend.emplace(title, options);
@@ -26,9 +41,16 @@ int run_in_window(const char* name, const std::string& title, Program program, i
   }
   frontend->on_no_sound(
       [name](const std::string& why) { std::fprintf(stderr, "%s: no sound (%s)\n", name, why.c_str()); });
+  signals.start([&frontend](int signal) { frontend->stop_for_signal(signal); });
   const int status = run_on(*frontend, name, program, argc, argv);
+  signals.stop();
   // The window goes as the program ends: SDL's closing of its sound takes a tenth of a second more.
   frontend->window().hide();
+  if (const int signal = signals.caught()) {
+    // Closed as at any end (the window, the sound, SDL), then ended by the signal that asked.
+    frontend.reset();
+    end_by_signal(signal);
+  }
   return status;
 }
 

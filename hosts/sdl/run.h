@@ -15,8 +15,10 @@ using Program = int (*)(int, char**);
 // put in place as the current PC, and closes the window however the program ends. Returns the
 // exit status: the program's; 130 after a break (Ctrl+C or Ctrl+Break at a DOS key call); 0 when
 // the window was closed; 1 when no window could be opened or the program failed (with a one-line
-// message on standard error naming `name`). Without a sound device it says so in one line on
-// standard error, at the speaker's first tone, and runs silent.
+// message on standard error naming `name`). On SIGINT, SIGTERM, SIGHUP or SIGQUIT it closes the
+// window as at any end and the process ends by that signal, as the terminal viewer does. Without
+// a sound device it says so in one line on standard error, at the speaker's first tone, and runs
+// silent.
 int run_in_window(const char* name, const std::string& title, Program program, int argc, char** argv,
                   const WindowOptions& options = {});
 

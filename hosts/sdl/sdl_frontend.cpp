@@ -14,6 +14,9 @@
 namespace machine::sdl {
 
 SdlLibrary::SdlLibrary() {
+  // A signal is the host's to handle (signal_watch.h): SDL's own would make SIGINT and SIGTERM a
+  // close of the window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   // Files dropped on the window mean nothing to the machine.
   SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
@@ -22,8 +25,16 @@ SdlLibrary::SdlLibrary() {
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
-SdlFrontend::SdlFrontend(const std::string& title, const WindowOptions& options) : window_(title, options) {
+SdlFrontend::SdlFrontend(const std::string& title, const WindowOptions& options)
+    : window_(title, options), stop_event_(SDL_RegisterEvents(1)) {
   SDL_StartTextInput();
+}
+
+void SdlFrontend::stop_for_signal(int signal) {
+  SDL_Event e{};
+  e.type = stop_event_;
+  e.user.code = signal;
+  SDL_PushEvent(&e);
 }
 
 bool SdlFrontend::present(Machine& m) {
@@ -90,7 +101,12 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
         if (fx.toggle_fullscreen) window_.toggle_fullscreen();
         break;
       }
-      default: break;
+      default:
+        if (e.type == stop_event_ && stop_event_ != static_cast<std::uint32_t>(-1)) {
+          window_.hide();
+          throw RunStopped{128 + e.user.code};
+        }
+        break;
     }
   }
   if (closed_) {

@@ -65,6 +65,9 @@ class SdlFrontend : public realtime::RealtimeFrontend {
   void on_no_sound(std::function<void(const std::string& why)> report) { no_sound_ = std::move(report); }
   // Pictures shown so far.
   std::uint64_t presents() const { return presents_; }
+  // Ends the run at the loop's next turn as a close does, with status 128 + `signal`. Safe to
+  // call from any thread (not from a signal handler).
+  void stop_for_signal(int signal);
 
  private:
   void pump(Machine& m, std::int64_t timeout_us) override;
@@ -83,6 +86,7 @@ class SdlFrontend : public realtime::RealtimeFrontend {
   std::uint64_t presents_ = 0;
   bool redraw_ = false;
   bool closed_ = false;
+  std::uint32_t stop_event_ = 0;  // an event type of our own, for stop_for_signal
 };
 
 }  // namespace machine::sdl

@@ -3,8 +3,9 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
+
+#include "machine/host_file.h"
 
 namespace host {
 
@@ -12,22 +13,9 @@ namespace {
 
 const char* const font_file = "brolik.fnt";
 const std::size_t font_size = 4096;  // 256 glyphs of 16 rows
-
-// The whole file, or none when it cannot be read.
-std::optional<std::string> read_all(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::nullopt;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
-  return bytes;
-}
+// The viewer reaches chunks 0-255 of a file, each a 4-byte header and at most 65535 bytes of text:
+// past that no byte is ever read, so a larger file is not one of the issue's.
+const std::size_t largest_chunk_file = 256 * (4 + 65535);
 
 // A data file is a run of chunks, each a 4-byte header (text size, line count) and its text,
 // ending exactly at the last chunk's end.
@@ -55,10 +43,19 @@ std::vector<std::string> issue_file_problems_in(const std::string& folder) {
       problems.push_back("brak pliku " + name + " w folderze " + folder);
       continue;
     }
-    const std::optional<std::string> bytes = read_all(path);
-    if (!bytes) {
+    // Through the readers' helper, as the viewer opens them: a pipe, a device or a folder in a
+    // file's place is refused at once, and nothing past what the viewer can use is read.
+    const bool font = name == font_file;
+    std::string why;
+    const std::optional<std::string> bytes =
+        machine::read_regular_file(path, &why, font ? font_size : largest_chunk_file);
+    // A font longer than its 256 glyphs loads as well as one of their size (the rest is never
+    // read); a data file longer than the viewer can reach is not the issue's.
+    const bool too_large = !bytes && why.rfind("larger than", 0) == 0;
+    if (too_large && font) continue;
+    if (!bytes && !too_large) {
       problems.push_back("nie można odczytać pliku " + path);
-    } else if (name == font_file ? bytes->size() < font_size : !is_chunk_file(*bytes)) {
+    } else if (too_large || (font ? bytes->size() < font_size : !is_chunk_file(*bytes))) {
       problems.push_back("plik " + path + " nie jest plikiem tego numeru (uszkodzony lub obcy)");
     }
   }

@@ -1,5 +1,6 @@
 // What is wrong with an issue's files, as every viewer says it before it starts: a small piece
-// of its own (C stdio, no streams or filesystem library), so the browser build can carry it.
+// of its own (C stdio through machine/host_file.h, no streams or filesystem library), so the
+// browser build can carry it.
 #pragma once
 
 #include <string>

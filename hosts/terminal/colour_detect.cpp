@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "hosts/terminal/held_signals.h"
+#include "machine/host_file.h"
 
 namespace machine::terminal {
 
@@ -18,6 +19,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::chrono::milliseconds question_wait{60};
+
+// The largest compiled entry the terminal libraries write (their 32-bit format's limit; the
+// older format stops at 4096 bytes). Nothing larger is a terminfo entry.
+constexpr std::size_t largest_terminfo_entry = 32768;
 
 const char* env(const char* name) {
   const char* v = std::getenv(name);
@@ -115,10 +120,10 @@ std::optional<std::string> read_terminfo_entry(const std::string& term, const st
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
   for (const fs::path& folder : folders)
     for (const fs::path& path : {folder / std::string(1, term[0]) / term, folder / hex / term}) {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) continue;
-      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (!bytes.empty()) return bytes;
+      // A pipe, a device or a folder in the entry's place is passed over at once, as is a file too
+      // large to be an entry, instead of blocking or filling the memory before the first frame.
+      std::optional<std::string> bytes = machine::read_regular_file(path.string(), nullptr, largest_terminfo_entry);
+      if (bytes && !bytes->empty()) return bytes;
     }
   return std::nullopt;
 }
@@ -208,6 +213,7 @@ std::optional<bool> read_truecolor_answer(std::string_view reply) {
 }
 
 bool ask_terminal_truecolor(int in_fd, int out_fd, std::chrono::milliseconds wait) {
+  const HeldSignals held;  // from before the first change to after the last restore
   termios saved{};
   if (::tcgetattr(in_fd, &saved) != 0) return false;
   termios quiet = saved;

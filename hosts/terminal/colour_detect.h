@@ -41,7 +41,9 @@ extern const std::string_view truecolor_question;
 std::optional<bool> read_truecolor_answer(std::string_view reply);
 
 // Asks the terminal on in_fd/out_fd (both must be terminals), waiting at most `wait` for the
-// answer; false when none came. The terminal's modes are as before afterwards.
+// answer; false when none came. The terminal's modes are as before afterwards, on every way out:
+// SIGINT, SIGTERM, SIGQUIT, SIGHUP and SIGTSTP (sent, or a Ctrl-C on the line) wait until the
+// modes are back, then take their course.
 bool ask_terminal_truecolor(int in_fd, int out_fd, std::chrono::milliseconds wait);
 
 // All of the above in order, asking the terminal only when in_fd and out_fd are terminals.

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# The Debian package of this build tree: what it holds, what it depends on, and its programs
-# finding their issue in the unpacked tree when started from /.
+# The Debian package as a user gets it: the package preset's build (Debian's hardening flags), made
+# in a tree of its own with a real maintainer given at the configure step, as whoever builds it for
+# others does. What it holds, what it depends on, that every program is hardened (read from its
+# ELF headers, as hardening-check reads them), that lintian finds no error or warning, and its
+# programs finding their issue in the unpacked tree when started from /.
+#
+#   package_test.sh SOURCE_DIR TREE     (TREE is configured and built when needed, then kept)
 set -uo pipefail
-build=$1
+source_dir=$1
+tree=$2
 fail=0
 check() {  # check WHAT COMMAND...
   local what=$1; shift
@@ -10,8 +16,12 @@ check() {  # check WHAT COMMAND...
 }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+maintainer="Anna Nowak <anna.nowak@example.org>"
 
-cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
+(cd "$source_dir" && cmake --preset package -B "$tree" -DBROLIK_PACKAGE_CONTACT="$maintainer" >"$work/configure.log" 2>&1) ||
+  { cat "$work/configure.log"; exit 1; }
+cmake --build "$tree" >"$work/build.log" 2>&1 || { tail -40 "$work/build.log"; exit 1; }
+cpack --config "$tree/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/out/brolik7_*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || { echo "FAIL: no package made"; cat "$work/cpack.log"; exit 1; }
 
@@ -41,8 +51,27 @@ check "depends on no -dev package ($depends)" [ -z "$(grep -o '[a-z0-9.+-]*-dev'
 # The unpacked tree, run from /: the script build finds the issue beside it.
 dpkg-deb -x "$deb" "$work/root"
 for p in "$work"/root/usr/bin/*; do
-  check "$(basename "$p") is stripped" bash -c "! readelf -S '$p' | grep -q '\\.symtab'"
+  name=$(basename "$p")
+  check "$name is stripped" bash -c "! readelf -S '$p' | grep -q '\\.symtab'"
+  # Debian's hardening, as hardening-check reads it from the ELF: a position-independent
+  # executable, read-only relocations bound at start, the stack protector's and the fortified
+  # functions' entry points called.
+  check "$name is position-independent" grep -q 'Type: *DYN' <<<"$(readelf -hW "$p")"
+  check "$name has read-only relocations" grep -q 'GNU_RELRO' <<<"$(readelf -lW "$p")"
+  check "$name binds them at start" grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$(readelf -dW "$p")"
+  check "$name uses the stack protector" grep -q ' __stack_chk_fail' <<<"$(readelf --dyn-syms -W "$p")"
+  check "$name uses fortified functions" grep -qE ' __[a-z0-9_]+_chk(@|$)' <<<"$(readelf --dyn-syms -W "$p")"
 done
+check "the control file names the maintainer given" [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ]
+check "the changelog is signed off by the maintainer given" \
+  grep -qF -- " -- $maintainer  " <<<"$(zcat "$work/root/usr/share/doc/brolik7/changelog.gz")"
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1
+  lintian_status=$?
+  check "lintian finds no error or warning: $(grep -E '^[EW]:' "$work/lintian.txt" | tr '\n' ' ')" [ "$lintian_status" = 0 ]
+else
+  echo "FAIL: lintian is not installed (apt-get install lintian)"; fail=1
+fi
 cd /
 out=$(printf 'Enter' | "$work/root/usr/bin/brolik7-script" --text - 2>"$work/err.txt"); rc=$?
 check "brolik7-script from /: status $rc" [ "$rc" = 0 ]

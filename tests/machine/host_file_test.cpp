@@ -24,6 +24,29 @@ TEST(HostFile, OpensARegularFileAndReadsAllOfIt) {
   EXPECT_EQ(machine::read_regular_file(dir.write("empty", std::string())), "");
 }
 
+TEST(HostFile, AFileLargerThanTheLimitIsRefusedSayingSo) {
+  test::TempDir dir;
+  const std::string path = dir.write("f.dat", std::string(100000, 'x'));
+  EXPECT_EQ(machine::read_regular_file(path, nullptr, 100000), std::string(100000, 'x'));
+  std::string why;
+  EXPECT_EQ(machine::read_regular_file(path, &why, 99999), std::nullopt);
+  EXPECT_EQ(why, "larger than 99999 bytes");
+  EXPECT_EQ(machine::read_regular_file(path, &why, 10), std::nullopt);
+  EXPECT_EQ(why, "larger than 10 bytes");
+  EXPECT_EQ(machine::read_regular_file(dir.write("empty", std::string()), nullptr, 0), "");
+}
+
+// A file whose size says nothing of its length (the kernel's own files report 0) is still cut off
+// at the limit: the limit holds on what is read, not on what the size said.
+TEST(HostFile, TheLimitHoldsOnWhatIsReadNotOnTheSizeFound) {
+  std::string why;
+  const std::optional<std::string> whole = machine::read_regular_file("/proc/self/maps");
+  ASSERT_TRUE(whole);
+  ASSERT_GT(whole->size(), 20u);
+  EXPECT_EQ(machine::read_regular_file("/proc/self/maps", &why, 20), std::nullopt);
+  EXPECT_EQ(why, "larger than 20 bytes");
+}
+
 TEST(HostFile, RefusesEverythingElseAtOnceSayingWhat) {
   alarm(20);  // an open that blocks ends the run instead of hanging it
   test::TempDir dir;

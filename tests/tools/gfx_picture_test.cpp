@@ -240,8 +240,27 @@ TEST(GfxPicture, PngRowFiltersAndSmallDepthsAreRead) {
   EXPECT_EQ(two.palette[3], (std::array<std::uint8_t, 3>{10, 11, 12}));
 }
 
+// The same PNG with its zlib stream's last `cut` bytes (of the Adler-32 that ends it) left out.
+Bytes png_with_adler_cut(std::size_t cut) {
+  const Bytes scanlines = {0, 1, 2};
+  uLongf size = compressBound(3);
+  Bytes z(size);
+  compress(z.data(), &size, scanlines.data(), 3);
+  z.resize(size - cut);
+  Bytes ihdr = {0, 0, 0, 2, 0, 0, 0, 1, 8, 0, 0, 0, 0};
+  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  for (const Bytes& c : {chunk("IHDR", ihdr), chunk("IDAT", z), chunk("IEND", {})}) out.insert(out.end(), c.begin(), c.end());
+  return out;
+}
+
 TEST(GfxPicture, DamagedOrUnreadablePngsGiveAOneLineError) {
   const Bytes good = png_of(2, 1, 8, 0, {0, 1, 2});
+  const Bytes adler_cut = png_with_adler_cut(4), adler_half = png_with_adler_cut(2);
+  // A 2x2 header, then one of 2x1 before the image data of 2x1.
+  Bytes two_headers = png_of(2, 1, 8, 0, {0, 1, 2});
+  const Bytes first = chunk("IHDR", {0, 0, 0, 2, 0, 0, 0, 2, 8, 0, 0, 0, 0});
+  two_headers.insert(two_headers.begin() + 8, first.begin(), first.end());
+  EXPECT_EQ(tools::decode_png(png_with_adler_cut(0)).width, 2);  // the whole stream is read
   Bytes bad_crc = good;
   bad_crc[8 + 8 + 3] ^= 1;                     // a byte of IHDR's data
   Bytes cut(good.begin(), good.begin() + 50);  // inside the IDAT chunk
@@ -262,6 +281,12 @@ TEST(GfxPicture, DamagedOrUnreadablePngsGiveAOneLineError) {
       {"past the palette", png_of(2, 1, 8, 3, {0, 0, 1}, {1, 2, 3}), "damaged PNG: pixel (1, 0) is past its palette"},
       {"transparent", tools::encode_png(1, 1, {1, 2, 3, 4}),
        "the PNG has transparent pixels, which a Gfx picture cannot hold"},
+      {"the Adler-32 cut short", adler_cut, "damaged PNG: its image data ends before its checksum"},
+      {"the Adler-32 cut in half", adler_half, "damaged PNG: its image data ends before its checksum"},
+      {"larger than is read at all", png_of(16385, 1, 8, 0, {0, 1}),
+       "a PNG of 16385x1 pixels is not read here (at most 16384x16384)"},
+      {"no pixels", png_of(0, 1, 8, 0, {0}), "a PNG of 0x1 pixels is not read here (at most 16384x16384)"},
+      {"a second header", two_headers, "damaged PNG: it has a second IHDR chunk"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -282,6 +307,14 @@ TEST(GfxPicture, DamagedGfxFilesGiveAOneLineError) {
   const Bytes packed = tools::encode_gfx(img, Packing::packed);
   Bytes other_packing = packed;
   other_packing[6] = 2;
+  // 784 bytes of header and palette, the size fields at their largest and nothing after.
+  Bytes huge_raw = {'G', 'f', 'x', 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+  huge_raw.resize(8 + 8 + 768);
+  Bytes huge_packed = huge_raw;
+  huge_packed[6] = 1;
+  huge_packed[12] = 254;
+  huge_packed[13] = 0;
+  huge_packed.insert(huge_packed.end(), 100, 0x80 | 127);  // far fewer bytes than the rows need
   struct Case {
     const char* what;
     Bytes file;
@@ -290,6 +323,10 @@ TEST(GfxPicture, DamagedGfxFilesGiveAOneLineError) {
   };
   const Case cases[] = {
       {"no magic", {'G', 'F', 'X', 0, 1, 0, 0, 0}, 1, "not a Gfx file: it does not begin with \"Gfx\" and a NUL"},
+      {"the magic, then cut in the header", {'G', 'f', 'x', 0, 1, 0, 0}, 1, "the file ends inside its 8-byte header"},
+      {"too short for the magic", {'G', 'f'}, 1, "not a Gfx file: it does not begin with \"Gfx\" and a NUL"},
+      {"a header promising 65536x65535 raw pixels", huge_raw, 1, "the file ends inside image 1"},
+      {"a header promising 255x65535 packed pixels", huge_packed, 1, "the file ends inside image 1"},
       {"packing 2", other_packing, 1, "packing 2 is neither raw (0) nor packed (1)"},
       {"cut in the rows", Bytes(packed.begin(), packed.end() - 1), 1, "the file ends inside image 1"},
       {"cut in the palette", Bytes(packed.begin(), packed.begin() + 100), 1, "the file ends inside image 1"},
@@ -306,6 +343,53 @@ TEST(GfxPicture, DamagedGfxFilesGiveAOneLineError) {
     }
   }
   EXPECT_EQ(tools::decode_gfx(packed, 0).pixels, img.pixels);  // 0 is the first, as the reader has it
+}
+
+// The sizes are checked before anything is sized by them: under a limit of the address space far
+// below what the headers ask for, each is refused with its line instead of failing to allocate.
+TEST(GfxPicture, SizesAreCheckedBeforeAnythingIsAllocated) {
+  // 16384x16384 16-bit RGBA would take 2 GB to inflate; the Gfx header 4.29 GB to hold.
+  Bytes ihdr = {0, 0, 0x40, 0, 0, 0, 0x40, 0, 16, 6, 0, 0, 0};
+  Bytes z(16, 0);
+  Bytes big_png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  for (const Bytes& c : {chunk("IHDR", ihdr), chunk("IDAT", z), chunk("IEND", {})})
+    big_png.insert(big_png.end(), c.begin(), c.end());
+  try {
+    tools::gfx_image_from_png_file(big_png);
+    ADD_FAILURE() << "accepted";
+  } catch (const GfxError& e) {
+    EXPECT_STREQ(e.what(), "the picture is 16384x16384, larger than the 320x200 screen");
+  }
+  // One pixel past the screen is refused from the header too, by the reader's own limit.
+  try {
+    tools::decode_png(png_of(321, 1, 8, 0, Bytes(322, 0)), {320, 200});
+    ADD_FAILURE() << "accepted";
+  } catch (const PngError& e) {
+    EXPECT_STREQ(e.what(), "a PNG of 321x1 pixels is not read here (at most 320x200)");
+  }
+  EXPECT_THROW(tools::png_size({1, 2, 3}), PngError);
+  EXPECT_EQ(tools::png_size(png_of(7, 9, 8, 0, Bytes(8 * 9, 0))).width, 7);
+  EXPECT_EQ(tools::png_size(png_of(7, 9, 8, 0, Bytes(8 * 9, 0))).height, 9);
+  EXPECT_EQ(tools::gfx_image_from_png_file(png_of(2, 1, 8, 0, {0, 1, 2})).width, 2);
+}
+
+TEST(GfxPicture, AnImageOfNoRowsIsRefusedForAPngInItsLine) {
+  GfxImage img;
+  img.width = 4;
+  img.height = 1;
+  img.pixels = {1, 2, 3, 4};
+  Bytes file = tools::encode_gfx(img, Packing::raw);
+  file[14] = 0;  // the height: the reader takes it and draws nothing
+  file.resize(file.size() - 4);
+  file[8] = static_cast<std::uint8_t>(file[8] - 4);
+  const GfxImage none = tools::decode_gfx(file);
+  EXPECT_EQ(none.height, 0);
+  try {
+    tools::png_of_gfx_image(none);
+    ADD_FAILURE() << "accepted";
+  } catch (const GfxError& e) {
+    EXPECT_STREQ(e.what(), "the image is 4x0: a PNG holds at least one row");
+  }
 }
 
 struct PictureDeleter {

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "machine/codepage.h"
+#include "tests/support/temp_dir.h"
+#include "tools/issue_commands.h"
+#include "tools/issue_sources.h"
 #include "tools/issue_pages.h"
 
 namespace {
@@ -171,6 +176,38 @@ TEST(IssuePages, AFolderWithoutTheIssueWritesNothing) {
   EXPECT_TRUE(has(err.str(), "no page written"));
   std::ostringstream usage;
   EXPECT_EQ(issue::issue_pages_command({"only-one"}, usage), 2);
+}
+
+TEST(IssuePages, AFileShortOfItsChunksIsToldAndNoPageWritten) {
+  test::TempDir dir;
+  const std::array<std::string, issue::section_count> files = issue::pack(small_issue());
+  for (int s = 0; s < issue::section_count; ++s)
+    dir.write(issue::issue_file_name(s), files[static_cast<std::size_t>(s)]);
+  {
+    std::ostringstream err;
+    EXPECT_EQ(issue::issue_pages_command({dir.path().string(), (dir / "pages").string()}, err), 0) << err.str();
+    EXPECT_TRUE(std::filesystem::exists(dir / "pages" / "index.html"));
+  }
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"zero bytes", "", "brl1.dat: holds 0 of the 7 chunks the pages are made of"},
+      {"cut inside a header", std::string("\x03\x00", 2), "brl1.dat: damaged: chunk 0: header cut short"},
+      {"one chunk of seven", issue::chunk_bytes({"a"}), "brl1.dat: holds 1 of the 7 chunks the pages are made of"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("brl1.dat", c.bytes);
+    std::filesystem::remove_all(dir / "out");
+    std::ostringstream err;
+    EXPECT_EQ(issue::issue_pages_command({dir.path().string(), (dir / "out").string()}, err), 1);
+    EXPECT_TRUE(has(err.str(), c.told)) << err.str();
+    EXPECT_TRUE(has(err.str(), "no page written"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+  }
 }
 
 }  // namespace

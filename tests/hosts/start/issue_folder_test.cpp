@@ -1,6 +1,8 @@
 #include "hosts/start/issue_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -64,7 +66,35 @@ TEST(IssueFolder, EachBadFileIsNamedOnItsOwnLine) {
          fs::create_directory(d / "brl2.dat");
        },
        "brl2.dat", "nie można odczytać"},
+      // What would block the check or never end is refused at once, as the viewer refuses it.
+      {"a named pipe in its place",
+       [](const fs::path& d) {
+         fs::remove(d / "brl4.dat");
+         ::mkfifo((d / "brl4.dat").c_str(), 0600);
+       },
+       "brl4.dat", "nie można odczytać"},
+      {"a link to an endless device",
+       [](const fs::path& d) {
+         fs::remove(d / "brl6.dat");
+         fs::create_symlink("/dev/zero", d / "brl6.dat");
+       },
+       "brl6.dat", "nie można odczytać"},
+      {"a font link to an endless device",
+       [](const fs::path& d) {
+         fs::remove(d / "brolik.fnt");
+         fs::create_symlink("/dev/zero", d / "brolik.fnt");
+       },
+       "brolik.fnt", "nie można odczytać"},
+      // Past 256 chunks of the largest size the viewer reads nothing: such a file is not the issue's.
+      {"a chunk file larger than the viewer can reach",
+       [](const fs::path& d) {
+         std::ofstream out(d / "brl7.dat", std::ios::binary);
+         const std::string chunk = std::string("\xff\xff\x01\x00", 4) + std::string(65535, 'a');
+         for (int k = 0; k < 257; ++k) out << chunk;
+       },
+       "brl7.dat", "nie jest plikiem"},
   };
+  alarm(30);  // a check that blocks ends the run instead of hanging it
   for (const Case& c : cases) {
     test::TempDir dir;
     make_issue(dir.path());
@@ -74,6 +104,20 @@ TEST(IssueFolder, EachBadFileIsNamedOnItsOwnLine) {
     EXPECT_NE(problems[0].find(c.file), std::string::npos) << c.what << ": " << problems[0];
     EXPECT_NE(problems[0].find(c.says), std::string::npos) << c.what << ": " << problems[0];
   }
+  alarm(0);
+}
+
+TEST(IssueFolder, AChunkFileOfTheLargestReachableSizeIsTheIssues) {
+  test::TempDir dir;
+  make_issue(dir.path());
+  {
+    std::ofstream out(dir.path() / "brl7.dat", std::ios::binary);
+    const std::string chunk = std::string("\xff\xff\x01\x00", 4) + std::string(65535, 'a');
+    for (int k = 0; k < 256; ++k) out << chunk;
+  }
+  // A font longer than its 256 glyphs loads them all as well: only its first 4096 bytes are read.
+  std::ofstream(dir.path() / "brolik.fnt", std::ios::binary) << std::string(7096, '\0');
+  EXPECT_TRUE(host::issue_file_problems(dir.path()).empty());
 }
 
 TEST(IssueFolder, AnEmptyFolderLacksAllNineFiles) {

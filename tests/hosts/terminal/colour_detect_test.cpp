@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -125,6 +130,18 @@ TEST(ColourDetect, TerminfoEntriesAreFoundAsTheLibrariesFindThem) {
   EXPECT_FALSE(machine::terminal::terminfo_has_truecolor(std::string("\x1a\x01\xff\x7f", 4)));
   EXPECT_FALSE(machine::terminal::terminfo_has_truecolor("not a terminfo entry at all"));
 
+  // Whatever is not a regular file is passed over at once, as a file too large to be an entry is:
+  // a pipe would block, /dev/zero would never end, a folder would throw.
+  alarm(20);
+  std::filesystem::create_directories(dir.path() / "x");
+  ASSERT_EQ(::mkfifo((dir.path() / "x" / "x-pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "x" / "x-zero");
+  std::filesystem::create_directories(dir.path() / "x" / "x-folder");
+  dir.write("x/x-huge", std::string(40000, '\x1a'));
+  for (const char* name : {"x-pipe", "x-zero", "x-folder", "x-huge"})
+    EXPECT_EQ(machine::terminal::read_terminfo_entry(name, {dir.path()}), std::nullopt) << name;
+  alarm(0);
+
   ScopedEnv terminfo("TERMINFO", "/a");
   ScopedEnv dirs("TERMINFO_DIRS", "/b::/c");
   ScopedEnv home("HOME", "/h");
@@ -193,6 +210,68 @@ TEST(ColourDetect, ATerminalThatDoesNotAnswerMeansNoTrueColour) {
   EXPECT_FALSE(
       machine::terminal::ask_terminal_truecolor(terminal.slave(), terminal.slave(), std::chrono::milliseconds(30)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // it gave up rather than hang
+}
+
+// The question asked by a child on its own controlling pty, which is ended (a signal, or the
+// Ctrl-C byte as a terminal might put it in its answer) while the modes are changed: the child
+// ends by that signal, and the terminal has its echo and line editing back.
+TEST(ColourDetect, EveryWayOutOfTheQuestionGivesTheModesBack) {
+  struct Case {
+    const char* what;
+    int signal;          // sent to the child; 0: the byte is typed
+    std::string answer;  // written once the question is seen
+  };
+  const Case cases[] = {
+      {"SIGINT", SIGINT, "\x1b[?1;2c"},
+      {"SIGTERM", SIGTERM, "\x1b[?1;2c"},
+      {"SIGHUP", SIGHUP, "\x1b[?1;2c"},
+      {"SIGQUIT", SIGQUIT, "\x1b[?1;2c"},
+      {"Ctrl-C in the answer", 0, "\x1bP1$r0\x03m\x1b\\\x1b[?1;2c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::setsid();
+      ::ioctl(slave, TIOCSCTTY, 0);
+      ::dup2(slave, 0);
+      ::dup2(slave, 1);
+      ::alarm(30);
+      machine::terminal::ask_terminal_truecolor(0, 1, std::chrono::milliseconds(3000));
+      ::_exit(0);
+    }
+    // The question is written after the modes are changed: once it is read, the child is inside.
+    std::string seen;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (seen.find("\x1b[c") == std::string::npos && std::chrono::steady_clock::now() < give_up) {
+      pollfd fd{master, POLLIN, 0};
+      if (::poll(&fd, 1, 100) <= 0) continue;
+      char buf[256];
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      seen.append(buf, static_cast<std::size_t>(n));
+    }
+    ASSERT_NE(seen.find("\x1b[c"), std::string::npos);
+    termios during{};
+    ASSERT_EQ(::tcgetattr(slave, &during), 0);
+    EXPECT_EQ(during.c_lflag & (ECHO | ICANON), 0u);
+    if (c.signal) ::kill(child, c.signal);
+    ASSERT_EQ(::write(master, c.answer.data(), c.answer.size()), static_cast<ssize_t>(c.answer.size()));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), c.signal ? c.signal : SIGINT);
+    }
+    termios after{};
+    ASSERT_EQ(::tcgetattr(slave, &after), 0);
+    EXPECT_EQ(after.c_lflag & (ECHO | ICANON), static_cast<tcflag_t>(ECHO | ICANON));
+    ::close(slave);
+    ::close(master);
+  }
 }
 
 }  // namespace

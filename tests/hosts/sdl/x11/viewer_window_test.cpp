@@ -145,10 +145,10 @@ class ViewerWindowTest : public ::testing::Test {
   void start(const std::vector<std::string>& args = {}) {
     std::vector<std::string> argv{VIEWER_SDL};
     argv.insert(argv.end(), args.begin(), args.end());
-    // (In the sanitizer build, leaks of the system's libraries are not the viewer's.)
+    // (In the sanitizer build no suppression file is given: the viewer itself knows the leak of the
+    // system's session bus library, and its ends must still give their status.)
     viewer.emplace(argv,
-                   test::ChildOptions{{display->env(), "SDL_AUDIODRIVER=dummy", "BROLIK_KEY_LOG=" + key_log.string(),
-                                       std::string("LSAN_OPTIONS=suppressions=") + LSAN_SUPPRESSIONS},
+                   test::ChildOptions{{display->env(), "SDL_AUDIODRIVER=dummy", "BROLIK_KEY_LOG=" + key_log.string()},
                                       ISSUE_DIR,
                                       (dir.path() / "out").string(),
                                       (dir.path() / "err").string(),
