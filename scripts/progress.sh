@@ -9,13 +9,15 @@ brolik_progress_lines() {
     -e '/^ninja: no work to do\.$/d'
 }
 
-# brolik_build_with_progress PRESET: configures when needed and builds, telling each step; for a
-# first build it says beforehand what is coming and afterwards how long it took.
+# brolik_build_with_progress PRESET [WHAT]: configures when needed and builds, telling each step;
+# for a first build it says beforehand what is coming (WHAT, by default the magazine's native
+# build) and afterwards how long it took.
 brolik_build_with_progress() {
   local preset=$1 start=$SECONDS first=0
+  local what=${2:-"of the magazine (about 270 steps, some 2 to 3 minutes on a 2-core machine)"}
   if [ ! -f "build/$preset/CMakeCache.txt" ]; then
     first=1
-    echo "First build of the magazine (about 270 steps, some 2 to 3 minutes on a 2-core machine)." >&2
+    echo "First build $what." >&2
     echo "Configuring ..." >&2
     cmake --preset "$preset" >/dev/null
   fi

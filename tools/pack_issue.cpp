@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
   command.details =
       "Packs the issue's UTF-8 sources (articles, descriptions, authors' pages, help) into\n"
       "brl1.dat ... brl8.dat in OUT_DIR, checking every limit of the screens; with any problem it\n"
-      "writes nothing and tells each as FILE:LINE: what (status 1).\n";
+      "writes nothing and tells each as FILE:LINE: what (status 1).\n"
+      "\n"
+      "  --help, --version\n";
   if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
   return issue::pack_issue_command(std::vector<std::string>(argv + 1, argv + argc), std::cerr);
 }

@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "apps/terminal_glyphs.h"
 #include "data/polish_glyphs.h"
+#include "hosts/terminal/terminal_frontend.h"
 #include "kit/cells.h"
 #include "machine/codepage.h"
 #include "machine/crt.h"
-#include "hosts/terminal/terminal_frontend.h"
 #include "tests/support/headless_session.h"
-#include "apps/terminal_glyphs.h"
 
 namespace {
 
@@ -128,6 +128,33 @@ TEST_F(ComposeTest, ASmallTerminalGetsAMessageSayingSo) {
   EXPECT_EQ(all.find("tekst"), std::string::npos);
   // Just wide enough but one row short still is too small.
   EXPECT_NE(text(composer.compose(s.machine, 80, 24), 11).find("80x24"), std::string::npos);
+}
+
+// Both lines of the message, each character in one cell and centred by its characters, so the
+// Polish letter is one cell of its own and the line sits where its width puts it.
+TEST_F(ComposeTest, TheSmallTerminalMessageIsDrawnByCharacterAndCentredByWidth) {
+  struct Case {
+    int width, height, row;
+    std::string line;
+  };
+  const Case cases[] = {
+      {60, 20, 9, std::string(19, ' ') + "Ten terminal ma 60x20." + std::string(19, ' ')},
+      {60, 20, 10, std::string(11, ' ') + "Ekran potrzebuje 80x25: powiększ okno." + std::string(11, ' ')},
+      {79, 25, 12, std::string(20, ' ') + "Ekran potrzebuje 80x25: powiększ okno." + std::string(21, ' ')},
+      {41, 7, 3, " Ekran potrzebuje 80x25: powiększ okno.  "},
+      // Narrower than the line: cut after as many characters as there are columns.
+      {30, 4, 2, "Ekran potrzebuje 80x25: powięk"},
+      {12, 3, 0, "Ten terminal"},
+      {12, 3, 1, "Ekran potrze"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " row " + std::to_string(c.row));
+    Frame f = composer.compose(s.machine, c.width, c.height);
+    EXPECT_EQ(text(f, c.row), c.line);
+  }
+  Frame f = composer.compose(s.machine, 60, 20);
+  EXPECT_EQ(f.at(11 + 28, 10).ch, U'ę');
+  EXPECT_EQ(f.at(11 + 29, 10).ch, U'k');
 }
 
 TEST_F(ComposeTest, Mode13IsShownAsHalfBlocksScaledToTheTerminal) {

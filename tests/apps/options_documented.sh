@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Every option a program's --help lists is in its manual page, and every option the manual page
+# names is one the program takes; the terminal's environment variables are in both the terminal
+# viewer's --help and its manual page.
+# usage: options_documented.sh BIN_DIR MAN_DIR SOURCE_DIR
+set -u
+bin=$1 man=$2 src=$3
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+options() { grep -oE -- '--[a-z][a-z0-9-]*' | sort -u; }
+man_text() { sed -e 's/\\-/-/g' "$man/$1.1"; }
+
+# The executables as they are installed: build name, installed name (its manual page).
+while read -r program page; do
+  [ -x "$bin/$program" ] || { fail "$program was not built"; continue; }
+  [ -f "$man/$page.1" ] || { fail "no manual page $page.1"; continue; }
+  help=$("$bin/$program" --help 2>&1) || fail "$program --help ended with an error"
+  in_help=$(printf '%s\n' "$help" | options)
+  in_man=$(man_text "$page" | options)
+  for o in --help --version; do
+    printf '%s\n' "$in_help" | grep -qx -- "$o" || fail "$program --help does not list $o"
+  done
+  for o in $in_help; do
+    printf '%s\n' "$in_man" | grep -qx -- "$o" || fail "$page.1 does not name $program's $o"
+  done
+  for o in $in_man; do
+    printf '%s\n' "$in_help" | grep -qx -- "$o" || fail "$page.1 names $o, which $program --help does not list"
+  done
+done <<'TABLE'
+viewer brolik7
+viewer-sdl brolik7-sdl
+viewer-script brolik7-script
+screenshot brolik7-screenshot
+pack_issue brolik7-pack-issue
+dump_issue brolik7-dump-issue
+glipar glipar
+TABLE
+
+# The variables the terminal frontend reads, found in its source.
+variables=$(grep -ohE '"BROLIK_[A-Z_]+"' "$src"/hosts/terminal/*.cpp | tr -d '"' | sort -u)
+[ -n "$variables" ] || fail "no BROLIK_ variable found in $src/hosts/terminal"
+for program in viewer kit-demo; do
+  help=$("$bin/$program" --help 2>&1)
+  for v in $variables; do
+    printf '%s\n' "$help" | grep -q -- "$v" || fail "$program --help does not name $v"
+  done
+done
+for v in $variables; do
+  man_text brolik7 | grep -q -- "$v" || fail "brolik7.1 does not name $v"
+done
+
+[ "$failed" = 0 ] && echo "every option and variable documented"
+exit "$failed"
