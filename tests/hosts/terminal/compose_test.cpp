@@ -10,6 +10,8 @@
 #include "kit/cells.h"
 #include "machine/codepage.h"
 #include "machine/crt.h"
+#include "machine/pc.h"
+#include "machine/raster.h"
 #include "tests/support/headless_session.h"
 
 namespace {
@@ -115,6 +117,35 @@ TEST_F(ComposeTest, TheCursorIsAnUnderlineBlinkingEveryEightFrames) {
   EXPECT_EQ(composer.next_blink_change_us(frame_time(1)), frame_time(8));
   s.machine.advance_to(frame_time(9));
   EXPECT_FALSE(composer.compose(s.machine, 80, 25).at(0, 0).underline);
+}
+
+// The BIOS lets its cursor position reach column 80 (after writing the last column) and row 25;
+// the VGA then shows no cursor on the screen, and neither does the terminal: no cell is
+// underlined, in the margin or wrapped onto the next row, in either phase.
+TEST_F(ComposeTest, ACursorPastTheScreenIsNotShownAsTheVgaShowsNone) {
+  set_cursor(1);
+  text_attr = 0x1A;
+  fill_chars(0, 0, 79, 24, 'x');
+  const std::pair<int, int> places[] = {{80, 5}, {80, 24}, {0, 25}, {79, 25}};
+  for (const auto& [col, row] : places) {
+    SCOPED_TRACE("cursor at column " + std::to_string(col) + ", row " + std::to_string(row));
+    pc::set_bios_data(0x50, static_cast<std::uint8_t>(col));
+    pc::set_bios_data(0x51, static_cast<std::uint8_t>(row));
+    for (const std::uint64_t frame : {1, 9, 17}) {
+      s.machine.advance_to(frame_time(frame));
+      for (const auto& [w, h] : {std::pair{80, 25}, std::pair{100, 30}}) {
+        const Frame f = composer.compose(s.machine, w, h);
+        int underlined = 0;
+        for (const Cell& c : f.cells) underlined += c.underline;
+        EXPECT_EQ(underlined, 0) << w << "x" << h << " at frame " << frame;
+      }
+      // The VGA's own picture: the same as with the cursor hidden.
+      const machine::Image shown = machine::render(s.machine);
+      set_cursor(0);
+      EXPECT_TRUE(machine::render(s.machine).rgba == shown.rgba) << "the VGA shows a cursor at frame " << frame;
+      set_cursor(1);
+    }
+  }
 }
 
 TEST_F(ComposeTest, ASmallTerminalGetsAMessageSayingSo) {

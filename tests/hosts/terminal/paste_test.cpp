@@ -24,7 +24,9 @@ std::string drain(int fd) {
   return out;
 }
 
-void append_output(const char* bytes, std::size_t len, void* user) { static_cast<std::string*>(user)->append(bytes, len); }
+void append_output(const char* bytes, std::size_t len, void* user) {
+  static_cast<std::string*>(user)->append(bytes, len);
+}
 
 class PasteTest : public ::testing::Test {
  protected:
