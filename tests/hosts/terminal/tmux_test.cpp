@@ -228,6 +228,36 @@ TEST(TerminalInTmux, ASmallPaneShowsTheSizeMessageUntilItGrows) {
   pane.expect_shell_restored("EXIT=0");
 }
 
+// A pane resized while the program runs: once it ends (by Esc or by Ctrl-C), the shell's screen
+// is as it was, its lines where they were and nothing of the program's screen among them.
+TEST(TerminalInTmux, AfterAResizeTheShellsScreenIsAsItWas) {
+  struct Case {
+    const char* keys;
+    const char* exit_line;
+  };
+  for (const Case& c : {Case{"Escape", "EXIT=0"}, Case{"C-c", "EXIT=130"}}) {
+    SCOPED_TRACE(c.keys);
+    TmuxPane pane(80, 25);
+    pane.start_demo();
+    ASSERT_TRUE(pane.wait_for_text(title)) << pane.screen();
+    pane.tmux("resize-window -t t -x 120 -y 40");
+    // Redrawn for the new size: the title centred on the wider, taller pane.
+    ASSERT_TRUE(pane.wait_for([](const std::string& s) {
+      const auto rows = lines(s);
+      return rows.size() > 7 && rows[7].find(title) == 51;
+    })) << pane.screen();
+    pane.keys(c.keys);
+    pane.expect_shell_restored(c.exit_line);
+    const std::vector<std::string> rows = lines(pane.screen());
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0], "$ echo BEFORE-MARK") << pane.screen();
+    EXPECT_EQ(rows[1], "BEFORE-MARK") << pane.screen();
+    EXPECT_EQ(rows[2].rfind("$ COLORTERM=truecolor " + std::string(TERMINAL_DEMO), 0), 0u) << pane.screen();
+    for (const char* piece : {"Zażółć gęślą jaźń", "Box of double lines", "Esc: end"})
+      EXPECT_EQ(pane.screen().find(piece), std::string::npos) << piece << "\n" << pane.screen();
+  }
+}
+
 TEST(TerminalInTmux, CtrlCDuringAKeyReadEndsTheProgramAndRestoresTheTerminal) {
   TmuxPane pane(80, 25);
   pane.start_demo();
