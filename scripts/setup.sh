@@ -5,7 +5,7 @@ brolik_packages=(
   zlib1g-dev console-data
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev tmux
-  libsdl2-dev
+  libsdl2-dev libx11-dev
   dpkg-dev man-db
   clang libclang-rt-14-dev valgrind
   xvfb xdotool x11-apps

@@ -4,8 +4,8 @@
 #include <exception>
 #include <optional>
 
-#include "hosts/start/run_program.h"
 #include "hosts/sdl/sdl_frontend.h"
+#include "hosts/start/run_program.h"
 #include "machine/machine.h"
 
 namespace machine::sdl {
@@ -24,6 +24,8 @@ int run_in_window(const char* name, const std::string& title, Program program, i
   } catch (const std::exception& e) {
     return report_failure(name, e);
   }
+  if (!frontend->window().scale_note().empty())
+    std::fprintf(stderr, "%s: %s\n", name, frontend->window().scale_note().c_str());
   frontend->on_no_sound(
       [name](const std::string& why) { std::fprintf(stderr, "%s: no sound (%s)\n", name, why.c_str()); });
   const int status = run_on(*frontend, name, program, argc, argv);
