@@ -6,8 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "hosts/sdl/sdl_keys.h"
 #include "machine/codepage.h"
+#include "hosts/sdl/sdl_keys.h"
 #include "machine/machine.h"
 #include "machine/raster.h"
 
