@@ -42,6 +42,10 @@ endforeach()
 install(FILES ${BROLIK_ISSUE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/brolik7)
 
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7)
+# The documents the README links to, beside it as in the tree, so that its links hold there too.
+file(GLOB BROLIK_DOCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
+list(FILTER BROLIK_DOCS EXCLUDE REGEX "/README\\.md$")
+install(FILES ${BROLIK_DOCS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7/docs)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7 RENAME copyright)
 set(BROLIK_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
 add_custom_command(

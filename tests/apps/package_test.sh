@@ -21,6 +21,7 @@ for f in usr/bin/brolik7 usr/bin/brolik7-script usr/bin/brolik7-screenshot usr/b
          usr/share/brolik7/brolik.fnt usr/share/brolik7/brl1.dat usr/share/brolik7/brl8.dat \
          usr/share/man/man1/brolik7.1.gz usr/share/man/man1/brolik7-script.1.gz usr/share/man/man1/glipar.1.gz \
          usr/share/doc/brolik7/README.md usr/share/doc/brolik7/LICENSE usr/share/doc/brolik7/copyright \
+         usr/share/doc/brolik7/docs/running.md usr/share/doc/brolik7/docs/web.md \
          usr/share/doc/brolik7/changelog.gz; do
   check "the package holds $f" grep -qx "./$f" <<<"$files"
 done

@@ -153,10 +153,8 @@ TEST(Confirm, WindowLayoutFollowsTheMessage) {
     EXPECT_EQ(highlighted(shot, plain_row13(k.col, k.width, k.answers_first)), 'T');
     // The cells beside the window are the background's.
     for (int r = 9; r <= 14; ++r) {
-      EXPECT_EQ(test::columns(shot.text[r], k.col - 1, 1),
-                codepage::cp852_to_utf8(&run.background[r * 160 + (k.col - 1) * 2], 1));
-      EXPECT_EQ(test::columns(shot.text[r], k.col + k.width, 1),
-                codepage::cp852_to_utf8(&run.background[r * 160 + (k.col + k.width) * 2], 1));
+      EXPECT_EQ(test::columns(shot.text[r], k.col - 1, 1), test::row_text(run.background, r, k.col - 1, 1));
+      EXPECT_EQ(test::columns(shot.text[r], k.col + k.width, 1), test::row_text(run.background, r, k.col + k.width, 1));
     }
     EXPECT_EQ(run.answer, 1);
     EXPECT_EQ(test::dump(run.background), test::screen_dump());

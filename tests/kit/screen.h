@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "machine/codepage.h"
 #include "machine/pc.h"
+#include "tests/support/screen_text.h"
 
 namespace test {
 
@@ -29,7 +29,7 @@ inline std::string dump(const Cells& cells) {
     char label[8];
     std::snprintf(label, sizeof label, "%2d ", r);
     out += label;
-    for (int c = 0; c < 80; ++c) utf8::append(out, codepage::cp852[cells[r * 160 + c * 2]]);
+    out += row_text(cells.data(), r);
     out += " | ";
     for (int c = 0; c < 80; ++c) {
       char hex[3];
@@ -62,39 +62,13 @@ inline Cells with_rect(Cells base, const Cells& from, int fc, int fr, int w, int
   return base;
 }
 
-// Columns first .. first+count-1 of a row of text (UTF-8, one character a column), as snapshots
-// hold them.
-inline std::string columns(const std::string& row, int first, int count) {
-  std::string out;
-  std::size_t at = 0;
-  for (int c = 0; c < first + count && at < row.size(); ++c) {
-    char32_t ch = utf8::next_lenient(row, at);
-    if (c >= first) utf8::append(out, ch);
-  }
-  return out;
-}
-
-// The attributes of those columns in a snapshot's row of hex pairs.
-inline std::string attr_columns(const std::string& row, int first, int count) {
-  return row.substr(static_cast<std::size_t>(first) * 2, static_cast<std::size_t>(count) * 2);
-}
-
 // Columns first .. first+count-1 of row r of `cells`, as a snapshot holds them: the text, and
 // the attributes as lower-case hex pairs.
 inline std::string row_text(const Cells& cells, int r, int first, int count) {
-  std::string out;
-  for (int c = first; c < first + count; ++c) utf8::append(out, codepage::cp852[cells[r * 160 + c * 2]]);
-  return out;
+  return row_text(cells.data(), r, first, count);
 }
-
 inline std::string row_attrs(const Cells& cells, int r, int first, int count) {
-  std::string out;
-  for (int c = first; c < first + count; ++c) {
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", cells[r * 160 + c * 2 + 1]);
-    out += hex;
-  }
-  return out;
+  return row_attrs(cells.data(), r, first, count);
 }
 
 // n copies of a one-character UTF-8 string.

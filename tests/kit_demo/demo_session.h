@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "kit_demo/kit_demo.h"
-#include "machine/codepage.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace test {
@@ -31,11 +31,7 @@ struct Shot {
   std::uint8_t ch(int c, int r) const { return text[static_cast<std::size_t>(r * 160 + c * 2)]; }
   std::uint8_t attr(int c, int r) const { return text[static_cast<std::size_t>(r * 160 + c * 2 + 1)]; }
   // Columns first .. first+count-1 of row r as UTF-8, each byte as code page 852 shows it.
-  std::string row(int r, int first = 0, int count = 80) const {
-    std::string out;
-    for (int c = first; c < first + count; ++c) utf8::append(out, codepage::cp852[ch(c, r)]);
-    return out;
-  }
+  std::string row(int r, int first = 0, int count = 80) const { return row_text(text.data(), r, first, count); }
   bool shows(const std::string& utf8) const {
     for (int r = 0; r < 25; ++r)
       if (row(r).find(utf8) != std::string::npos) return true;

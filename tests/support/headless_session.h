@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "machine/codepage.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"
+#include "tests/support/screen_text.h"
 
 namespace test {
 
@@ -23,10 +23,7 @@ class HeadlessSession {
   std::string row(int r) const { return row(r, 0, 80); }
   // Columns first .. first+count-1 of row r.
   std::string row(int r, int first, int count) const {
-    const std::uint8_t* mem = machine.video().text_memory();
-    std::string out;
-    for (int c = first; c < first + count; ++c) utf8::append(out, codepage::cp852[mem[r * 160 + c * 2]]);
-    return out;
+    return row_text(machine.video().text_memory(), r, first, count);
   }
   std::uint8_t ch(int c, int r) const { return machine.video().text_memory()[r * 160 + c * 2]; }
   std::uint8_t attr(int c, int r) const { return machine.video().text_memory()[r * 160 + c * 2 + 1]; }

@@ -1,6 +1,7 @@
 #include "data/background_pattern.h"
 #include "data/contents.h"
 #include "kit/keys.h"
+#include "tests/support/expected_screen.h"
 #include "tests/viewer/screen_fixture.h"
 #include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
@@ -183,6 +184,22 @@ TEST_F(Authors, EscLeavesRedForTheMenuBackground) {
   EXPECT_EQ(text_attr, 0x0C);
   EXPECT_EQ(s.row(5, 0, 40), std::string(40, ' '));
   EXPECT_EQ(snap_text(snap(0), 24, 2, 2), "\u2191 ");  // status line 3 with the arrows
+}
+
+// The help page and the authors' first page as written down beside the tests, each opened from
+// the menu in a whole run of the viewer.
+class PagesAsWritten : public test::ViewerScreens {};
+
+TEST_F(PagesAsWritten, TheHelpPage) {
+  run_whole_viewer("\"x\" F1 \"q\" Esc Enter");
+  EXPECT_TRUE(test::shows(rest(1), "viewer/screens/help.txt"));
+  EXPECT_EQ(rest(1).dac[5], (machine::Rgb{0, 55, 0}));  // the text faded in to green
+}
+
+TEST_F(PagesAsWritten, TheAuthorsFirstPage) {
+  run_whole_viewer("\"x\" Space Esc Esc Enter");
+  EXPECT_TRUE(test::shows(rest(1), "viewer/screens/authors.txt"));
+  EXPECT_EQ(rest(1).dac[60], (machine::Rgb{47, 47, 47}));  // colour 12 faded to grey
 }
 
 }  // namespace

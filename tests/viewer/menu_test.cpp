@@ -3,6 +3,7 @@
 #include "data/background_pattern.h"
 #include "data/contents.h"
 #include "kit/keys.h"
+#include "tests/support/expected_screen.h"
 #include "tests/viewer/screen_fixture.h"
 #include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
@@ -329,6 +330,54 @@ TEST_F(MainMenu, SelectionSurvivesEverySubScreen) {
     }
   }
   EXPECT_GE(menu_rests, 6);
+}
+
+// The menu as written down beside the tests, from whole runs of the viewer: start-up, the title
+// (ended by "x"), the menu on the keys, and Esc and TAK at the end.
+class MenuAsWritten : public ViewerScreens {};
+
+TEST_F(MenuAsWritten, SecondArticleOfTheSecondSection) {
+  run_whole_viewer("\"x\" PgDn Down Esc Enter");
+  EXPECT_TRUE(test::shows(rest(2), "viewer/screens/menu.txt"));
+}
+
+TEST_F(MenuAsWritten, PgDnToAShorterListShowsThePatternUnderTheOldBox) {
+  std::string downs;
+  for (int i = 0; i < 9; ++i) downs += "Down ";
+  run_whole_viewer("\"x\" PgDn " + downs + "PgDn Esc Enter");
+  EXPECT_TRUE(test::shows(rest(11), "viewer/screens/menu_shorter_list.txt"));
+}
+
+TEST_F(MenuAsWritten, EverySubScreenGivesBackTheSameMenu) {
+  // Each opens from the second article of the second section and returns: the wipe brings the
+  // saved screen back and the pass draws the list, the bars and the description again, with the
+  // pattern's colour 12 red.
+  const struct {
+    const char* keys;
+    std::size_t rest;  // the menu's rest after it
+  } cases[] = {
+      {"Enter Esc", 4},       // the reader
+      {"F1 \"q\"", 4},        // the help page, closed by any key
+      {"Space Esc", 4},       // the authors' pages
+      {"F5 Esc", 4},          // the game, left at its ready prompt
+      {"Esc \"n\"", 4},       // the exit question, answered no
+      {"Enter End Esc", 5},   // the reader, moved
+      {"Space PgDn Esc", 5},  // the authors' pages, paged
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    run_whole_viewer(std::string("\"x\" PgDn Down ") + c.keys + " Esc Enter");
+    EXPECT_TRUE(test::shows(rest(c.rest), "viewer/screens/menu.txt"));
+    EXPECT_EQ(rest(c.rest).dac[60], (machine::Rgb{63, 0, 0}));
+    EXPECT_TRUE(session->frontend.script_done());
+    after_main();
+    session.reset();
+  }
+}
+
+TEST_F(MenuAsWritten, TheExitQuestion) {
+  run_whole_viewer("\"x\" Esc Enter");
+  EXPECT_TRUE(test::shows(rest(1), "viewer/screens/menu_exit_question.txt"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "data/contents.h"
 #include "kit/keys.h"
+#include "tests/support/expected_screen.h"
 #include "tests/viewer/screen_fixture.h"
 #include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
@@ -177,6 +178,24 @@ TEST_F(Reader, FromTheMenuAndBackTheSameArticleIsSelected) {
   EXPECT_TRUE(saw_reader);
   EXPECT_TRUE(back);
   (void)s;
+}
+
+// The reader as written down beside the tests, opened from the menu in a whole run of the viewer:
+// section 1's second article, 30 lines in the test's issue, at its top and after End.
+class ReaderAsWritten : public test::ViewerScreens {};
+
+TEST_F(ReaderAsWritten, AtTheTopAndAfterEnd) {
+  run_whole_viewer("\"x\" PgDn Down Enter End Esc Esc Enter");
+  EXPECT_TRUE(test::shows(rest(3), "viewer/screens/reader.txt"));
+  EXPECT_TRUE(test::shows(rest(4), "viewer/screens/reader_end.txt"));
+  // The text's colour 5 is the grey the opening fade left.
+  EXPECT_EQ(rest(3).dac[5], (machine::Rgb{47, 47, 47}));
+  EXPECT_EQ(rest(4).dac[5], (machine::Rgb{47, 47, 47}));
+}
+
+TEST_F(ReaderAsWritten, AnArticleWithoutAnAuthor) {
+  run_whole_viewer("\"x\" PgDn PgDn PgDn PgDn PgDn PgDn PgDn Enter Esc Esc Enter");
+  EXPECT_TRUE(test::shows(rest(8), "viewer/screens/reader_no_author.txt"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "kit/cells.h"
 #include "kit/palette.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/issue_files.h"
 #include "viewer/viewer.h"
@@ -50,22 +52,10 @@ inline void write_issue_file(const std::string& name, const std::vector<Lines>& 
 }
 
 inline std::string snap_text(const machine::headless::Snapshot& s, int row, int first, int count) {
-  // Each cell is one character of the UTF-8 row; walk to the column.
-  const std::string& line = s.text[static_cast<std::size_t>(row)];
-  std::size_t at = 0;
-  auto skip = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      ++at;
-      while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) ++at;
-    }
-  };
-  skip(first);
-  std::size_t from = at;
-  skip(count);
-  return line.substr(from, at - from);
+  return columns(s.text[static_cast<std::size_t>(row)], first, count);
 }
 inline std::uint8_t snap_attr(const machine::headless::Snapshot& s, int col, int row) {
-  return static_cast<std::uint8_t>(std::stoi(s.attr[static_cast<std::size_t>(row)].substr(col * 2, 2), nullptr, 16));
+  return static_cast<std::uint8_t>(std::stoi(attr_columns(s.attr[static_cast<std::size_t>(row)], col, 1), nullptr, 16));
 }
 
 class ViewerScreens : public ::testing::Test {
@@ -117,8 +107,23 @@ class ViewerScreens : public ::testing::Test {
     return *session;
   }
 
+  // The whole viewer, from its start-up to its end, on the script's keys; the calendar's seconds
+  // at the start seed the random generator.
+  HeadlessSession& run_whole_viewer(std::string_view script, std::uint32_t calendar_seconds = 0) {
+    start(script);
+    session->machine.set_calendar_base(calendar_seconds);
+    viewer::main();
+    return *session;
+  }
+
   const machine::headless::Snapshot& snap(std::size_t i) const { return session->frontend.snapshots().at(i); }
   std::size_t snaps() const { return session->frontend.snapshots().size(); }
+  // The i-th snapshot taken where the program waited for a key.
+  const machine::headless::Snapshot& rest(std::size_t i) const {
+    for (const auto& s : session->frontend.snapshots())
+      if (s.why == "rest" && i-- == 0) return s;
+    throw std::out_of_range("the run rested fewer times");
+  }
   static std::string text(const machine::headless::Snapshot& s, int row, int first, int count) {
     return snap_text(s, row, first, count);
   }

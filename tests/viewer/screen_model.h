@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
-#include "machine/codepage.h"
 #include "hosts/headless/snapshot.h"
+#include "tests/support/screen_text.h"
 
 namespace test {
 
@@ -52,13 +53,14 @@ struct ScreenModel {
     for (int x = first; x <= last; ++x) at[r][x] ^= mask;
   }
 
-  std::string text(int r) const { return codepage::cp852_to_utf8(ch[r], 80); }
-  std::string attrs(int r) const {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (int x = 0; x < 80; ++x) out += hex[at[r][x] >> 4], out += hex[at[r][x] & 15];
+  // Row r as the screen's cells would hold it, then as text and as hex pairs.
+  std::array<std::uint8_t, 160> cells(int r) const {
+    std::array<std::uint8_t, 160> out;
+    for (int x = 0; x < 80; ++x) out[2 * x] = ch[r][x], out[2 * x + 1] = at[r][x];
     return out;
   }
+  std::string text(int r) const { return row_text(cells(r).data(), 0); }
+  std::string attrs(int r) const { return row_attrs(cells(r).data(), 0); }
   void expect_shown_in(const machine::headless::Snapshot& s) const {
     for (int r = 0; r < 25; ++r) {
       EXPECT_EQ(s.text[r], text(r)) << "row " << r;

@@ -3,6 +3,7 @@
 #include "data/contents.h"
 #include "data/pictures.h"
 #include "kit/keys.h"
+#include "tests/support/expected_screen.h"
 #include "tests/viewer/screen_fixture.h"
 #include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
@@ -132,6 +133,24 @@ TEST_F(ViewerScreens, WipeInBringsBackTheSavedMenuExactlyInFiftyTwoFrames) {
   double frames = static_cast<double>(s.machine.now_us() - t0) / 14268.0;
   EXPECT_GT(frames, 50.0);
   EXPECT_LT(frames, 53.5);
+}
+
+// The title screen as written down beside the tests: while its prompt pulses, in a whole run of
+// the viewer, and after its sweep.
+TEST_F(ViewerScreens, TitleAsWrittenWhilePulsing) {
+  run_whole_viewer("wait 1600 snap wait 100 \"x\" Esc Enter");
+  const auto& pulsing = snap(0);
+  ASSERT_EQ(pulsing.why, "snap");
+  EXPECT_TRUE(test::shows(pulsing, "viewer/screens/title.txt"));
+  EXPECT_EQ(pulsing.dac[62], (machine::Rgb{62, 0, 0}));  // the name in red
+  EXPECT_EQ(pulsing.dac[60], (machine::Rgb{0, 62, 0}));  // the issue number in green
+}
+
+TEST_F(ViewerScreens, TitleAsWrittenAfterTheSweep) {
+  auto& s = start("\"x\"");
+  clear_screen();
+  title_screen();
+  EXPECT_TRUE(test::shows(machine::headless::take_snapshot(s.machine, 0, "end"), "viewer/screens/title_swept.txt"));
 }
 
 }  // namespace

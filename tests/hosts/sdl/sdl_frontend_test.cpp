@@ -26,6 +26,7 @@
 #include "machine/pc.h"
 #include "machine/raster.h"
 #include "machine/session.h"
+#include "tests/support/screen_text.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -65,10 +66,7 @@ void push_quit() {
 std::string screen_text(const machine::Machine& m) {
   std::string out;
   const std::uint8_t* mem = m.video().text_memory();
-  for (int r = 0; r < machine::text_rows; ++r) {
-    for (int c = 0; c < machine::text_columns; ++c) utf8::append(out, codepage::cp852[mem[r * 160 + c * 2]]);
-    out += '\n';
-  }
+  for (int r = 0; r < machine::text_rows; ++r) out += test::row_text(mem, r, 0, machine::text_columns) + '\n';
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/windows.h"
+#include "tests/support/screen_text.h"
 #include "tests/viewer/game/game_fixture.h"
 #include "viewer/game/game.h"
 
@@ -27,17 +28,12 @@ inline int piece_top(const Rows& well) {
   return -1;
 }
 
-// The character at column c of a snapshot's row r, as UTF-8.
+// The character at column c of a snapshot's row r, as UTF-8, and its attribute as a hex pair.
 inline std::string snap_cell(const machine::headless::Snapshot& snap, int c, int r) {
-  std::string_view line = snap.text[r];
-  std::size_t i = 0;
-  for (int k = 0; k < c && i < line.size(); ++k) utf8::next_lenient(line, i);
-  std::size_t start = i;
-  if (i < line.size()) utf8::next_lenient(line, i);
-  return std::string(line.substr(start, i - start));
+  return test::columns(snap.text[r], c, 1);
 }
 inline std::string snap_attr(const machine::headless::Snapshot& snap, int c, int r) {
-  return snap.attr[r].substr(static_cast<std::size_t>(c) * 2, 2);
+  return test::attr_columns(snap.attr[r], c, 1);
 }
 
 class RecordingFrontend : public machine::headless::Headless {
@@ -78,10 +74,7 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   std::string row(int r, int first = 0, int count = 80) const {
-    std::string out;
-    for (int c = first; c < first + count; ++c)
-      utf8::append(out, codepage::cp852[machine.video().text_memory()[r * 160 + c * 2]]);
-    return out;
+    return test::row_text(machine.video().text_memory(), r, first, count);
   }
   std::uint8_t attr(int c, int r) const { return machine.video().text_memory()[r * 160 + c * 2 + 1]; }
   // Every character and attribute of the screen.

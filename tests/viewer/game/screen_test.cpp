@@ -3,8 +3,11 @@
 #include <tuple>
 
 #include "data/shapes.h"
+#include "tests/support/expected_screen.h"
+#include "tests/support/temp_dir.h"
 #include "tests/viewer/game/game_session.h"
 #include "viewer/game/game.h"
+#include "viewer/viewer.h"
 
 namespace game_test {
 namespace {
@@ -106,6 +109,45 @@ TEST(GameScreen, EscAtTheReadyPromptLeavesByKeyCodeAndAnyOtherKeyStarts) {
     run_game();
     EXPECT_FALSE(s.frontend.polls.empty()) << script;
   }
+}
+
+// The game screen as written down beside the tests, entered with F5 from the menu in a whole run
+// of the viewer whose start-up seeds the random generator with 2000: the ready prompt, the pause
+// over the first piece (Tab at the first poll), and the question that Esc asks after it. Leaving
+// the game drops one key typed ahead ("w"), as every landing does.
+TEST(GameScreen, AsWrittenAtTheReadyPromptInThePauseAndAskingToLeave) {
+  test::TempDir folder(true);  // no issue files: the game covers all that the menu shows of them
+  test::HeadlessSession s("\"x\" F5 \"y\" Tab \"z\" Esc Enter \"w\" Esc Enter");
+  s.machine.set_calendar_base(2000);
+  before_main();
+  viewer::main();
+  after_main();
+  std::vector<const machine::headless::Snapshot*> rests;
+  for (const auto& snap : s.frontend.snapshots())
+    if (snap.why == "rest") rests.push_back(&snap);
+  ASSERT_GE(rests.size(), 4u);
+  EXPECT_TRUE(test::shows(*rests[1], "viewer/game/screens/ready.txt"));
+  EXPECT_TRUE(test::shows(*rests[2], "viewer/game/screens/paused.txt"));
+  EXPECT_TRUE(test::shows(*rests[3], "viewer/game/screens/question.txt"));
+}
+
+// A whole game with no keys, as written down beside the tests: the pieces pile up in the middle
+// of the well until one finds no room, and the game-over window waits for a key that comes long
+// after ("z"); the ready prompt follows, and Esc leaves.
+TEST(GameScreen, AsWrittenAtTheEndOfAGameWithNoKeys) {
+  test::TempDir folder(true);
+  test::HeadlessSession s("\"x\" F5 \"y\" wait 100000 \"z\" Esc Esc Enter");
+  s.machine.set_calendar_base(2000);
+  before_main();
+  viewer::main();
+  after_main();
+  std::vector<const machine::headless::Snapshot*> rests;
+  for (const auto& snap : s.frontend.snapshots())
+    if (snap.why == "rest") rests.push_back(&snap);
+  ASSERT_GE(rests.size(), 4u);
+  EXPECT_TRUE(test::shows(*rests[2], "viewer/game/screens/over.txt"));
+  EXPECT_LT(rests[2]->t_us, rests[1]->t_us + 100000000u) << "the game ended before the key came";
+  EXPECT_NE(rests[3]->text[10].find("GOTOWY....."), std::string::npos) << "the next game's ready prompt";
 }
 
 }  // namespace

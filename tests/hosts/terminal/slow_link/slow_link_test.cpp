@@ -1,7 +1,7 @@
 // The viewer's title in the terminal frontend on a pseudo-terminal whose reader takes 4 KB a
 // second, against one that reads everything at once: the title's animations take the same time on
 // the machine's clock as on the headless machine (the program never waits for the terminal), and
-// the last screen the slow terminal shows is the machine's. Prints the figures for the README.
+// the last screen the slow terminal shows is the machine's. Prints the figures for docs/testing.md.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
