@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # ./run --web tells each build step as ./run does, then serves the site. A copy of ./run and its
-# scripts runs in a scratch tree with cmake, dpkg-query and the server as stand-ins, so nothing
-# is built or served.
+# scripts runs in a scratch tree with cmake, ninja, dpkg-query and the server as stand-ins, so
+# nothing is built or served.
 # usage: run_web_shows_its_steps.sh SOURCE_DIR
 set -u
 src=$1
@@ -25,6 +25,11 @@ echo "[1/3] Building CXX object hosts/web/CMakeFiles/web_host.dir/page.cpp.o"
 echo "[2/3] Building CXX object apps/CMakeFiles/viewer-web.dir/viewer_web.cpp.o"
 echo "[3/3] Linking CXX executable bin/viewer-web.js"
 STUB
+# ninja, asked for the build's commands, has three.
+cat >"$work/stubs/ninja" <<'STUB'
+#!/bin/sh
+printf 'em++ a\nem++ b\nem++ c\n'
+STUB
 cat >"$work/tree/tools/serve_site.py" <<'STUB'
 import sys
 print("served", *sys.argv[1:])
@@ -38,7 +43,8 @@ for line in "[1/3] compiling hosts/web/page.cpp" "[2/3] compiling apps/viewer_we
   grep -qxF "$line" "$work/err" || fail "no line '$line' among:
 $(cat "$work/err")"
 done
-grep -q '^First build of the web site' "$work/err" || fail "a first build does not say what is coming"
+grep -q '^First build of the web site (every file again, for the browser): 3 steps' "$work/err" ||
+  fail "a first build does not say what is coming"
 grep -q '^Built in [0-9]* min [0-9]* s\.$' "$work/err" || fail "a first build does not say how long it took"
 [ "$out" = "served build/web/site 8000" ] || fail "the site was not served as expected: '$out'"
 
