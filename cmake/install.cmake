@@ -10,7 +10,9 @@ set(BROLIK_INSTALLED_PROGRAMS
   screenshot brolik7-screenshot
   glipar glipar
   pack_issue brolik7-pack-issue
-  dump_issue brolik7-dump-issue)
+  dump_issue brolik7-dump-issue
+  gfx_picture brolik7-gfx-picture
+  kit-demo brolik7-kit-demo)
 set(BROLIK_MAN_PAGES)
 while(BROLIK_INSTALLED_PROGRAMS)
   list(POP_FRONT BROLIK_INSTALLED_PROGRAMS target name)
@@ -35,17 +37,23 @@ endwhile()
 add_custom_target(man_pages ALL DEPENDS ${BROLIK_MAN_PAGES})
 install(FILES ${BROLIK_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-set(BROLIK_ISSUE_FILES ${BROLIK_ISSUE_DIR}/brolik.fnt)
+# The kit demo's picture goes with the issue it runs over.
+set(BROLIK_ISSUE_FILES ${BROLIK_ISSUE_DIR}/brolik.fnt ${BROLIK_ISSUE_DIR}/brolik7.gfx)
 foreach(n RANGE 1 8)
   list(APPEND BROLIK_ISSUE_FILES ${BROLIK_ISSUE_DIR}/brl${n}.dat)
 endforeach()
 install(FILES ${BROLIK_ISSUE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/brolik7)
+# And the palettes and pictures an issue's sources hold, which pack_issue put beside them.
+install(DIRECTORY ${BROLIK_ISSUE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/brolik7
+  FILES_MATCHING PATTERN "*.pal" PATTERN "*.PAL" PATTERN "*.gfx" PATTERN "*.GFX")
 
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7)
 # The documents the README links to, beside it as in the tree, so that its links hold there too.
 file(GLOB BROLIK_DOCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
 list(FILTER BROLIK_DOCS EXCLUDE REGEX "/README\\.md$")
 install(FILES ${BROLIK_DOCS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7/docs)
+# The issue sources' format, where the authors' guide (docs/authoring.md) links to it.
+install(FILES issue/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7/issue)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7 RENAME copyright)
 set(BROLIK_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
 add_custom_command(

@@ -10,20 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/glyph_drawings.h"
 #include "formats/psf.h"
+#include "tools/glyph_drawings.h"
+#include "tools/magazine_codes.h"
 
 namespace tools {
-
-// The codes the viewer draws with shapes of its own, and what each range is for.
-struct MagazineCodes {
-  int first, last;
-  const char* what;
-};
-extern const std::vector<MagazineCodes> magazine_codes;
-bool is_magazine_code(int code);
-// The range a magazine code belongs to, or null.
-const MagazineCodes* magazine_code(int code);
 
 // Where a glyph of the built font came from.
 enum class GlyphSource { Rom, Latin2, Polish, Drawing };

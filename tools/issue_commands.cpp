@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "machine/host_file.h"
+#include "tools/compiled_contents.h"
+#include "tools/issue_extras.h"
 #include "tools/issue_format.h"
 #include "tools/issue_sources.h"
 
@@ -97,32 +99,66 @@ int dump_tree(const fs::path& file_dir, const fs::path& out_dir, std::ostream& e
 
 }  // namespace
 
-int pack_issue_command(const std::vector<std::string>& args, std::ostream& err) {
+int pack_issue_command(const std::vector<std::string>& args, std::ostream& err,
+                       const std::vector<fs::path>& font_folders) {
   if (args.size() != 2) {
     err << "usage: pack_issue ISSUE_SOURCE_DIR OUT_DIR\n";
     return 2;
   }
   std::vector<Problem> problems;
   Issue issue = read_sources(args[0], problems);
+  std::vector<ExtraFile> files;
+  if (fs::is_directory(args[0])) files = read_extras(args[0], font_folders, problems);
   if (!problems.empty()) {
     for (const Problem& p : problems) err << describe(p) << '\n';
     err << "pack_issue: " << problems.size() << (problems.size() == 1 ? " problem" : " problems")
         << ", no issue file written\n";
     return 1;
   }
-  std::array<std::string, section_count> files = pack(issue);
+  std::array<std::string, section_count> packed = pack(issue);
+  for (int s = 0; s < section_count; ++s)
+    files.push_back({issue_file_name(s), std::move(packed[static_cast<std::size_t>(s)])});
+
+  // Each file goes in under another name first and is renamed when all are written, so a folder
+  // that takes no more leaves the issue it had; a file that is already the same is left as it is.
+  const fs::path out_dir = args[1];
   std::error_code ec;
-  fs::create_directories(args[1], ec);
-  for (int s = 0; s < section_count; ++s) {
-    const fs::path path = fs::path(args[1]) / issue_file_name(s);
-    std::ofstream out(path, std::ios::binary);
-    out << files[static_cast<std::size_t>(s)];
+  fs::create_directories(out_dir, ec);
+  std::vector<std::pair<fs::path, fs::path>> renames;
+  const auto drop_parts = [&] {
+    for (const auto& r : renames) fs::remove(r.first, ec);
+  };
+  for (const ExtraFile& f : files) {
+    const fs::path path = out_dir / f.name;
+    std::string why;
+    if (std::optional<std::string> old = machine::read_regular_file(path.string(), &why); old && *old == f.bytes)
+      continue;
+    fs::path part = path;
+    part += ".part";
+    std::ofstream out(part, std::ios::binary);
+    out << f.bytes;
     out.close();
+    renames.emplace_back(part, path);
     if (!out) {
       err << path.generic_string() << ": cannot write\n";
+      drop_parts();
       return 1;
     }
   }
+  for (const auto& [part, path] : renames) {
+    fs::rename(part, path, ec);
+    if (ec) {
+      err << path.generic_string() << ": cannot write: " << ec.message() << '\n';
+      drop_parts();
+      return 1;
+    }
+  }
+  // The menu's names come from the viewer, not from the folder: say so when they differ.
+  if (contents_tables(issue.contents) != contents_tables(compiled_contents()))
+    err << "pack_issue: note: " << (fs::path(args[0]) / "contents.txt").generic_string()
+        << " is not the table of contents the viewer has compiled in; its menu shows the new one only "
+           "when built from these sources (cmake -DBROLIK_ISSUE="
+        << args[0] << ")\n";
   return 0;
 }
 

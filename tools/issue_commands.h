@@ -23,9 +23,12 @@ struct IssueFolder {
 IssueFolder read_issue_folder(const std::filesystem::path& file_dir, std::ostream& err);
 
 // pack_issue ISSUE_SOURCE_DIR OUT_DIR: checks the sources and writes brl1.dat ... brl8.dat into
-// OUT_DIR; with any problem it writes nothing, tells each as "file:line: what (the limit)" and
-// returns 1. 2 for a wrong command line.
-int pack_issue_command(const std::vector<std::string>& args, std::ostream& err);
+// OUT_DIR with brolik.fnt (the sources' own, else the first of `font_folders`) and the palette and
+// picture files of the sources, so that OUT_DIR opens in the viewer as it is; with any problem it
+// writes nothing, tells each as "file:line: what (the limit)" and returns 1. 2 for a wrong command
+// line. A table of contents other than the one compiled in is packed with a note that says so.
+int pack_issue_command(const std::vector<std::string>& args, std::ostream& err,
+                       const std::vector<std::filesystem::path>& font_folders = {});
 
 // dump_issue FILE [CHUNK]: the file's chunks (each under a line with its number, text_size and
 // line_count) or one chunk's lines, as UTF-8.

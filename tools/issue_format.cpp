@@ -1,8 +1,11 @@
 #include "tools/issue_format.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "machine/codepage.h"
+#include "machine/utf8.h"
+#include "tools/magazine_codes.h"
 
 namespace issue {
 
@@ -11,6 +14,12 @@ namespace {
 std::uint16_t read_u16(std::string_view bytes, std::size_t at) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
                                                                                 << 8);
+}
+
+std::string hex_code(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
 }
 
 void put_u16(std::string& out, std::size_t value) {
@@ -89,6 +98,36 @@ std::optional<std::uint8_t> line_byte(char32_t c) {
   int b = codepage::cp852_byte(c);
   if (b < 0) return std::nullopt;
   return static_cast<std::uint8_t>(b);
+}
+
+std::string describe(const Problem& p) { return p.file + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.what; }
+
+bool source_line_to_cp852(std::string_view utf8, std::string& out, std::vector<std::string>& problems,
+                          std::size_t first_column) {
+  const std::size_t before = out.size();
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const std::size_t start = i;
+    std::optional<char32_t> c = ::utf8::next_strict(utf8, i);
+    if (!c) return false;
+    const std::string shown(utf8.substr(start, i - start));
+    const std::string column = std::to_string(out.size() - before + first_column);
+    std::optional<std::uint8_t> b = line_byte(*c);
+    if (!b) {
+      if (*c < 0x20 || *c == 0x7F)
+        problems.push_back("control character " + hex_code(*c) + " at column " + column +
+                           " (a line is shown byte by byte, so it holds printable characters only)");
+      else
+        problems.push_back("'" + shown + "' (" + hex_code(*c) + ") at column " + column + " is not in code page 852");
+      b = static_cast<std::uint8_t>('?');
+    } else if (const tools::MagazineCodes* own = tools::magazine_code(*b)) {
+      // brolik.fnt draws the magazine's own glyphs over these letters and signs.
+      problems.push_back("'" + shown + "' (" + hex_code(*c) + ") at column " + column + " shows as the " + own->what +
+                         " in brolik.fnt");
+    }
+    out += static_cast<char>(*b);
+  }
+  return true;
 }
 
 }  // namespace issue

@@ -49,6 +49,23 @@ std::string line_to_utf8(std::string_view cp852);
 // the code page's own (0x15 shows the same sign, and is never written).
 std::optional<std::uint8_t> line_byte(char32_t c);
 
+// One thing wrong with a source: the file, the line (from 1; 0 for the file as a whole), what.
+struct Problem {
+  std::string file;
+  std::size_t line = 0;
+  std::string what;
+};
+// "file:line: what", or "file: what".
+std::string describe(const Problem& p);
+
+// One line of a UTF-8 source as the line's code page 852 bytes, into `out`. Each character that a
+// line cannot hold (a control character, one outside code page 852, one that brolik.fnt draws as
+// one of the magazine's own shapes) is told in `problems`, with its column from 1, and shows as
+// '?'. False, with `out` partly written, when the line is not strict UTF-8. `first_column` is
+// the column of the line's first character, for a piece of a longer line.
+bool source_line_to_cp852(std::string_view utf8, std::string& out, std::vector<std::string>& problems,
+                          std::size_t first_column = 1);
+
 // "1 line", "2 lines": a count with its noun.
 std::string counted(std::size_t n, const char* one, const char* many);
 

@@ -10,8 +10,7 @@
 #include <string_view>
 
 #include "machine/host_file.h"
-#include "machine/utf8.h"
-#include "tools/font_builder.h"
+#include "tools/compiled_contents.h"
 
 namespace issue {
 
@@ -23,13 +22,6 @@ namespace {
 // it cannot be had.
 std::optional<std::string> read_file(const fs::path& path, std::string& why) {
   return machine::read_regular_file(path.string(), &why);
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-std::string hex_code(char32_t c) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
-  return buf;
 }
 
 // The lines of a source file, without their newlines; the last line's newline adds none.
@@ -66,31 +58,12 @@ class SourceFile {
       utf8.remove_suffix(1);
     }
     std::string out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-      std::optional<char32_t> c = ::utf8::next_strict(utf8, i);
-      if (!c) {
-        if (bad_utf8_++ == 0) first_bad_utf8_ = number;
-        return {};
-      }
-      std::optional<std::uint8_t> b = line_byte(*c);
-      if (!b) {
-        std::string column = std::to_string(out.size() + 1);
-        if (*c < 0x20 || *c == 0x7F)
-          problem(number, "control character " + hex_code(*c) + " at column " + column +
-                              " (a line is shown byte by byte, so it holds printable characters only)");
-        else
-          problem(number, "'" + std::string(utf8.substr(i - ::utf8::length(*c), ::utf8::length(*c))) + "' (" +
-                              hex_code(*c) + ") at column " + column + " is not in code page 852");
-        b = static_cast<std::uint8_t>('?');
-      } else if (const tools::MagazineCodes* own = tools::magazine_code(*b)) {
-        // brolik.fnt draws the magazine's own glyphs over these letters and signs.
-        problem(number, "'" + std::string(utf8.substr(i - ::utf8::length(*c), ::utf8::length(*c))) + "' (" +
-                            hex_code(*c) + ") at column " + std::to_string(out.size() + 1) + " shows as the " +
-                            own->what + " in brolik.fnt");
-      }
-      out += static_cast<char>(*b);
+    std::vector<std::string> wrong;
+    if (!source_line_to_cp852(utf8, out, wrong)) {
+      if (bad_utf8_++ == 0) first_bad_utf8_ = number;
+      return {};
     }
+    for (std::string& what : wrong) problem(number, std::move(what));
     if (out.size() > width)
       problem(number,
               std::to_string(out.size()) + " characters (" + kind + " hold at most " + std::to_string(width) + ")");
@@ -212,8 +185,6 @@ void append_lines(std::string& out, const Lines& lines) {
 
 }  // namespace
 
-std::string describe(const Problem& p) { return p.file + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.what; }
-
 std::string issue_file_name(int s) { return "brl" + std::to_string(s + 1) + ".dat"; }
 
 Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
@@ -223,23 +194,30 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
     problems.push_back({dir.generic_string(), 0, "not a folder (the issue's sources are a folder)"});
     return issue;
   }
+  issue.contents = read_contents(dir / "contents.txt", problems);
+  // The table of contents says how many article files each folder has; a table that could not be
+  // read says nothing, and the folders are checked for what else they hold.
+  const bool counted_by_contents = issue.contents.sections.size() == section_count;
   for (int s = 0; s < section_count; ++s) {
     const fs::path folder = dir / ("s" + std::to_string(s + 1));
-    const auto want = static_cast<std::size_t>(section_size(s));
-    const std::string table =
-        "the table of contents has " + std::to_string(want) + " articles in " + folder.filename().string() + ")";
+    const std::size_t want = counted_by_contents ? article_count(issue.contents, static_cast<std::size_t>(s)) : 0;
+    const std::string table = counted_by_contents ? "the table of contents has " + std::to_string(want) +
+                                                        " articles in " + folder.filename().string() + ")"
+                                                  : std::string("each of the eight sections has a folder)");
     if (!fs::is_directory(folder, ec)) {
-      problems.push_back({folder.generic_string(), 0, "missing (" + table});
+      // A section the table of contents leaves empty is told there.
+      if (!counted_by_contents || want > 0) problems.push_back({folder.generic_string(), 0, "missing (" + table});
       continue;
     }
     const std::size_t told = problems.size();
     std::vector<fs::path> files = article_files(folder, problems);
     if (problems.size() > told) continue;  // the folder could not be listed
     for (std::size_t k = 0; k < files.size(); ++k) {
-      if (k == want) problems.push_back({files[k].generic_string(), 0, "one article too many (" + table});
+      if (k == want && counted_by_contents)
+        problems.push_back({files[k].generic_string(), 0, "one article too many (" + table});
       issue.sections[static_cast<std::size_t>(s)].push_back(read_article(files[k], problems));
     }
-    if (files.size() < want)
+    if (counted_by_contents && files.size() < want)
       problems.push_back(
           {folder.generic_string(), 0, counted(files.size(), "article file", "article files") + " (" + table});
   }
@@ -274,6 +252,7 @@ std::array<std::string, section_count> pack(const Issue& issue) {
       descriptions.insert(descriptions.end(), a.description.begin(), a.description.end());
     }
   }
+  for (std::size_t k = issue.sections[0].size(); k < shared_chunk; ++k) files[0] += chunk_bytes({});
   files[0] += chunk_bytes(descriptions) + chunk_bytes(issue.authors) + chunk_bytes(issue.help);
   return files;
 }
@@ -289,7 +268,7 @@ Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std:
   for (int s = 0; s < section_count; ++s) {
     const std::vector<Chunk>& chunks = files[static_cast<std::size_t>(s)].chunks;
     const auto articles = static_cast<std::size_t>(section_size(s));
-    const std::size_t read = articles + (s == 0 ? 3 : 0);
+    const std::size_t read = s == 0 ? shared_chunk + 3 : articles;
     if (chunks.size() < read)
       notes.push_back(issue_file_name(s) + ": " + counted(chunks.size(), "chunk", "chunks") + ", the viewer reads " +
                       std::to_string(read) + "; the missing ones are taken as empty");
@@ -306,11 +285,16 @@ Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std:
           notes.push_back(chunk_name(s, k) + " line " + std::to_string(i) +
                           ": byte 0x15 comes back as 0xF5 (both show the section sign)");
     }
+    if (s == 0)
+      for (std::size_t k = articles; k < shared_chunk && k < chunks.size(); ++k)
+        if (!chunks[k].lines.empty())
+          notes.push_back(chunk_name(s, k) + ": read by no screen (the first section has " + std::to_string(articles) +
+                          " articles) and left out");
     for (std::size_t k = 0; k < articles; ++k)
       issue.sections[static_cast<std::size_t>(s)].push_back({{}, lines_of(s, k)});
   }
 
-  const auto shared = static_cast<std::size_t>(section_size(0));
+  const std::size_t shared = shared_chunk;
   Lines descriptions = lines_of(0, shared);
   const std::size_t wanted = description_lines * static_cast<std::size_t>(article_total());
   if (descriptions.size() != wanted)
@@ -325,6 +309,7 @@ Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std:
         if (d < descriptions.size()) line = descriptions[d];
         ++d;
       }
+  issue.contents = compiled_contents();
   issue.authors = lines_of(0, shared + 1);
   issue.help = lines_of(0, shared + 2);
   return issue;
@@ -346,6 +331,7 @@ void write_sources(const Issue& issue, const fs::path& dir) {
       write_text(folder / name, text);
     }
   }
+  write_text(dir / "contents.txt", contents_text(issue.contents));
   std::string authors, help;
   append_lines(authors, issue.authors);
   append_lines(help, issue.help);

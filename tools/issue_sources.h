@@ -1,6 +1,7 @@
 // The issue's texts as UTF-8 sources, and the eight issue files made of them.
 //
 // The source tree:
+//   contents.txt   the table of contents (tools/issue_contents.h), compiled into the viewer
 //   s1/ ... s8/    one file per article of sections 0-7, taken in the order of their names (any
 //                  name ending in .txt): three description lines, a line "---", the article's lines
 //   authors.txt    the authors' pages, line by line
@@ -8,8 +9,8 @@
 // Every line ends with a newline; the newline of the last line adds no empty line.
 //
 // The issue files: brlS.dat chunk k is article k of section S-1; brl1.dat goes on after the
-// articles of section 0 with the descriptions (three lines per article, in global article order),
-// the authors' pages and the help page.
+// articles of section 0 (and empty chunks up to chunk 4, when it has fewer than four) with the descriptions (three
+// lines per article, in global article order), the authors' pages and the help page.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/issue_contents.h"
 #include "tools/issue_format.h"
 #include "tools/issue_sections.h"
 
@@ -40,19 +42,11 @@ struct Article {
 };
 
 struct Issue {
+  Contents contents;
   std::array<std::vector<Article>, section_count> sections;
   Lines authors;
   Lines help;
 };
-
-// One thing wrong with a source: the file, the line (from 1; 0 for the file as a whole), what.
-struct Problem {
-  std::string file;
-  std::size_t line = 0;
-  std::string what;
-};
-// "file:line: what", or "file: what".
-std::string describe(const Problem& p);
 
 // Reads the source tree under `dir`, checking every limit the screens rely on; appends what is
 // wrong to `problems`. The issue is only good to pack when no problem was found.
@@ -66,8 +60,8 @@ std::array<std::string, section_count> pack(const Issue& issue);
 // leaves out or changes, so that packing the issue again would not give back the same bytes.
 Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std::string>& notes);
 
-// Writes the issue as a source tree into `dir`, which must be new or empty; the article files
-// are named 01.txt, 02.txt, ... Throws std::runtime_error when it cannot.
+// Writes the issue as a source tree (its table of contents too) into `dir`, which must be new or empty; the article
+// files are named 01.txt, 02.txt, ... Throws std::runtime_error when it cannot.
 void write_sources(const Issue& issue, const std::filesystem::path& dir);
 
 // The issue file of section s: brl1.dat ... brl8.dat.

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "hosts/start/command_line.h"
+#include "hosts/start/issue_folder.h"
 #include "tools/issue_commands.h"
 
 int main(int argc, char** argv) {
@@ -13,11 +14,16 @@ int main(int argc, char** argv) {
   command.name = host::program_name(argc > 0 ? argv[0] : nullptr, "pack_issue");
   command.synopsis = command.name + " ISSUE_SOURCE_DIR OUT_DIR";
   command.details =
-      "Packs the issue's UTF-8 sources (articles, descriptions, authors' pages, help) into\n"
-      "brl1.dat ... brl8.dat in OUT_DIR, checking every limit of the screens; with any problem it\n"
-      "writes nothing and tells each as FILE:LINE: what (status 1).\n"
+      "Packs the issue's UTF-8 sources (the table of contents, the articles with their descriptions,\n"
+      "the authors' pages, the help page) into brl1.dat ... brl8.dat in OUT_DIR, checking every limit\n"
+      "of the screens, and puts brolik.fnt (the sources' own, else the installed one) and the\n"
+      "sources' .pal and .gfx files beside them; with any problem it writes nothing and tells each\n"
+      "as FILE:LINE: what (status 1). The table of contents is compiled into the viewer: build the\n"
+      "viewer with -DBROLIK_ISSUE=ISSUE_SOURCE_DIR to show a changed one.\n"
       "\n"
       "  --help, --version\n";
   if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
-  return issue::pack_issue_command(std::vector<std::string>(argv + 1, argv + argc), std::cerr);
+  // The font of an issue whose sources hold none: the one installed with this program.
+  return issue::pack_issue_command(std::vector<std::string>(argv + 1, argv + argc), std::cerr,
+                                   host::installed_issue_folders(host::executable_path()));
 }

@@ -22,11 +22,14 @@ for f in usr/bin/brolik7 usr/bin/brolik7-script usr/bin/brolik7-screenshot usr/b
          usr/share/man/man1/brolik7.1.gz usr/share/man/man1/brolik7-script.1.gz usr/share/man/man1/glipar.1.gz \
          usr/share/doc/brolik7/README.md usr/share/doc/brolik7/LICENSE usr/share/doc/brolik7/copyright \
          usr/share/doc/brolik7/docs/running.md usr/share/doc/brolik7/docs/web.md \
-         usr/share/doc/brolik7/changelog.gz; do
+         usr/share/doc/brolik7/changelog.gz \
+         usr/bin/brolik7-gfx-picture usr/bin/brolik7-kit-demo usr/share/brolik7/brolik7.gfx \
+         usr/share/man/man1/brolik7-gfx-picture.1.gz usr/share/man/man1/brolik7-kit-demo.1.gz \
+         usr/share/doc/brolik7/docs/authoring.md usr/share/doc/brolik7/issue/README.md; do
   check "the package holds $f" grep -qx "./$f" <<<"$files"
 done
 # The build tree's own names stay out of bin/.
-check "no build-tree names under usr/bin" [ -z "$(grep -E '^\./usr/bin/(viewer|viewer-sdl|viewer-script|screenshot|pack_issue|dump_issue)$' <<<"$files")" ]
+check "no build-tree names under usr/bin" [ -z "$(grep -E '^\./usr/bin/(viewer|viewer-sdl|viewer-script|screenshot|pack_issue|dump_issue|gfx_picture|kit-demo)$' <<<"$files")" ]
 depends=$(dpkg-deb -f "$deb" Depends)
 if grep -qx './usr/bin/brolik7-sdl' <<<"$files"; then
   check "the window build's desktop entry" grep -qx './usr/share/applications/brolik7-sdl.desktop' <<<"$files"
@@ -45,6 +48,14 @@ out=$(printf 'Enter' | "$work/root/usr/bin/brolik7-script" --text - 2>"$work/err
 check "brolik7-script from /: status $rc" [ "$rc" = 0 ]
 check "brolik7-script from /: no file missing" [ ! -s "$work/err.txt" ]
 check "brolik7-script from /: the menu's real texts" grep -q "WSTĘPNIAKI" <<<"$out"
+# An author's start from the package alone: the installed issue as sources, packed again with the
+# installed font.
+"$work/root/usr/bin/brolik7-dump-issue" --tree "$work/root/usr/share/brolik7" "$work/sources" 2>"$work/err.txt"; rc=$?
+check "brolik7-dump-issue --tree of the installed issue: status $rc ($(cat "$work/err.txt"))" [ "$rc" = 0 ]
+"$work/root/usr/bin/brolik7-pack-issue" "$work/sources" "$work/packed" 2>"$work/err.txt"; rc=$?
+check "brolik7-pack-issue of those sources: status $rc ($(cat "$work/err.txt"))" [ "$rc" = 0 ]
+check "brolik7-pack-issue puts in the installed font" cmp -s "$work/packed/brolik.fnt" "$work/root/usr/share/brolik7/brolik.fnt"
+check "brolik7-pack-issue packs the same files" cmp -s "$work/packed/brl1.dat" "$work/root/usr/share/brolik7/brl1.dat"
 check "brolik7 --help names itself" grep -q '^usage: brolik7 \[FOLDER\]' <<<"$("$work/root/usr/bin/brolik7" --help)"
 if command -v man >/dev/null; then
   check "the manual page reads" grep -q 'brolik7' <<<"$(MANWIDTH=80 man -l "$work/root/usr/share/man/man1/brolik7.1.gz" 2>/dev/null)"

@@ -1,16 +1,21 @@
 // The issue packer over any source text in one of its places (an article, the authors' pages, the
-// help page): either it names a problem, or the packed files unpack to the very same texts.
+// help page, the table of contents): either it names a problem, or the packed files unpack to the
+// very same texts.
 #include <filesystem>
 
 #include "tests/fuzz/fuzz_support.h"
+#include "tools/compiled_contents.h"
 #include "tools/issue_sources.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A sound tree: one article a section's table entry, 300 authors' lines, a help page.
+// A sound tree: the table of contents, one article a section's table entry, 300 authors' lines, a
+// help page.
 void write_sound_tree() {
+  fs::create_directories("src");
+  fuzz::write_file("src/contents.txt", issue::contents_text(issue::compiled_contents()));
   for (int s = 0; s < issue::section_count; ++s) {
     fs::create_directories("src/s" + std::to_string(s + 1));
     for (int k = 0; k < issue::section_size(s); ++k)
@@ -42,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::enter_own_folder();
   static const bool written = (write_sound_tree(), true);
   (void)written;
-  const char* places[] = {"src/s1/10.txt", "src/s7/13.txt", "src/authors.txt", "src/help.txt"};
-  const char* place = places[data[0] % 4];
+  const char* places[] = {"src/s1/10.txt", "src/s7/13.txt", "src/authors.txt", "src/help.txt", "src/contents.txt"};
+  const char* place = places[data[0] % 5];
   const std::string before = *[&] {
-    static std::string kept[4];
-    std::string& k = kept[data[0] % 4];
+    static std::string kept[5];
+    std::string& k = kept[data[0] % 5];
     if (k.empty()) {
       std::FILE* f = std::fopen(place, "rb");
       char buf[8192];

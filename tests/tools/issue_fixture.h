@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tools/compiled_contents.h"
 #include "tools/issue_commands.h"
 #include "tools/issue_sections.h"
 
@@ -36,10 +37,11 @@ inline std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_stri
 struct Tree {
   std::map<std::string, std::string> files;
 
-  // Every article "sS/NN-a.txt" with its global index g in its first description line and text,
-  // 300 authors' lines, a short help page.
+  // The table of contents of the viewer's own, every article "sS/NN-a.txt" with its global index g
+  // in its first description line and text, 300 authors' lines, a short help page.
   static Tree valid() {
     Tree t;
+    t.files["contents.txt"] = issue::contents_text(issue::compiled_contents());
     int g = 0;
     for (int s = 0; s < issue::section_count; ++s)
       for (int k = 0; k < issue::section_size(s); ++k, ++g)
@@ -73,7 +75,8 @@ struct Run {
 
 inline Run pack(const fs::path& sources, const fs::path& out_dir) {
   std::ostringstream err;
-  int status = issue::pack_issue_command({sources.string(), out_dir.string()}, err);
+  // The font of sources without one: the build's.
+  int status = issue::pack_issue_command({sources.string(), out_dir.string()}, err, {BROLIK_ISSUE_DIR});
   return {status, "", err.str()};
 }
 

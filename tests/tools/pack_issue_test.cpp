@@ -125,6 +125,14 @@ TEST_P(PackIssueRejects, NamingFileLineAndLimit) {
 
 const std::string a77(77, 'a');
 
+// Changes the table of contents of the tree: the first `from` becomes `to`.
+void edit_contents(Tree& tree, const std::string& from, const std::string& to) {
+  std::string& text = tree.files["contents.txt"];
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) throw std::logic_error("contents.txt has no " + from);
+  text.replace(at, from.size(), to);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Limits, PackIssueRejects,
     ::testing::Values(
@@ -220,6 +228,108 @@ INSTANTIATE_TEST_SUITE_P(
                [](Tree& tree) { tree.files["authors.txt"] = test::lines(65536, ""); },
                {"authors.txt:65536: the text reaches 65536 bytes with this line (a chunk holds at most 65535)",
                 "authors.txt:65536: line 65536 of the text (a chunk holds at most 65535 lines)"}},
+        // The table of contents (contents.txt): what the menu has room for and what it asks of the
+        // issue files.
+        Broken{"ContentsMissing",
+               [](Tree& tree) { tree.files.erase("contents.txt"); },
+               {"contents.txt: missing (the table of contents: the title line, the eight sections, each "
+                "article's title and author)"}},
+        Broken{"NoTitleLine",
+               [](Tree& tree) { edit_contents(tree, "title \"", "# title \""); },
+               {"contents.txt: no title line (title \"...\": the title line of row 0)"}},
+        Broken{"TitleLineNotQuoted",
+               [](Tree& tree) { edit_contents(tree, "title \"  ~Brolik", "title   ~Brolik"); },
+               {"contents.txt:5: the title line is not between quotes (title \"  ~Brolik #8~ ... \")"}},
+        Broken{"TitleLineTooWide",
+               [](Tree& tree) { edit_contents(tree, "~2000~ \"", "~2000~  \""); },
+               {"contents.txt:5: the title line takes 81 columns (row 0 has 80; tildes take none)"}},
+        Broken{"NinthSection",
+               [](Tree& tree) { tree.files["contents.txt"] += "\nsection DODATEK:\n  Nowy | Kudłaty\n"; },
+               {"contents.txt:104: a ninth section (the menu shows eight)"}},
+        Broken{"SevenSections",
+               [](Tree& tree) {
+                 std::string& text = tree.files["contents.txt"];
+                 text.erase(text.find("\nsection OGŁOSZENIA:"));
+               },
+               // The author of the last two articles now has none.
+               {"contents.txt:79: 7 sections (the menu shows eight: add section lines)",
+                "contents.txt:15: 'Listonosz' is listed but no article names it (a misspelt name in an article?)"}},
+        Broken{"SectionNameTooWide",
+               [](Tree& tree) { edit_contents(tree, "section ARTKI 1:", "section ARTYKUŁY PIERWSZEJ"); },
+               {"contents.txt:30: the section name takes 18 columns (the section box has 17: columns 5-21)"}},
+        Broken{"SectionWithoutArticles",
+               [](Tree& tree) {
+                 edit_contents(tree,
+                               "  Karta dźwiękowa milczy? | Mrówa\n  Pamięć na gry, czyli 600 KB | Śrubokręt\n"
+                               "  Polskie litery na ekranie | Śrubokręt\n",
+                               "");
+                 for (int k = 0; k < 3; ++k) tree.files.erase(Tree::article(3, k));
+               },
+               {"contents.txt:57: a section without articles (every section has at least one: the menu selects "
+                "one and the reader opens it)"}},
+        Broken{"SeventeenArticles",
+               [](Tree& tree) {
+                 edit_contents(tree, "  Dozorca gwiazd | Zefirek\n",
+                               "  Dozorca gwiazd | Zefirek\n  Jeden | Zefirek\n  Dwa | Zefirek\n  Trzy | Zefirek\n");
+                 for (int k = 14; k < 17; ++k) tree.files[Tree::article(6, k)] = "\n\n\n---\n";
+               },
+               {"contents.txt:96: a seventeenth article in section 7 (the list box of 16 ends at row 18, above "
+                "the description box)"}},
+        Broken{"FifthArticleOfTheFirstSection",
+               [](Tree& tree) {
+                 edit_contents(tree, "  Kulisy numeru siódmego | Kudłaty\n",
+                               "  Kulisy numeru siódmego | Kudłaty\n  Piąty | Kudłaty\n");
+                 tree.files[Tree::article(0, 4)] = "\n\n\n---\n";
+               },
+               {"contents.txt:29: a fifth article in the first section (brl1.dat chunks 4, 5 and 6 hold the "
+                "descriptions, the authors' pages and the help page, so the first section has at most 4)"}},
+        Broken{"TitleAndAuthorTooWide",
+               [](Tree& tree) {
+                 edit_contents(tree, "  Na dzień dobry | Kudłaty", "  Na dzień dobry, czyli wstęp numeru 7 | Kudłaty");
+               },
+               {"contents.txt:25: the title and its author take 47 columns with their spaces (the menu has 46: "
+                "columns 30-75)"}},
+        Broken{"ArticleWithoutTitle",
+               [](Tree& tree) { edit_contents(tree, "  Na dzień dobry | Kudłaty", "  | Kudłaty"); },
+               {"contents.txt:25: an article without a title (TITLE | AUTHOR)"}},
+        Broken{"TitleNotInCodePage",
+               [](Tree& tree) { edit_contents(tree, "  Na dzień dobry |", "  Na dzień dobry € |"); },
+               {"contents.txt:25: '€' (U+20AC) at column 18 is not in code page 852"}},
+        Broken{"AuthorDrawnOverByTheIssueFont",
+               [](Tree& tree) { edit_contents(tree, "  Szukamy ludzi!\n", "  Szukamy ludzi! | Kaszalot°\n"); },
+               {"contents.txt:96: '°' (U+00B0) at column 28 shows as the name picture piece in brolik.fnt"}},
+        Broken{"AuthorMisspeltInTheArticle",
+               [](Tree& tree) { edit_contents(tree, "Piksel po pikselu | Muchomor", "Piksel po pikselu | Muhomor"); },
+               {"contents.txt:22: 'Muchomor' is listed but no article names it (a misspelt name in an article?)"}},
+        Broken{"AuthorListedTwice",
+               [](Tree& tree) { edit_contents(tree, "  Muchomor\n", "  Muchomor\n  Kudłaty\n"); },
+               {"contents.txt:23: 'Kudłaty' is listed twice (first on line 8)"}},
+        Broken{"UnknownLine",
+               [](Tree& tree) { edit_contents(tree, "authors\n", "autorzy\n"); },
+               {"contents.txt:7: 'autorzy' is no line of a table of contents (title \"...\", authors or section "
+                "NAME, each with its entries indented below)"}},
+        Broken{"EntryOutsideABlock",
+               [](Tree& tree) { tree.files["contents.txt"] = "  Luźny wpis\n" + tree.files["contents.txt"]; },
+               {"contents.txt:1: an indented line outside authors and section (entries go under one of them)"}},
+        Broken{"ContentsWithCarriageReturns",
+               [](Tree& tree) { edit_contents(tree, "section HUMOR:\n", "section HUMOR:\r\n"); },
+               {"contents.txt:72: ends in a carriage return (the sources have LF line ends)"}},
+        Broken{"ContentsCountsTheFolders",
+               [](Tree& tree) { edit_contents(tree, "  Śrubka | Śrubokręt\n", ""); },
+               {"s7/14-a.txt: one article too many (the table of contents has 13 articles in s7)"}},
+        // The files beside the texts: the font and the sources' palettes and pictures.
+        Broken{"FontOfAWrongSize",
+               [](Tree& tree) { tree.files["brolik.fnt"] = std::string(4095, '\0'); },
+               {"brolik.fnt: 4095 bytes (a font file is 256 glyphs of 16 bytes: 4096)"}},
+        Broken{"PaletteCutShort",
+               [](Tree& tree) { tree.files["ciemna.pal"] = "\x0F" + std::string(47, '\0'); },
+               {"ciemna.pal: 48 bytes, but its first byte 15 makes 16 colours: 49 bytes"}},
+        Broken{"PaletteTooBright",
+               [](Tree& tree) { tree.files["jasna.pal"] = "\x00\x3F\x40\x00"s; },
+               {"jasna.pal: byte 2 is 64 (the DAC's red, green and blue go from 0 to 63)"}},
+        Broken{"PictureNotGfx",
+               [](Tree& tree) { tree.files["okladka.gfx"] = "GIF89a"; },
+               {"okladka.gfx: not a Gfx file: it does not begin with \"Gfx\" and a NUL"}},
         Broken{"EveryProblemIsTold",
                [](Tree& tree) {
                  tree.files[Tree::article(0, 0)] = "\n\n\n---\n" + a77 + "\n" + a77 + "\n";

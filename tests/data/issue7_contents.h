@@ -1,13 +1,17 @@
-// data/contents.cpp
-// The table of contents of issue 7 and the four status lines. The menu, the reader
-// and the authors' pages draw these straight from here; only the descriptions and
-// the texts come from the issue files.
-#include "data/contents.h"
+// Issue 7's table of contents and status lines as data/contents.cpp held them by hand before the
+// build made them from issue/contents.txt: the tables the viewer of issue 7 must keep, byte for byte.
+#pragma once
+
+#include <cstdint>
 
 #include "machine/codepage.h"
 
+namespace issue7 {
+
+// As the file had them, one entry a line and the author indexes a section a line.
+// clang-format off
 // The eight section names, listed in the menu's section box, one per row.
-const char* const section_names[8] = {
+inline const char* const section_names[8] = {
     "WSTĘPNIAKI:"_cp,
     "ARTKI 1:"_cp,
     "ARTKI 2:"_cp,
@@ -19,11 +23,11 @@ const char* const section_names[8] = {
 };
 
 // How many articles each section has; issue file s holds one chunk per article.
-const uint8_t section_sizes[8] = {4, 12, 11, 3, 8, 5, 14, 7};
+inline const std::uint8_t section_sizes[8] = {4, 12, 11, 3, 8, 5, 14, 7};
 
 // Article titles in global order (section 0 first). Each has one space at each end
 // and at most 33 characters; with its author it fits columns 30-75 of the menu.
-const char* const article_titles[64] = {
+inline const char* const article_titles[64] = {
     // WSTĘPNIAKI:
     " Na dzień dobry "_cp,
     " Słówko od Jeżyny "_cp,
@@ -99,7 +103,7 @@ const char* const article_titles[64] = {
 };
 
 // Index into author_names of each article's author, in the same order; 0 shows none.
-const uint8_t article_authors[64] = {
+inline const std::uint8_t article_authors[64] = {
     1, 2, 1, 1,
     3, 4, 9, 3, 1, 1, 1, 1, 1, 1, 1, 4,
     7, 7, 13, 6, 12, 15, 6, 1, 5, 5, 4,
@@ -112,7 +116,7 @@ const uint8_t article_authors[64] = {
 
 // The authors' nicknames as the menu and the reader show them. Entry 0 is the empty
 // name of unsigned articles; entry 10 stands for the whole editorial team.
-const char* const author_names[16] = {
+inline const char* const author_names[16] = {
     ""_cp,
     " Kudłaty "_cp,
     " Jeżyna "_cp,
@@ -137,9 +141,12 @@ const char* const author_names[16] = {
 // 2 and 3: the reader's and the authors' pages' key lines, 56 cells, so that drawn
 //    over line 1 they leave its Esc hint standing in columns 56-79; 0x18 and 0x19
 //    are the up and down arrows. The misspelt "atrykułu" is the original's own.
-const char* const status_lines[4] = {
+inline const char* const status_lines[4] = {
     "  ~Brolik #7~ - ~B~ezmia~r~ ~O~strych ~L~ektur, ~I~nformacji, ~K~pin~!~          Styczeń - ~2000~ "_cp,
     "  ~F1~ - Pomoc  ~ENTER~ - Przejrzenie arta  ~SPACJA~ - Autorzy         ~ESC~ - Wyjście  "_cp,
     "  ~\x18 \x19 Home End PageUp PageDown~ - Przeglądanie atrykułu  "_cp,
     "  ~\x18 \x19 Home End PageUp PageDown~ - Przeglądanie advertów  "_cp,
 };
+// clang-format on
+
+}  // namespace issue7
