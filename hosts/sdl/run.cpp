@@ -4,9 +4,9 @@
 #include <exception>
 #include <optional>
 
-#include "hosts/start/run_program.h"
 #include "hosts/sdl/sdl_frontend.h"
 #include "hosts/sdl/signal_watch.h"
+#include "hosts/start/run_program.h"
 #include "machine/machine.h"
 
 // In the sanitizer build: the session bus library that SDL loads under X11 keeps a buffer for the
@@ -39,6 +39,8 @@ int run_in_window(const char* name, const std::string& title, Program program, i
   } catch (const std::exception& e) {
     return report_failure(name, e);
   }
+  if (!frontend->window().scale_note().empty())
+    std::fprintf(stderr, "%s: %s\n", name, frontend->window().scale_note().c_str());
   frontend->on_no_sound(
       [name](const std::string& why) { std::fprintf(stderr, "%s: no sound (%s)\n", name, why.c_str()); });
   signals.start([&frontend](int signal) { frontend->stop_for_signal(signal); });
