@@ -3,9 +3,9 @@
 #include <exception>
 #include <optional>
 
-#include "hosts/start/run_program.h"
 #include "hosts/sdl/sdl_frontend.h"
 #include "hosts/sdl/signal_watch.h"
+#include "hosts/start/run_program.h"
 
 // In the sanitizer build: the session bus library that SDL loads under X11 keeps a buffer for the
 // life of the process, which the leak checker would report at every end (exit status 1). Said here,
@@ -35,6 +35,8 @@ int run_in_window(const char* name, const std::string& title, Program program, i
   } catch (const std::exception& e) {
     return report_failure(name, e);
   }
+  if (!frontend->window().scale_note().empty())
+    std::fprintf(stderr, "%s: %s\n", name, frontend->window().scale_note().c_str());
   frontend->on_no_sound(
       [name](const std::string& why) { std::fprintf(stderr, "%s: no sound (%s)\n", name, why.c_str()); });
   signals.start([&frontend](int signal) { frontend->stop_for_signal(signal); });

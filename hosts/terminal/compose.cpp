@@ -7,6 +7,7 @@
 #include "machine/crt.h"
 #include "machine/machine.h"
 #include "machine/monitor.h"
+#include "machine/utf8.h"
 
 namespace machine::terminal {
 
@@ -110,11 +111,15 @@ void Composer::compose_size_message(Frame& f) {
   const Colour black = terminal_colour_8bit(0, 0, 0, caps_);
   const int top = std::max(0, f.height / 2 - 1);
   for (int line = 0; line < 2 && top + line < f.height; ++line) {
-    std::string text = size_message_line(line, f.width, f.height);
+    // One cell a character, not a byte: "powiększ" is eight cells wide, not nine. Every character
+    // of the messages takes one column, so the count of characters is the width.
+    const std::string bytes = size_message_line(line, f.width, f.height);
+    std::u32string text;
+    for (std::size_t i = 0; i < bytes.size();) text += utf8::next_lenient(bytes, i);
     if (static_cast<int>(text.size()) > f.width) text.resize(static_cast<std::size_t>(f.width));
     const int left = (f.width - static_cast<int>(text.size())) / 2;
     for (std::size_t i = 0; i < text.size(); ++i)
-      f.at(left + static_cast<int>(i), top + line) = make_cell(static_cast<unsigned char>(text[i]), grey, black);
+      f.at(left + static_cast<int>(i), top + line) = make_cell(text[i], grey, black);
   }
 }
 

@@ -168,6 +168,25 @@ TEST_F(PresenterTest, PhaseChangesWakeTheFrontendOnlyWhenSomethingShowsThem) {
   EXPECT_EQ(next_phase_change_us(state(), frame_start_us(9)), frame_start_us(16));
 }
 
+// A cursor one scan line high (the shape's start and end both 13) is shown: it blinks, and its
+// phase changes wake the frontend while the program waits for a key.
+TEST_F(PresenterTest, AOneScanLineCursorBlinksAndWakesTheFrontend) {
+  pc::set_bios_data(0x50, 20);
+  pc::set_bios_data(0x51, 5);
+  s.machine.set_cursor_shape(0x0D0D);
+  const auto on = state();
+  EXPECT_EQ(next_phase_change_us(on, 0), frame_start_us(8));
+  at_frame(8);
+  const auto off = state();
+  EXPECT_NE(off, on);
+  EXPECT_EQ(next_phase_change_us(off, frame_start_us(8)), frame_start_us(16));
+  at_frame(16);
+  EXPECT_EQ(state(), on);
+  // A shape whose end is above its start shows nothing: no phase, no wake.
+  s.machine.set_cursor_shape(0x0E0D);
+  EXPECT_EQ(next_phase_change_us(state(), frame_start_us(16)), machine::realtime::never);
+}
+
 TEST(FrameStart, TheFirstMicrosecondOfEachFrame) {
   for (std::uint64_t n : {0ull, 1ull, 7ull, 70ull, 123456ull}) {
     EXPECT_EQ(machine::crt::frame_at(frame_start_us(n)), n);
