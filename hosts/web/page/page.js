@@ -168,7 +168,7 @@
     }
     context.putImageData(image, 0, 0, d.x, d.y, d.w, d.h);
     if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
-    ++state.presents;
+    if (++state.presents === 1) afterFirstPicture();
   }
 
   function toggleFullscreen() {
@@ -506,10 +506,8 @@
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
-  // What follows each picture handed to the canvas: a link's first key, the service worker.
-  function presented(...picture) {
-    present(...picture);
-    if (state.presents !== 1) return;
+  // What follows the first picture put into the canvas: a link's first key, the service worker.
+  function afterFirstPicture() {
     if (linkKeys.length > 0) {
       linkStarted = true;
       setTimeout(typeLinkKey, 0);
@@ -540,7 +538,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail(what),
-    page: { present: presented, sleep, speakerChanged, calendarTime, ended, fail, screenRead, fileProblem },
+    page: { present, sleep, speakerChanged, calendarTime, ended, fail, screenRead, fileProblem },
   };
   window.addEventListener('error', (e) => fail(e.message));
   // A page opened as a file may not fetch its module (some browsers do not even report it).
