@@ -1,7 +1,7 @@
 // The `kit-demo` a person runs: the kit's demonstrations in the terminal it is started from.
 #include "kit_demo/kit_demo.h"
-#include "hosts/terminal/run.h"
 #include "apps/terminal_glyphs.h"
+#include "hosts/terminal/run.h"
 
 int main(int argc, char** argv) {
   return machine::terminal::terminal_viewer_main(

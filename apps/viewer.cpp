@@ -1,7 +1,7 @@
 // The `viewer` a person runs: the magazine in the terminal it is started from.
-#include "hosts/terminal/run.h"
-#include "apps/terminal_glyphs.h"
 #include "viewer/viewer.h"
+#include "apps/terminal_glyphs.h"
+#include "hosts/terminal/run.h"
 
 int main(int argc, char** argv) {
   return machine::terminal::terminal_viewer_main(argc, argv, "viewer", "The magazine in this terminal.", run_viewer,

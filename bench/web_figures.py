@@ -2,9 +2,11 @@
 
     /usr/bin/python3 bench/web_figures.py [SITE]     (SITE: build/web/site)
 
-- Bytes: each file the viewer's page loads (page, script, wasm, the issue's files), as stored and
-  as a web server sends it with gzip (level 6, the common servers' default; level 9 beside it),
-  against the 1.46 MB wasm core of a browser DOS emulator before it loads any program.
+- Bytes: each file the viewer's page loads (page, icon, service worker, script, wasm, the issue's
+  files), as stored and as a web server sends it with gzip (level 6, the common servers' default;
+  level 9 beside it), against the 1.46 MB wasm core of a browser DOS emulator before it loads any
+  program; and what the service worker fetches besides, after the first frame, to keep the whole
+  site for offline visits.
 - Page load to first frame: from the navigation's start to the first picture in the canvas, in
   headless Chromium on this machine, the site served by http.server on 127.0.0.1 (first load with
   an empty cache, then the median of further loads).
@@ -22,11 +24,11 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'browser'))
+sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'hosts', 'web'))
 import cdp  # noqa: E402
 
-PAGE_FILES = ['index.html', 'page.js', 'page.css', 'viewer-web.js', 'viewer-web.wasm', 'brolik.fnt'] + \
-             ['brl%d.dat' % n for n in range(1, 9)]
+PAGE_FILES = ['index.html', 'page.js', 'page.css', 'favicon.ico', 'sw.js', 'viewer-web.js', 'viewer-web.wasm',
+              'brolik.fnt'] + ['brl%d.dat' % n for n in range(1, 9)]
 EMULATOR_WASM = 1.46e6
 VGA_CLOSING_MS = 1708
 
@@ -57,6 +59,14 @@ def sizes(site):
     if os.path.isdir(text):
         stored = sum(os.path.getsize(os.path.join(text, f)) for f in os.listdir(text))
         print('  (the text pages, not loaded by the viewer: %d files, %s stored)' % (len(os.listdir(text)), kb(stored)))
+    rest = []
+    for folder, _, names in os.walk(site):
+        for name in names:
+            path = os.path.join(folder, name)
+            if os.path.relpath(path, site) not in PAGE_FILES:
+                rest.append(open(path, 'rb').read())
+    print('  the rest of the site, which the service worker keeps after the first frame: %d files, %s stored, '
+          '%s with gzip -6' % (len(rest), kb(sum(map(len, rest))), kb(sum(len(gzip.compress(d, 6)) for d in rest))))
 
 
 def first_frame(site, loads=6):

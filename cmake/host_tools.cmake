@@ -6,7 +6,7 @@ include(ExternalProject)
 
 set(BROLIK_HOST_CXX c++ CACHE STRING "The host's C++ compiler, for the build-time generators")
 set(BROLIK_HOST_DIR ${CMAKE_BINARY_DIR}/host)
-set(BROLIK_HOST_TOOLS make_rom_font make_font make_contents pack_issue issue_pages gfx_picture)
+set(BROLIK_HOST_TOOLS make_rom_font make_font make_contents pack_issue issue_pages gfx_picture make_icon)
 # The issue folder the host build packs and fills: brl1.dat ... brl8.dat and brolik.fnt.
 set(BROLIK_HOST_ISSUE_DIR ${BROLIK_HOST_DIR}/issue)
 set(BROLIK_HOST_ISSUE_FILES ${BROLIK_HOST_ISSUE_DIR}/brolik.fnt)

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "kit/cells.h"
-#include "kit/freed_on_unwind.h"
 #include "kit/keys.h"
 #include "kit/windows.h"
 #include "machine/codepage.h"
@@ -30,7 +29,6 @@ std::uint8_t confirm(const char* message) {
   }
   text_attr = 0x0F;
   Window* window = new (std::nothrow) Window(col, 9, width, 6, 0x0F, 2, "");
-  FreedOnUnwind<Window> window_owner(window);  // the original leaked it when the run ended here
   // The original went on writing through a window it did not get; without one there is nothing
   // to ask in, so the answer is the one that changes nothing.
   if (!window) {
@@ -135,7 +133,6 @@ void message_box_lines(std::uint8_t attr, char align, const char* title, const c
   Window* window = new (std::nothrow)
       Window(static_cast<std::uint8_t>(40 - widest / 2), static_cast<std::uint8_t>(12 - count / 2),
              static_cast<std::uint8_t>(widest + 2), static_cast<std::uint8_t>(count + 2), attr, 2, title);
-  FreedOnUnwind<Window> window_owner(window);  // the original leaked it when the run ended here
   text_attr = attr;
   // The original wrote through a window it did not get; without one the box shows nothing but
   // still waits for its key, as its callers expect.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "kit/dos_memory.h"
+
 // The yes/no question: message, "Na pewno?" and "TAK        NIE" in a window on rows 9-14.
 // Left/Right flip the choice, Enter takes it, T/t answer yes, N/n and Esc answer no.
 // Returns 1 for TAK, 0 for NIE; leaves text_attr at 0x07.
@@ -18,7 +20,7 @@ extern const std::uint8_t scroll_bar_chars[6];
 // between them and the thumb on one track cell. It writes characters only; the cells keep their
 // attributes. Made with new (std::nothrow) ScrollBar(...) (none when that fails); deleting it
 // leaves the bar on the screen.
-class ScrollBar {
+class ScrollBar : public InDosMemory {
  public:
   // Draws the bar with the thumb on the first track cell. orientation 0: vertical, downwards
   // from (c, r); anything else: horizontal, rightwards.

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "machine/host_file.h"
 #include "machine/pc.h"
 
 const std::uint8_t colour_registers[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
@@ -40,9 +39,9 @@ std::uint8_t entry_register(const Palette& p, std::uint8_t e) {
 
 }  // namespace
 
-Palette::Palette(std::uint8_t n) : count(n), entries(static_cast<std::uint8_t*>(std::malloc(768))) {}
+Palette::Palette(std::uint8_t n) : count(n), entries(static_cast<std::uint8_t*>(pc::mem_alloc(768))) {}
 
-Palette::~Palette() { std::free(entries); }
+Palette::~Palette() { pc::mem_free(entries); }
 
 void Palette::set_entries(const std::uint8_t* source, std::uint8_t n) {
   if (!entries) return;
@@ -99,7 +98,7 @@ void Palette::write_dac(std::uint8_t first, std::uint8_t n) {
 
 void Palette::load(const char* name) {
   if (!entries) return;
-  std::FILE* f = machine::open_regular_file(name);  // a pipe or a device counts as missing
+  std::FILE* f = pc::open_file(name);
   if (!f) return;
   int n = std::fgetc(f);
   // 3 * (N + 1) bytes are at most 768: the file always fits the buffer.
@@ -108,17 +107,17 @@ void Palette::load(const char* name) {
         std::fread(entries, 1, 3u * (static_cast<unsigned>(n) + 1), f);  // a short file fills what it holds
     (void)got;
   }
-  std::fclose(f);
+  pc::close_file(f);
 }
 
 void Palette::save(const char* name, std::uint8_t n) {
   if (!entries) return;
   if (n == 0) n = count;
-  std::FILE* f = std::fopen(name, "wb");
+  std::FILE* f = pc::create_file(name);
   if (!f) return;
   std::fputc(n, f);
   std::fwrite(entries, 1, 3u * (n + 1u), f);
-  std::fclose(f);
+  pc::close_file(f);
 }
 
 void Palette::fade(std::uint8_t first, std::uint8_t n, std::uint8_t from, std::uint8_t to, std::uint8_t ms) {

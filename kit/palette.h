@@ -7,12 +7,14 @@
 
 #include <cstdint>
 
+#include "kit/dos_memory.h"
+
 // The DAC register that shows text colour i, as the attribute controller of mode 3 maps it.
 extern const std::uint8_t colour_registers[16];
 
 // Kit object: built with `new (std::nothrow) Palette(n)` (none when that fails), destroyed with
 // `delete`; one in storage of its own is built there and destroyed with an explicit destructor call.
-class Palette {
+class Palette : public InDosMemory {
  public:
   // The buffer's contents are undefined. When it cannot be allocated `entries` stays null and the
   // operations that would use it do nothing (the original left this case open).

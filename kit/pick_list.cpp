@@ -2,7 +2,6 @@
 #include <new>
 
 #include "kit/cells.h"
-#include "kit/freed_on_unwind.h"
 #include "kit/widgets.h"
 #include "kit/windows.h"
 
@@ -43,7 +42,6 @@ std::uint8_t PickList::choose(std::uint8_t c, std::uint8_t r) {
   if (r + count > 23) r = static_cast<std::uint8_t>(23 - count);
   Window* window = new (std::nothrow)
       Window(c, r, static_cast<std::uint8_t>(widest + 4), static_cast<std::uint8_t>(count + 2), 0x07, 2, "");
-  FreedOnUnwind<Window> window_owner(window);  // the original leaked it when the run ended here
   // The original wrote the items through a window it did not get and left them; without one nothing is chosen.
   if (!window || !window->saved) {
     delete window;

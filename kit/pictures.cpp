@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "machine/host_file.h"
 #include "machine/pc.h"
 
 namespace {
@@ -60,7 +59,7 @@ Picture::Picture(const char* name) {
   std::memset(line, 0, sizeof line);
   size = 0;
   width = height = origin = 0;
-  handle = machine::open_regular_file(name);  // a pipe or a device counts as missing
+  handle = pc::open_file(name);
   read_bytes(handle, magic, 4);
   read_bytes(handle, &status, 1);
   read_bytes(handle, &header5, 1);
@@ -70,7 +69,7 @@ Picture::Picture(const char* name) {
 }
 
 Picture::~Picture() {
-  if (handle) std::fclose(handle);
+  pc::close_file(handle);
 }
 
 void Picture::show(std::uint8_t n) {

@@ -24,9 +24,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "kit/dos_memory.h"
+
 // Kit object: built with `new (std::nothrow) Picture(name)` (none when that fails), destroyed with
 // `delete`, which closes the file.
-class Picture {
+class Picture : public InDosMemory {
  public:
   // Opens the file and reads its 8 header bytes; the file stays open at offset 8. A file that will
   // not open, or that does not begin with the magic, leaves status 0.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "kit/dos_memory.h"
+
 class Window;
 
 // --- Highlight-bar choice -------------------------------------------------------------------
@@ -16,7 +18,7 @@ std::uint8_t select_bar(std::uint8_t first, std::uint8_t last, std::uint8_t top,
                         std::uint8_t initial, std::uint8_t mask);
 
 // --- Pick list ------------------------------------------------------------------------------
-struct PickNode {
+struct PickNode : InDosMemory {
   const char* text;  // the item; not owned
   PickNode* next;    // none after the last
 };
@@ -24,7 +26,7 @@ struct PickNode {
 // A list of strings to choose from in a pop-up window. Built with `new (std::nothrow) PickList`
 // (none when that fails) and destroyed with `delete`, which frees the nodes. The list owns its
 // nodes, not the strings: the caller keeps them alive while the list exists.
-class PickList {
+class PickList : public InDosMemory {
  public:
   PickList();
   ~PickList();
@@ -60,7 +62,7 @@ char* edit_line(std::uint8_t x, std::uint8_t y, std::uint8_t width, std::uint8_t
 // A window at columns 28-52, rows 12-14, with a bar of 21 cells on row 13 that fills from the left
 // and the percentage in its middle. Built with `new (std::nothrow) ProgressBar(total, title)` (none
 // when that fails), destroyed with `delete`, which takes the window away.
-class ProgressBar {
+class ProgressBar : public InDosMemory {
  public:
   ProgressBar(std::uint32_t total, const char* title);
   ~ProgressBar();

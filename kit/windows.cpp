@@ -40,7 +40,9 @@ void draw_box(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uint
 
 namespace {
 
-std::uint8_t* new_image(std::uint8_t w, std::uint8_t h) { return new (std::nothrow) std::uint8_t[w * h * 2 + 2]; }
+std::uint8_t* new_image(std::uint8_t w, std::uint8_t h) {
+  return static_cast<std::uint8_t*>(pc::mem_alloc(w * h * 2 + 2));
+}
 
 }  // namespace
 
@@ -65,7 +67,7 @@ Window::Window(std::uint8_t c, std::uint8_t r, std::uint8_t w, std::uint8_t h, s
 Window::~Window() {
   if (!saved) return;
   restore_cells(col, row, saved);
-  delete[] saved;
+  pc::mem_free(saved);
 }
 
 namespace {
@@ -84,7 +86,7 @@ void move_window(Window& w, std::uint8_t c, std::uint8_t r) {
   w.row = r;
   save_cells(c, r, w.width, w.height, w.saved);
   restore_cells(c, r, look);
-  delete[] look;
+  pc::mem_free(look);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "kit/dos_memory.h"
+
 // Five styles, numbered 1 to 5 (style s is row s - 1), of six character bytes each: top-left,
 // bottom-left, top-right, bottom-right corner, vertical side, horizontal side.
 //   1 single line, 2 double line, 3 single sides with double top and bottom,
@@ -23,7 +25,7 @@ void draw_box(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uint
 //
 // When its cell image cannot be had the window draws nothing, writes nothing, does not move and
 // restores nothing, so the screen stays as it was.
-class Window {
+class Window : public InDosMemory {
  public:
   // Clipped to the screen: a window passing column 79 or row 24 is cut there. The place itself
   // must be on the screen. Frame, inside and title all take the attribute attr; text_attr is

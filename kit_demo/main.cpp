@@ -45,21 +45,14 @@ int run_kit_demo(int, char**) {
   demonstration_list = new (std::nothrow) PickList;
   if (demonstration_list) {
     for (std::uint8_t i = 0; i < demonstration_count; ++i) demonstration_list->add(demonstrations[i].name);
-    try {
-      for (;;) {
-        draw_menu();
-        text_attr = 0x07;
-        std::uint8_t chosen = demonstration_list->choose(20, 6);
-        if (key_code == 27) break;
-        // Left or Right answer 0: the list opens again.
-        if (chosen == 0) continue;
-        demonstrations[chosen - 1].show();
-      }
-    } catch (...) {
-      // A run ended by a break (or stopped by its frontend) gives the list's memory back, as DOS did.
-      delete demonstration_list;
-      demonstration_list = nullptr;
-      throw;
+    for (;;) {
+      draw_menu();
+      text_attr = 0x07;
+      std::uint8_t chosen = demonstration_list->choose(20, 6);
+      if (key_code == 27) break;
+      // Left or Right answer 0: the list opens again.
+      if (chosen == 0) continue;
+      demonstrations[chosen - 1].show();
     }
     delete demonstration_list;
     demonstration_list = nullptr;

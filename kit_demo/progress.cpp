@@ -1,7 +1,6 @@
 // The progress bar over a real job: every chunk of the issue's eight files read and its lines
 // indexed, as the viewer's load_chunk does, with the totals shown at the end.
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 
 #include "kit/cells.h"
@@ -10,7 +9,6 @@
 #include "kit/widgets.h"
 #include "kit_demo/kit_demo.h"
 #include "machine/codepage.h"
-#include "machine/host_file.h"
 #include "machine/pc.h"
 
 namespace {
@@ -35,14 +33,14 @@ struct IssueIndex {
 IssueIndex totals;
 
 std::uint32_t file_size(const char* name) {
-  std::FILE* f = machine::open_regular_file(name);  // a pipe or a device counts as missing
+  std::FILE* f = pc::open_file(name);
   if (!f) return 0;
   std::uint32_t size = 0;
   if (std::fseek(f, 0, SEEK_END) == 0) {
     long end = std::ftell(f);
     if (end > 0) size = static_cast<std::uint32_t>(end);
   }
-  std::fclose(f);
+  pc::close_file(f);
   return size;
 }
 
@@ -72,7 +70,7 @@ int index_text(const char* text, std::uint16_t size, ProgressBar* bar, std::uint
 // Every chunk of one file: a 4-byte header (text size, line count), then the text. Returns 0 when
 // Esc stopped it.
 int index_file(const char* name, ProgressBar* bar, std::uint32_t& done) {
-  std::FILE* f = machine::open_regular_file(name);  // a pipe or a device counts as missing
+  std::FILE* f = pc::open_file(name);
   if (!f) return 1;
   ++totals.files;
   int going = 1;
@@ -80,19 +78,19 @@ int index_file(const char* name, ProgressBar* bar, std::uint32_t& done) {
   while (going && std::fread(header, 1, 4, f) == 4) {
     std::uint16_t size = static_cast<std::uint16_t>(header[0] | header[1] << 8);
     std::uint16_t count = static_cast<std::uint16_t>(header[2] | header[3] << 8);
-    char* text = static_cast<char*>(std::malloc(size + 1u));
+    char* text = static_cast<char*>(pc::mem_alloc(size + 1u));
     if (!text) break;
     std::size_t got = std::fread(text, 1, size, f);
     done += 4;
     std::uint32_t lines_before = totals.lines;
     going = index_text(text, static_cast<std::uint16_t>(got), bar, done);
-    std::free(text);
+    pc::mem_free(text);
     ++totals.chunks;
     totals.bytes += 4 + static_cast<std::uint32_t>(got);
     if (going && totals.lines - lines_before != count) ++totals.mismatches;
     if (got < size) break;  // the file ended inside the chunk
   }
-  std::fclose(f);
+  pc::close_file(f);
   return going;
 }
 

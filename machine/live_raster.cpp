@@ -1,9 +1,10 @@
 #include "machine/live_raster.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "machine/crt.h"
+#include "machine/monitor.h"
 #include "machine/video.h"
 
 namespace machine {
@@ -11,9 +12,7 @@ namespace machine {
 namespace {
 
 constexpr int cell_width = 9;
-constexpr int cell_height = 16;
-constexpr std::uint64_t blink_period_frames = 2 * crt::blink_half_frames;
-constexpr std::uint64_t cursor_period_frames = 2 * crt::cursor_half_frames;
+constexpr int cell_height = cell_scan_lines;
 
 // A pixel as its four RGBA bytes lie in memory.
 std::uint32_t pixel(const Video& v, std::uint8_t reg) {
@@ -36,8 +35,22 @@ bool LiveRaster::resize(int width, int height) {
   return true;
 }
 
+void LiveRaster::mark(int x0, int y0, int x1, int y1) {
+  if (left_ >= right_) {
+    left_ = x0, top_ = y0, right_ = x1, bottom_ = y1;
+    return;
+  }
+  left_ = std::min(left_, x0);
+  top_ = std::min(top_, y0);
+  right_ = std::max(right_, x1);
+  bottom_ = std::max(bottom_, y1);
+}
+
 bool LiveRaster::update(const RasterState& state) {
-  return state.video.mode() == 0x13 ? update_graphics(state) : update_text(state);
+  left_ = top_ = right_ = bottom_ = 0;
+  const bool any = state.video.mode() == 0x13 ? update_graphics(state) : update_text(state);
+  changed_rect_ = left_ < right_ ? PixelRect{left_, top_, right_ - left_, bottom_ - top_} : PixelRect{};
+  return any;
 }
 
 bool LiveRaster::update_text(const RasterState& s) {
@@ -50,18 +63,17 @@ bool LiveRaster::update_text(const RasterState& s) {
   std::array<std::uint32_t, 16> colours;
   for (int i = 0; i < 16; ++i) colours[i] = pixel(v, v.palette()[i]);
 
-  const bool blink_off = (s.frame % blink_period_frames) >= blink_period_frames / 2;
-  const bool cursor_on = v.cursor_visible() && (s.frame % cursor_period_frames) < cursor_period_frames / 2;
+  const TextPhases phases = text_phases(v, s.cursor_col, s.cursor_row, s.frame);
   const CursorLines cursor = cursor_lines(v.cursor_shape());
   // What every cell depends on alike: when it changed, every cell is drawn again.
-  const bool all = !text_drawn_ || v.font().generation() != font_generation_ || cursor.first != cursor_.first ||
-                   cursor.last != cursor_.last;
+  const bool all = !text_drawn_ || v.font().generation() != font_generation_ || cursor != cursor_;
   text_drawn_ = true;
   font_generation_ = v.font().generation();
   cursor_ = cursor;
   cells_.resize(static_cast<std::size_t>(text_columns) * text_rows);
 
   bool any = fresh;
+  if (fresh) mark(0, 0, picture_.width, picture_.height);
   const std::uint8_t* mem = v.text_memory();
   for (int row = 0; row < text_rows; ++row) {
     bool row_changed = false;
@@ -71,13 +83,14 @@ bool LiveRaster::update_text(const RasterState& s) {
       Cell c;
       c.code = code;
       c.fg = colours[attr & 0x0F];
-      c.bg = colours[v.blink_enabled() ? (attr >> 4) & 0x07 : attr >> 4];
-      c.hidden = v.blink_enabled() && (attr & 0x80) && blink_off;
-      c.cursor = cursor_on && col == s.cursor_col && row == s.cursor_row;
+      c.bg = colours[phases.blink_enabled ? (attr >> 4) & 0x07 : attr >> 4];
+      c.hidden = phases.blink_enabled && (attr & 0x80) && !phases.blink_shown;
+      c.cursor = phases.cursor_in(col, row);
       Cell& drawn = cells_[static_cast<std::size_t>(row) * text_columns + col];
       if (!all && c == drawn) continue;
       drawn = c;
       row_changed = true;
+      mark(col * cell_width, row * cell_height, (col + 1) * cell_width, (row + 1) * cell_height);
 
       const bool line_graphics = code >= 0xC0 && code <= 0xDF;
       const std::uint8_t* glyph = v.font().glyph(code);
@@ -106,10 +119,17 @@ bool LiveRaster::update_graphics(const RasterState& s) {
   const std::size_t row_bytes = 320 * 4;
   row_.resize(row_bytes);
   bool any = fresh;
+  if (fresh) mark(0, 0, 320, 200);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) put(&row_[static_cast<std::size_t>(x) * 4], colours[fb[y * 320 + x]]);
     std::uint8_t* at = &picture_.rgba[static_cast<std::size_t>(y) * row_bytes];
     const bool changed = fresh || std::memcmp(at, row_.data(), row_bytes) != 0;
+    if (changed && !fresh) {
+      int x0 = 0, x1 = 320;
+      while (std::memcmp(at + x0 * 4, &row_[static_cast<std::size_t>(x0) * 4], 4) == 0) ++x0;
+      while (std::memcmp(at + (x1 - 1) * 4, &row_[static_cast<std::size_t>(x1 - 1) * 4], 4) == 0) --x1;
+      mark(x0, y, x1, y + 1);
+    }
     if (changed) std::memcpy(at, row_.data(), row_bytes);
     changed_rows_[static_cast<std::size_t>(y)] = changed;
     any = any || changed;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "machine/dos_process.h"
 #include "machine/frontend.h"
 #include "machine/keyboard.h"
 #include "machine/speaker.h"
@@ -29,6 +30,9 @@ class Machine {
   std::array<std::uint8_t, 256>& bios_data() { return bios_data_; }
   const std::array<std::uint8_t, 256>& bios_data() const { return bios_data_; }
   Frontend& frontend() { return frontend_; }
+  // The memory and files of the program that runs.
+  DosProcess& dos_process() { return dos_process_; }
+  const DosProcess& dos_process() const { return dos_process_; }
 
   // Time, in microseconds since the machine was switched on.
   std::uint64_t now_us() const { return now_us_; }
@@ -80,6 +84,7 @@ class Machine {
   Video video_;
   Keyboard keyboard_;
   Speaker speaker_;
+  DosProcess dos_process_;
   std::array<std::uint8_t, 256> bios_data_{};
   std::array<InterruptHandler, 256> vectors_{};
   std::uint64_t now_us_ = 0;

@@ -23,7 +23,11 @@ Session::Session(machine::Machine& m) {
   the_machine = &m;
 }
 
-Session::~Session() { the_machine = nullptr; }
+// The run is over: DOS ends the program's process.
+Session::~Session() {
+  the_machine->dos_process().end();
+  the_machine = nullptr;
+}
 
 std::uint8_t* text_memory() { return current().video().text_memory(); }
 std::uint8_t* frame_buffer() { return current().video().frame_buffer(); }
@@ -51,6 +55,12 @@ void fast_console_out(std::uint8_t ch) {
   current().console_output(std::string_view(&c, 1));
 }
 void write_stdout(const char* text) { current().console_output(std::string_view(text, std::strlen(text))); }
+
+void* mem_alloc(std::size_t bytes) { return current().dos_process().allocate(bytes); }
+void mem_free(void* block) { current().dos_process().free(block); }
+std::FILE* open_file(const char* name) { return current().dos_process().open(name); }
+std::FILE* create_file(const char* name) { return current().dos_process().create(name); }
+void close_file(std::FILE* file) { current().dos_process().close(file); }
 
 void delay(std::uint16_t ms) { current().delay_ms(ms); }
 std::uint32_t calendar_time() { return current().calendar_time(); }

@@ -3,7 +3,9 @@
 // machine, which a `pc::Session` (machine/session.h) puts in place for the length of a run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace pc {
 
@@ -40,6 +42,17 @@ std::uint8_t dos_read_key_nobrk();                    // AH=7: the same without 
 std::uint8_t dos_key_status();                        // AH=0Bh: 0xFF when a key waits, else 0
 InterruptHandler get_vector(std::uint8_t n);          // AH=35h
 void set_vector(std::uint8_t n, InterruptHandler h);  // AH=25h
+
+// --- DOS memory and files, as the C library reached them --------------------------------------
+// DOS takes back every block still held and closes every file still open when the program's run
+// ends, however it ends: a way out of the program need free nothing.
+void* mem_alloc(std::size_t bytes);  // malloc: none when there is no room
+void mem_free(void* block);          // free: none is left alone
+// The file `name` for reading in binary ("rb") when it names a regular file; none otherwise (a
+// pipe, a device or a folder counts as missing).
+std::FILE* open_file(const char* name);
+std::FILE* create_file(const char* name);  // made or emptied, for writing in binary ("wb")
+void close_file(std::FILE* file);          // fclose: none is left alone
 
 // --- Console --------------------------------------------------------------------------------
 void fast_console_out(std::uint8_t ch);  // INT 29h

@@ -6,23 +6,6 @@
 
 namespace machine {
 
-namespace {
-
-constexpr int cell_height = 16;
-
-}  // namespace
-
-CursorLines cursor_lines(std::uint16_t shape) {
-  if ((shape & 0x6000) == 0x2000) return {};
-  int first = (shape >> 8) & 0x1F, last = shape & 0x1F;
-  if (first < 8 && last < 8) {
-    first += cell_height - 9;
-    last += cell_height - 9;
-  }
-  if (last > cell_height - 1) last = cell_height - 1;
-  return {first, last};
-}
-
 Image render(const RasterState& state) {
   LiveRaster raster;
   raster.update(state);

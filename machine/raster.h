@@ -4,9 +4,8 @@
 //
 // Text cells: glyph bit 7 is the leftmost dot; the ninth dot repeats the eighth for the line
 // graphics codes 0xC0-0xDF and is background for every other code. With blink enabled, attribute
-// bit 7 blinks the foreground (drawn in the background colour in the off half of a 32-frame
-// period) and the background takes bits 4-6 only. The cursor is on for 8 frames and off for 8,
-// drawn in its cell's foreground colour over the scan lines of the cursor shape.
+// bit 7 blinks the foreground and the background takes bits 4-6 only; the blink and cursor phases
+// and the cursor's lines are monitor.h's.
 //
 // Colour: attribute -> attribute controller palette -> DAC register -> 6-bit components ->
 // 8 bits as round(v * 255 / 63).
@@ -15,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "machine/monitor.h"
 #include "machine/video.h"
 
 namespace machine {
@@ -42,15 +42,6 @@ struct RasterState {
 
 // 8-bit intensity of a 6-bit DAC component.
 constexpr std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_t>(((v & 0x3F) * 255 + 31) / 63); }
-
-// The scan lines a cursor shape covers in a 16-line cell, as first and last; none when hidden
-// (first > last). Shapes that end above line 8 are the 8-line cell's and move to the cell's
-// bottom, as the BIOS's cursor emulation puts them (0x0607 shows on lines 13-14).
-struct CursorLines {
-  int first = 1;
-  int last = 0;
-};
-CursorLines cursor_lines(std::uint16_t shape);
 
 Image render(const RasterState& state);
 // The state of the machine as it shows now: the cursor at the BIOS's position for page 0, the

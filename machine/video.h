@@ -39,10 +39,10 @@ class Video {
   bool blink_enabled() const { return blink_enabled_; }
 
   // Cursor shape as the BIOS call takes it in CX: start line in CH bits 0-4, end line in CL;
-  // CH bits 5-6 = 01 hide it.
+  // CH bit 5 is the cursor-off bit. What the monitor makes of a shape is monitor.h's.
   void set_cursor_shape(std::uint16_t cx) { cursor_shape_ = cx; }
   std::uint16_t cursor_shape() const { return cursor_shape_; }
-  bool cursor_visible() const { return (cursor_shape_ & 0x6000) != 0x2000; }
+  bool cursor_visible() const { return (cursor_shape_ & 0x2000) == 0; }
 
  private:
   std::vector<std::uint8_t> text_ = std::vector<std::uint8_t>(0x10000);

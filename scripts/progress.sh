@@ -9,10 +9,12 @@ brolik_progress_lines() {
     -e '/^ninja: no work to do\.$/d'
 }
 
-# brolik_build_with_progress PRESET: configures when needed and builds, telling each step; for a
-# first build it says beforehand what is coming and afterwards how long it took.
+# brolik_build_with_progress PRESET [WHAT]: configures when needed and builds, telling each step;
+# for a first build it says beforehand what is coming (WHAT, by default "of the magazine") and
+# afterwards how long it took.
 brolik_build_with_progress() {
   local preset=$1 start=$SECONDS first=0
+  local what=${2:-"of the magazine"}
   if [ ! -f "build/$preset/CMakeCache.txt" ]; then
     first=1
     echo "Configuring ..." >&2
@@ -20,7 +22,7 @@ brolik_build_with_progress() {
     # The number of steps is ninja's own: the commands it has to run for everything.
     local steps
     steps=$(ninja -C "build/$preset" -t commands 2>/dev/null | wc -l)
-    echo "First build of the magazine: $steps steps, a few minutes on a 2-core machine." >&2
+    echo "First build $what: $steps steps, a few minutes on a 2-core machine." >&2
   fi
   cmake --build --preset "$preset" 2>&1 | brolik_progress_lines >&2
   if [ "$first" = 1 ]; then

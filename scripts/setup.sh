@@ -5,7 +5,7 @@ brolik_packages=(
   zlib1g-dev console-data
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev tmux
-  libsdl2-dev
+  libsdl2-dev libx11-dev
   dpkg-dev man-db xxd lintian
   clang libclang-rt-14-dev valgrind
   xvfb xdotool x11-apps kitty xterm
@@ -13,6 +13,10 @@ brolik_packages=(
 )
 # emscripten's optimiser finds acorn (node-acorn) only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
+
+# The package manager's own output goes to this log, one line a step to standard error; when a
+# step fails, its last lines follow.
+brolik_setup_log=build/setup.log
 
 brolik_setup() {
   local missing=()
@@ -27,10 +31,24 @@ brolik_setup() {
     echo "Install them with:  sudo apt-get install -y ${missing[*]}" >&2
     exit 1
   fi
-  echo "Installing ${missing[*]} ..." >&2
+  mkdir -p "$(dirname "$brolik_setup_log")"
+  : >"$brolik_setup_log"
+  echo "Installing ${#missing[@]} packages (the package manager's output in $brolik_setup_log): ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq >&2
-  apt-get install -y -qq "${missing[@]}" >&2
+  brolik_setup_step "Updating the package lists" apt-get update
+  brolik_setup_step "Installing the packages" apt-get install -y "${missing[@]}"
+}
+
+# brolik_setup_step WHAT COMMAND...: one line, the command's output into the log.
+brolik_setup_step() {
+  local what=$1
+  shift
+  echo "$what ..." >&2
+  if ! "$@" >>"$brolik_setup_log" 2>&1; then
+    echo "$what failed; the last lines of $brolik_setup_log:" >&2
+    tail -n 20 "$brolik_setup_log" >&2
+    exit 1
+  fi
 }
 
 brolik_build() {

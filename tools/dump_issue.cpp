@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
   command.synopsis = command.name + " FILE [CHUNK]\n" + command.name + " --tree FILE_DIR OUT_DIR";
   command.details =
       "Prints an issue file's chunks (or one chunk's lines) as UTF-8; with --tree, writes the\n"
-      "source tree that packs back into the same brl1.dat ... brl8.dat.\n";
+      "source tree that packs back into the same brl1.dat ... brl8.dat.\n"
+      "\n"
+      "  --help, --version\n";
   if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
   if (argc > 1 && argv[1][0] == '-' && argv[1][1] != '\0' && std::string_view(argv[1]) != "--tree")
     return host::usage_error(command, "unknown option " + std::string(argv[1]));

@@ -3,10 +3,13 @@
 // shrunk to a square.
 //
 //   make_icon FONT_FILE OUT.png SIZE
+//   make_icon FONT_FILE OUT.ico SIZE    (the web site's favicon: the same PNG in an icon file)
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <string_view>
 
 #include "data/name_logo.h"
@@ -76,6 +79,23 @@ std::vector<std::uint8_t> shrink_to_square(const machine::Image& in, int size) {
   return out;
 }
 
+// An icon file of one image, the PNG itself (as every browser reads it): the 6-byte header and
+// one 16-byte entry before it. 256 and up is written 0.
+bool write_ico(const std::string& path, int size, const std::vector<std::uint8_t>& png) {
+  std::vector<std::uint8_t> out{0, 0, 1, 0, 1, 0};
+  const auto side = static_cast<std::uint8_t>(size >= 256 ? 0 : size);
+  const auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  out.insert(out.end(), {side, side, 0, 0, 1, 0, 32, 0});
+  put32(static_cast<std::uint32_t>(png.size()));
+  put32(22);
+  out.insert(out.end(), png.begin(), png.end());
+  std::ofstream f(path, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  return static_cast<bool>(f);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,10 +103,13 @@ int main(int argc, char** argv) {
   const std::string_view s = argc == 4 ? argv[3] : "";
   std::from_chars(s.data(), s.data() + s.size(), size);
   if (argc != 4 || size < 16 || size > 1024) {
-    std::fprintf(stderr, "usage: make_icon FONT_FILE OUT.png SIZE (16-1024)\n");
+    std::fprintf(stderr, "usage: make_icon FONT_FILE OUT.png|OUT.ico SIZE (16-1024)\n");
     return 2;
   }
-  if (!tools::write_png(argv[2], size, size, shrink_to_square(name_picture(argv[1]), size))) {
+  const std::string out = argv[2];
+  const std::vector<std::uint8_t> rgba = shrink_to_square(name_picture(argv[1]), size);
+  const bool ico = out.size() > 4 && out.compare(out.size() - 4, 4, ".ico") == 0;
+  if (ico ? !write_ico(out, size, tools::encode_png(size, size, rgba)) : !tools::write_png(out, size, size, rgba)) {
     std::fprintf(stderr, "make_icon: cannot write %s\n", argv[2]);
     return 1;
   }

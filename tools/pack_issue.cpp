@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
       "of the screens, and puts brolik.fnt (the sources' own, else the installed one) and the\n"
       "sources' .pal and .gfx files beside them; with any problem it writes nothing and tells each\n"
       "as FILE:LINE: what (status 1). The table of contents is compiled into the viewer: build the\n"
-      "viewer with -DBROLIK_ISSUE=ISSUE_SOURCE_DIR to show a changed one.\n";
+      "viewer with -DBROLIK_ISSUE=ISSUE_SOURCE_DIR to show a changed one.\n"
+      "\n"
+      "  --help, --version\n";
   if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
   // The font of an issue whose sources hold none: the one installed with this program.
   return issue::pack_issue_command(std::vector<std::string>(argv + 1, argv + argc), std::cerr,

@@ -2,10 +2,9 @@
 // 4-byte header (text size, line count; 16-bit little-endian) and its text of NUL-ended lines.
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "machine/host_file.h"
+#include "machine/pc.h"
 #include "viewer/issue_files.h"
 
 // Reads a chunk header; 0 when the file ends before all four bytes.
@@ -18,9 +17,9 @@ static int read_header(std::FILE* f, std::uint16_t* text_size, std::uint16_t* li
 }
 
 std::uint16_t load_chunk(std::uint8_t file, std::uint8_t chunk) {
-  std::free(line_offsets);
+  pc::mem_free(line_offsets);
   line_offsets = nullptr;
-  std::free(line_text);
+  pc::mem_free(line_text);
   line_text = nullptr;
 
   std::uint16_t text_size = 0;
@@ -28,7 +27,7 @@ std::uint16_t load_chunk(std::uint8_t file, std::uint8_t chunk) {
   std::size_t got = 0;
   // The original indexed the name table with any number; past issue file 7 there is no file.
   // Only a regular file is opened: the original's DOS knew no pipes, which would block here.
-  std::FILE* f = file < 8 ? machine::open_regular_file(issue_files[file + 1]) : nullptr;
+  std::FILE* f = file < 8 ? pc::open_file(issue_files[file + 1]) : nullptr;
   int found = f != nullptr;
   for (std::uint8_t c = 0; found && c < chunk; ++c) {
     if (!read_header(f, &text_size, &line_count))
@@ -44,17 +43,17 @@ std::uint16_t load_chunk(std::uint8_t file, std::uint8_t chunk) {
   }
 
   // One byte more, kept NUL, ends unended lines and stands for missing ones (the original: text_size).
-  line_text = static_cast<char*>(std::malloc(text_size + 1u));
+  line_text = static_cast<char*>(pc::mem_alloc(text_size + 1u));
   if (f) {
     if (text_size != 0) got = std::fread(line_text, 1, text_size, f);
-    std::fclose(f);
+    pc::close_file(f);
   }
   // A file that ends inside the text reads as NULs from there: its missing lines come out empty.
   std::memset(line_text + got, 0, text_size + 1u - got);
 
   // At least lines_always_indexed entries: the original held line_count, and callers read past it.
   std::uint16_t entries = line_count > lines_always_indexed ? line_count : lines_always_indexed;
-  line_offsets = static_cast<std::uint16_t*>(std::malloc(entries * sizeof(std::uint16_t)));
+  line_offsets = static_cast<std::uint16_t*>(pc::mem_alloc(entries * sizeof(std::uint16_t)));
   std::size_t offset = 0;
   std::uint16_t i = 0;
   for (; i < line_count; ++i) {

@@ -1,11 +1,10 @@
-#include <cstdlib>
 #include <new>
 
 #include "kit/cells.h"
 #include "kit/fonts.h"
-#include "kit/freed_on_unwind.h"
 #include "kit/keys.h"
 #include "kit/palette.h"
+#include "machine/pc.h"
 #include "viewer/game/game.h"
 #include "viewer/issue_files.h"
 #include "viewer/menu.h"
@@ -20,9 +19,9 @@ void startup() {
 }
 
 void free_line_buffer() {
-  std::free(line_text);
+  pc::mem_free(line_text);
   line_text = nullptr;
-  std::free(line_offsets);
+  pc::mem_free(line_offsets);
   line_offsets = nullptr;
 }
 
@@ -39,7 +38,12 @@ int viewer::main() {
   return 0;
 }
 
+// What DOS's loader gave a program: its data as the executable held it, so no pointer is left
+// over from a run before (DOS took back what they pointed to when that run ended).
 void before_main() {
+  line_text = nullptr;
+  line_offsets = nullptr;
+  game_window = nullptr;
   new (&screen_palette) Palette(16);
   load_polish_glyphs();
 }
@@ -48,18 +52,7 @@ void after_main() { screen_palette.~Palette(); }
 
 int run_viewer(int, char**) {
   before_main();
-  try {
-    viewer::main();
-  } catch (...) {
-    // A run ended by a break (or stopped by its frontend) gives its memory back as DOS did: the
-    // line buffer and a game window left open too (the original left them allocated), the screen
-    // as it is.
-    free_line_buffer();
-    free_unseen(game_window);
-    game_window = nullptr;
-    after_main();
-    throw;
-  }
+  viewer::main();
   after_main();
   return 0;
 }

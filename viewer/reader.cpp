@@ -3,7 +3,6 @@
 #include "data/contents.h"
 #include "kit/cells.h"
 #include "kit/dialogs.h"
-#include "kit/freed_on_unwind.h"
 #include "kit/keys.h"
 #include "kit/palette.h"
 #include "kit/windows.h"
@@ -47,7 +46,6 @@ void read_article(std::uint8_t section, std::uint8_t position, std::uint8_t firs
   ScrollBar* bar = nullptr;
   if (n > visible)
     bar = new (std::nothrow) ScrollBar(79, 2, 20, static_cast<std::int32_t>(n - 20), 0, reader_bar_chars);
-  FreedOnUnwind<ScrollBar> bar_owner(bar);  // the original leaked it when the run ended here
 
   text_attr = 0x05;
   screen_palette.set_register(5, 0, 0, 0);

@@ -36,9 +36,14 @@ std::optional<Crop> parse_crop(const std::string& text, std::string& message) {
 std::optional<ScreenshotOptions> parse_screenshot_options(const std::vector<std::string>& args, std::string& message) {
   ScreenshotOptions o;
   message.clear();
+  bool options_ended = false;  // after "--" every word is a file name
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--preview") {
+    if (options_ended) {
+      o.paths.push_back(a);
+    } else if (a == "--") {
+      options_ended = true;
+    } else if (a == "--preview") {
       o.preview = true;
     } else if ((a == "--time" || a == "--max-ms" || a == "--snap" || a == "--scale") && i + 1 < args.size()) {
       const std::uint64_t max = a == "--time"     ? 0xFFFFFFFF

@@ -5,9 +5,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "hosts/headless/headless.h"
 #include "hosts/start/command_line.h"
 #include "hosts/start/issue_folder.h"
-#include "hosts/headless/headless.h"
 #include "hosts/start/run_program.h"
 #include "machine/host_file.h"
 #include "machine/machine.h"
@@ -66,9 +66,16 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
   bool text = false;
   const char* script_path = nullptr;
   const char* issue = nullptr;
+  bool options_ended = false;  // after "--" every word is the script's name, as getopt has it
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--text") {
+    if (options_ended && script_path) {
+      return host::usage_error(command, "one script at most");
+    } else if (options_ended) {
+      script_path = argv[i];
+    } else if (a == "--") {
+      options_ended = true;
+    } else if (a == "--text") {
       text = true;
     } else if ((a == "--time" || a == "--max-ms") && i + 1 < argc) {
       std::string message;

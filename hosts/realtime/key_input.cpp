@@ -54,7 +54,17 @@ void KeyInput::send(Machine& m, std::uint16_t usage, bool pressed, std::uint8_t 
   for (std::uint8_t i = 0; i < s.count; ++i) m.keyboard_scan(s.bytes[i]);
 }
 
-KeyInput::Effect KeyInput::feed(const KeyEvent& event, const KeyEvent* next, Machine& m) {
+int KeyInput::feed(std::span<const KeyEvent> batch, Machine& m) {
+  int toggles = 0;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    const Effect fx = feed_one(batch[i], i + 1 < batch.size() ? &batch[i + 1] : nullptr, m);
+    if (fx.toggle_fullscreen) ++toggles;
+    if (fx.took_next) ++i;
+  }
+  return toggles;
+}
+
+KeyInput::Effect KeyInput::feed_one(const KeyEvent& event, const KeyEvent* next, Machine& m) {
   Effect fx;
   if (event.kind == KeyEvent::Kind::text) {
     // Text that came without its key press in front (an input method's, a compose sequence's).

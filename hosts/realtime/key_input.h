@@ -25,6 +25,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,16 +48,18 @@ std::uint8_t with_host_locks(std::uint8_t flags, std::uint8_t mods);
 
 class KeyInput {
  public:
+  // One batch of a host's events, in the order they came, each press looked at with the event
+  // after it (its text). Returns how many times Alt+Enter asked for full screen on or off.
+  int feed(std::span<const KeyEvent> batch, Machine& m);
+
+ private:
   struct Effect {
     bool toggle_fullscreen = false;
     bool took_next = false;  // the next event (a text event) was taken with this one
   };
 
-  // One event of a batch, with the event after it in the batch (none for the last). Events other
-  // than key presses, releases and text are left alone.
-  Effect feed(const KeyEvent& event, const KeyEvent* next, Machine& m);
-
- private:
+  // One event of a batch, with the event after it in the batch (none for the last).
+  Effect feed_one(const KeyEvent& event, const KeyEvent* next, Machine& m);
   void send(Machine& m, std::uint16_t usage, bool pressed, std::uint8_t mods);
 
   std::bitset<hid::usage_count> held_back_;  // keys whose press was not sent: nor is their release

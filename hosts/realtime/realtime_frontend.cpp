@@ -38,13 +38,17 @@ void RealtimeFrontend::sleep(Machine& m, std::uint64_t wake) {
 void RealtimeFrontend::wait_until(Machine& m, std::uint64_t until_us) {
   if (clock_.now_us() < until_us) clock_.caught_up();
   present_if_due(m);
+  const std::uint64_t ahead = run_ahead_us();
+  // The time at which the host must be woken for the wait to end: once its clock is within
+  // `ahead` of the end.
+  const std::uint64_t wake_for_end = until_us > ahead ? until_us - ahead : 0;
   for (;;) {
     const std::uint64_t now = clock_.now_us();
-    if (now >= until_us) break;
+    if (now >= wake_for_end) break;
     m.advance_to(now);
-    sleep(m, std::min(until_us, wake_us(m)));
+    sleep(m, std::min(wake_for_end, wake_us(m)));
     m.advance_to(std::min(clock_.now_us(), until_us));
-    if (clock_.now_us() < until_us) present_if_due(m);
+    if (clock_.now_us() < wake_for_end) present_if_due(m);
   }
   m.advance_to(until_us);
   clock_.settle(until_us);

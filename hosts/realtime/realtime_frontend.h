@@ -19,6 +19,13 @@
 // output is still busy with the previous picture declines the present (returns false) and calls
 // present_soon() once it can take the newest.
 //
+// Running ahead. A host that puts its pictures on screen only at its own frames (the browser's
+// animation frames) may let a wait end before the host's clock reaches it, by at most
+// run_ahead_us(): the machine's clock moves to the wait's end at once, as it would have moved
+// there by the frame at which the picture is seen, and the host is yielded to only for a wait
+// that ends past that. The waits still land exactly on their times, so animations keep the
+// machine's pace; the host sleeps at most once a frame however short the program's waits are.
+//
 // Breaks. A key read returns as soon as a key queued a byte, or flagged a break (Ctrl+Break),
 // so that DOS's break check sees it at once.
 #pragma once
@@ -56,6 +63,9 @@ class RealtimeFrontend : public Frontend {
   virtual bool present(Machine& m) = 0;
   // The earliest time on clock() at which the host must wake besides input; `never` for none.
   virtual std::uint64_t next_wake_us(const Machine&) const { return never; }
+  // How far past the host's clock a wait may end without the host being yielded to; 0 for a
+  // host that shows each picture as it is presented.
+  virtual std::uint64_t run_ahead_us() const { return 0; }
 
   // The next point where the program lets time pass presents, even within the frame presented
   // (a resize, a redraw after a stop, output that has drained).

@@ -4,8 +4,9 @@
 // parts that can change the picture now, so two states compare equal when the raster would give
 // the same pixels, and the window is drawn again only when they differ.
 //
-// A phase counts only while something shows it: the blink phase while a cell has its blink bit
-// set (and blink is on), the cursor phase and place while the cursor is shown on the screen.
+// A phase counts only while something shows it (monitor.h says what the monitor shows): the
+// blink phase while a cell has its blink bit set (and blink is on), the cursor phase, place and
+// lines while the cursor is present on the screen.
 // Font RAM and the DAC count by their generation numbers, which step on every change.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "machine/crt.h"
+#include "machine/monitor.h"
 #include "hosts/realtime/host_clock.h"
 
 namespace machine {
@@ -31,7 +33,7 @@ struct VisibleState {
   bool blink_enabled = false;
   int blink_phase = -1;   // -1: nothing blinks
   int cursor_phase = -1;  // -1: no cursor shown (then shape and place do not count)
-  std::uint16_t cursor_shape = 0;
+  CursorLines cursor_lines;  // the lines the cursor covers, not the shape that says them
   std::uint8_t cursor_col = 0;
   std::uint8_t cursor_row = 0;
 
@@ -39,6 +41,8 @@ struct VisibleState {
 };
 
 VisibleState visible_state(const Machine& m);
+// The same into `into`, whose storage it reuses: a presenter looks every frame without allocating.
+void read_visible_state(const Machine& m, VisibleState& into);
 
 // When, after t_us, the next phase change that `shown` shows happens (never when nothing blinks).
 std::uint64_t next_phase_change_us(const VisibleState& shown, std::uint64_t t_us);

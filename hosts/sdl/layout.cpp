@@ -25,4 +25,10 @@ int initial_scale(int usable_w, int usable_h, int picture_w, int picture_h) {
   return usable_w >= 2 * picture_w && usable_h >= 2 * picture_h ? 2 : 1;
 }
 
+int fitting_scale(int asked, int usable_w, int usable_h, int picture_w, int picture_h) {
+  int scale = asked;
+  while (scale > 1 && (picture_w * scale > usable_w || picture_h * scale > usable_h)) --scale;
+  return std::max(scale, 1);
+}
+
 }  // namespace machine::sdl

@@ -16,4 +16,8 @@ Rect fit_picture(int window_w, int window_h, int picture_w, int picture_h);
 // area takes it, else 1.
 int initial_scale(int usable_w, int usable_h, int picture_w, int picture_h);
 
+// The scale asked for, or the largest below it whose window the display's usable area takes; 1
+// at least.
+int fitting_scale(int asked, int usable_w, int usable_h, int picture_w, int picture_h);
+
 }  // namespace machine::sdl

@@ -22,6 +22,11 @@ WindowCommandLine take_window_options(int argc, char** argv) {
   if (argc > 0) c.args.push_back(argv[0]);
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--") {
+      // The rest is for the viewer's own command line, "--" with it, as they are.
+      for (; i < argc; ++i) c.args.push_back(argv[i]);
+      break;
+    }
     if (arg == "--fullscreen") {
       c.window.fullscreen = true;
     } else if (arg == "--scale" || arg.starts_with("--scale=")) {

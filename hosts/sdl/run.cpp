@@ -1,13 +1,11 @@
 #include "hosts/sdl/run.h"
 
-#include <ctime>
 #include <exception>
 #include <optional>
 
-#include "hosts/start/run_program.h"
 #include "hosts/sdl/sdl_frontend.h"
 #include "hosts/sdl/signal_watch.h"
-#include "machine/machine.h"
+#include "hosts/start/run_program.h"
 
 // In the sanitizer build: the session bus library that SDL loads under X11 keeps a buffer for the
 // life of the process, which the leak checker would report at every end (exit status 1). Said here,
@@ -25,9 +23,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace machine::sdl {
 
 int run_on(SdlFrontend& frontend, const char* name, Program program, int argc, char** argv) {
-  Machine pc_machine(frontend);
-  pc_machine.set_calendar_base(static_cast<std::uint32_t>(std::time(nullptr)));
-  return run_program(pc_machine, name, [&] { return program(argc, argv); });
+  return run_on_host(frontend, host_calendar_time(), name, program, argc, argv);
 }
 
 int run_in_window(const char* name, const std::string& title, Program program, int argc, char** argv,
@@ -39,6 +35,8 @@ int run_in_window(const char* name, const std::string& title, Program program, i
   } catch (const std::exception& e) {
     return report_failure(name, e);
   }
+  if (!frontend->window().scale_note().empty())
+    std::fprintf(stderr, "%s: %s\n", name, frontend->window().scale_note().c_str());
   frontend->on_no_sound(
       [name](const std::string& why) { std::fprintf(stderr, "%s: no sound (%s)\n", name, why.c_str()); });
   signals.start([&frontend](int signal) { frontend->stop_for_signal(signal); });

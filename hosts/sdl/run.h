@@ -4,12 +4,13 @@
 #include <string>
 
 #include "hosts/sdl/window.h"
+#include "hosts/start/run_program.h"
 
 namespace machine::sdl {
 
 class SdlFrontend;
 
-using Program = int (*)(int, char**);
+using Program = machine::Program;
 
 // Opens a window titled `title` as `options` ask (options.h), runs `program` on a fresh machine
 // put in place as the current PC, and closes the window however the program ends. Returns the

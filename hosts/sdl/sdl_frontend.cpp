@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <optional>
 #include <stdexcept>
 
-#include "machine/codepage.h"
 #include "hosts/sdl/sdl_keys.h"
 #include "machine/machine.h"
-#include "machine/raster.h"
 
 namespace machine::sdl {
 
@@ -37,17 +34,8 @@ void SdlFrontend::stop_for_signal(int signal) {
   SDL_PushEvent(&e);
 }
 
-bool SdlFrontend::present(Machine& m) {
-  realtime::VisibleState now = realtime::visible_state(m);
-  if (now == shown_) return true;
-  if (raster_.update(raster_state(m))) window_.show(raster_.picture(), raster_.changed_rows());
-  shown_ = std::move(now);
-  ++presents_;
-  return true;
-}
-
-std::uint64_t SdlFrontend::next_wake_us(const Machine& m) const {
-  return realtime::next_phase_change_us(shown_, m.now_us());
+void SdlFrontend::show(const Image& picture, const std::vector<bool>& changed_rows, const PixelRect&) {
+  window_.show(picture, changed_rows);
 }
 
 void SdlFrontend::pump(Machine& m, std::int64_t timeout_us) {
@@ -72,8 +60,9 @@ void SdlFrontend::pump(Machine& m, std::int64_t timeout_us) {
 }
 
 void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch) {
-  for (std::size_t i = 0; i < batch.size(); ++i) {
-    const SDL_Event& e = batch[i];
+  std::vector<realtime::KeyEvent> keys;
+  int stop_signal = 0;
+  for (const SDL_Event& e : batch) {
     switch (e.type) {
       case SDL_QUIT: closed_ = true; break;
       case SDL_WINDOWEVENT:
@@ -91,23 +80,20 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
       case SDL_DROPTEXT: SDL_free(e.drop.file); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-      case SDL_TEXTINPUT: {
+      case SDL_TEXTINPUT:
         if (e.type != SDL_TEXTINPUT) key_log_.record(m.now_us(), e.key);
-        const std::optional<realtime::KeyEvent> key = key_event(e);
-        if (!key) break;
-        const std::optional<realtime::KeyEvent> next = i + 1 < batch.size() ? key_event(batch[i + 1]) : std::nullopt;
-        const realtime::KeyInput::Effect fx = keys_.feed(*key, next ? &*next : nullptr, m);
-        if (fx.took_next) ++i;
-        if (fx.toggle_fullscreen) window_.toggle_fullscreen();
+        if (const std::optional<realtime::KeyEvent> key = key_event(e)) keys.push_back(*key);
         break;
-      }
       default:
-        if (e.type == stop_event_ && stop_event_ != static_cast<std::uint32_t>(-1)) {
-          window_.hide();
-          throw RunStopped{128 + e.user.code};
-        }
+        if (e.type == stop_event_ && stop_event_ != static_cast<std::uint32_t>(-1)) stop_signal = e.user.code;
         break;
     }
+    if (stop_signal) break;  // what came after the stop is not the run's
+  }
+  for (int toggles = keys_.feed(keys, m); toggles > 0; --toggles) window_.toggle_fullscreen();
+  if (stop_signal) {
+    window_.hide();
+    throw RunStopped{128 + stop_signal};
   }
   if (closed_) {
     window_.hide();
@@ -122,12 +108,6 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
 void SdlFrontend::speaker_changed(Machine& m, std::uint32_t hz) {
   if (hz != 0 && !audio_.tried() && !audio_.open() && no_sound_) no_sound_(audio_.failure());
   audio_.speaker(m.now_us(), hz);
-}
-
-void SdlFrontend::console_output(Machine&, std::string_view bytes) {
-  const std::string text = codepage::console_text(bytes);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
 }
 
 }  // namespace machine::sdl

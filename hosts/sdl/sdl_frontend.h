@@ -3,11 +3,9 @@
 // A host of the real-time core (realtime_frontend.h), which keeps the time, decides when to
 // present and sleeps here in SDL_WaitEventTimeout until the wanted time or an event.
 //
-// Presenting. The frontend looks at what the monitor would show (visible_state.h) and, when it
-// changed, brings its raster up to date where it changed (machine/live_raster.h) and shows the
-// rows that changed in the window (window.h). Uncovering, resizing or Alt+Enter draws the last
-// picture again without rendering it anew. It wakes for a blink or cursor phase change of what
-// the window shows.
+// Presenting is the raster hosts' (raster_frontend.h): the rows that changed are shown in the
+// window (window.h). Uncovering, resizing or Alt+Enter draws the last picture again without
+// rendering it anew.
 //
 // Input. SDL events are taken at every such point: keys and text through KeyInput (key_input.h)
 // into the machine, each key also to the key log where one is asked for (key_log.h). Closing the window (or
@@ -16,9 +14,6 @@
 //
 // Sound. The speaker's changes, stamped with the machine's clock, go to AudioOutput, which opens
 // the sound device at the first tone; without a sound device the frontend is silent.
-//
-// Console output (fast console output, standard output) goes to the host's standard output as
-// UTF-8 at once: the window does not share the terminal.
 //
 // SDL is one per process: so is this frontend.
 #pragma once
@@ -31,12 +26,10 @@
 #include <vector>
 
 #include "hosts/realtime/key_input.h"
-#include "hosts/realtime/realtime_frontend.h"
-#include "hosts/realtime/visible_state.h"
+#include "hosts/realtime/raster_frontend.h"
 #include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/key_log.h"
 #include "hosts/sdl/window.h"
-#include "machine/live_raster.h"
 
 namespace machine::sdl {
 
@@ -49,13 +42,12 @@ class SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
-class SdlFrontend : public realtime::RealtimeFrontend {
+class SdlFrontend : public realtime::RasterFrontend {
  public:
   // Opens the window (throws std::runtime_error when there is no display to open it on).
   explicit SdlFrontend(const std::string& title, const WindowOptions& options = {});
 
   void speaker_changed(Machine& m, std::uint32_t hz) override;
-  void console_output(Machine& m, std::string_view bytes) override;
 
   Window& window() { return window_; }
   // Whether the speaker is heard: opens the sound device if that was not tried yet (the frontend
@@ -63,16 +55,13 @@ class SdlFrontend : public realtime::RealtimeFrontend {
   bool has_sound() { return audio_.open(); }
   // Called once, with SDL's reason, when the sound device could not be opened.
   void on_no_sound(std::function<void(const std::string& why)> report) { no_sound_ = std::move(report); }
-  // Pictures shown so far.
-  std::uint64_t presents() const { return presents_; }
   // Ends the run at the loop's next turn as a close does, with status 128 + `signal`. Safe to
   // call from any thread (not from a signal handler).
   void stop_for_signal(int signal);
 
  private:
   void pump(Machine& m, std::int64_t timeout_us) override;
-  bool present(Machine& m) override;
-  std::uint64_t next_wake_us(const Machine& m) const override;
+  void show(const Image& picture, const std::vector<bool>& changed_rows, const PixelRect& changed) override;
   void handle_events(Machine& m, const std::vector<SDL_Event>& batch);
 
   SdlLibrary library_;
@@ -81,9 +70,6 @@ class SdlFrontend : public realtime::RealtimeFrontend {
   std::function<void(const std::string&)> no_sound_;
   realtime::KeyInput keys_;
   KeyLog key_log_;
-  realtime::VisibleState shown_;
-  LiveRaster raster_;  // the picture shown, drawn again where it changed
-  std::uint64_t presents_ = 0;
   bool redraw_ = false;
   bool closed_ = false;
   std::uint32_t stop_event_ = 0;  // an event type of our own, for stop_for_signal

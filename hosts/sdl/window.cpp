@@ -1,5 +1,8 @@
 #include "hosts/sdl/window.h"
 
+#include <SDL_syswm.h>
+
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -43,6 +46,32 @@ void scale_row(const std::uint8_t* row, int bpp, const std::vector<int>& column,
     std::memcpy(out + x * bpp, row + static_cast<std::size_t>(column[x]) * bpp, static_cast<std::size_t>(bpp));
 }
 
+// Whether a window manager that carries out full-screen requests (one that follows the desktop
+// conventions and says so on the root window) runs; on other video drivers than X11, the
+// display's own system does it.
+bool window_manager_present(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BROLIK_HAVE_XLIB)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int got = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                     &count, &after, &data);
+  const bool found = got == Success && type == XA_WINDOW && count == 1;
+  if (data) XFree(data);
+  return found;
+#else
+  (void)window;
+  return true;
+#endif
+}
+
 }  // namespace
 
 Window::Window(const std::string& title, const WindowOptions& options) {
@@ -51,16 +80,24 @@ Window::Window(const std::string& title, const WindowOptions& options) {
   // the copy. A user's SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int scale = options.scale;
+  SDL_Rect usable{0, 0, 0, 0};
+  const bool know_usable = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
   if (scale <= 0) {
-    SDL_Rect usable{0, 0, 0, 0};
-    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? initial_scale(usable.w, usable.h, text_w, text_h) : 1;
+    scale = know_usable ? initial_scale(usable.w, usable.h, text_w, text_h) : 1;
+  } else if (know_usable) {
+    const int fits = fitting_scale(scale, usable.w, usable.h, text_w, text_h);
+    if (fits < scale)
+      scale_note_ = "--scale " + std::to_string(scale) + " (" + std::to_string(text_w * scale) + "x" +
+                    std::to_string(text_h * scale) + ") does not fit the display's " + std::to_string(usable.w) + "x" +
+                    std::to_string(usable.h) + ": the window opens at scale " + std::to_string(fits) + " (" +
+                    std::to_string(text_w * fits) + "x" + std::to_string(text_h * fits) + ")";
+    scale = fits;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, text_w * scale,
                                  text_h * scale, flags));
   if (!window_) fail("cannot open a window");
-  if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  if (options.fullscreen) set_fullscreen(true);
   if (!surface()) fail("cannot draw in the window");
 }
 
@@ -156,12 +193,32 @@ Rect Window::picture_rect() {
 }
 
 bool Window::fullscreen() const {
-  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return covering_display_ ||
+         (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-void Window::toggle_fullscreen() {
-  const bool on = !fullscreen();
-  SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+void Window::toggle_fullscreen() { set_fullscreen(!fullscreen()); }
+
+void Window::set_fullscreen(bool on) {
+  if (on == fullscreen()) return;
+  SDL_Window* w = window_.get();
+  if (covering_display_) {
+    SDL_SetWindowBordered(w, SDL_TRUE);
+    SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(w, windowed_.x, windowed_.y);
+    covering_display_ = false;
+  } else if (on && !window_manager_present(w)) {
+    SDL_Rect display{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(w), 0), &display) != 0) return;
+    SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(w, &windowed_.w, &windowed_.h);
+    SDL_SetWindowBordered(w, SDL_FALSE);
+    SDL_SetWindowPosition(w, display.x, display.y);
+    SDL_SetWindowSize(w, display.w, display.h);
+    covering_display_ = true;
+  } else {
+    SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
   SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
   redraw();
 }

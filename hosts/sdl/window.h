@@ -4,7 +4,12 @@
 // some 60 MB doing what a plain copy does.
 //
 // Showing a picture copies only the rows that changed into the surface, and only those rows go
-// to the display. Owns its SDL window; SDL's
+// to the display.
+//
+// Full screen is the desktop's full-screen mode, which the window manager carries out. On an X
+// server with no window manager nobody would: the window would keep its size while SDL laid the
+// picture out for the whole display. There the window itself is made borderless and as large as
+// the display, and given back its place and size afterwards. Owns its SDL window; SDL's
 // video subsystem must be initialised for its lifetime.
 #pragma once
 
@@ -38,6 +43,9 @@ class Window {
   void redraw();
   void toggle_fullscreen();
   bool fullscreen() const;
+  // When the scale asked for did not fit the display and a smaller one was taken, the one line
+  // that says so; else empty.
+  const std::string& scale_note() const { return scale_note_; }
   void hide() { SDL_HideWindow(window_.get()); }
 
   // Where the picture lies in the window's surface, in pixels.
@@ -57,6 +65,7 @@ class Window {
   // Copies the picture's rows marked in `changed` into the surface and sends those rows to the
   // display; with `changed` empty, the whole surface: the picture and black round it.
   void draw(SDL_Surface* s, const std::vector<bool>& changed);
+  void set_fullscreen(bool on);
 
   std::unique_ptr<SDL_Window, Destroy> window_;
   Image picture_;                 // the last picture shown
@@ -66,6 +75,11 @@ class Window {
   std::vector<std::uint8_t> row_;  // one picture row in the surface's pixel format
   std::vector<int> column_;        // for each surface column of the picture, its picture column
   std::vector<SDL_Rect> rects_;    // the runs of surface rows sent to the display
+  std::string scale_note_;
+  // Full screen where no window manager would make it so: a borderless window over the whole
+  // display, and where the window was before.
+  bool covering_display_ = false;
+  SDL_Rect windowed_{0, 0, 0, 0};
 };
 
 }  // namespace machine::sdl

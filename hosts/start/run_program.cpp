@@ -1,16 +1,18 @@
 #include "hosts/start/run_program.h"
 
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <string>
 
 #include "machine/frontend.h"
+#include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"
 
 namespace machine {
 
-int run_program(Machine& m, const char* name, const std::function<int()>& program, const std::function<void()>& ended) {
+int run_program(Machine& m, const char* name, const std::function<int()>& program, const RunEnded& ended) {
   int status = 0;
   bool broken = false;
   std::optional<std::string> failure;
@@ -27,17 +29,26 @@ int run_program(Machine& m, const char* name, const std::function<int()>& progra
       failure = e.what();
       status = 1;
     }
-  }
-  if (ended) ended();
+  }  // however it ended, DOS takes back what the program held as the session ends
+  if (ended) ended(status, failure ? &*failure : nullptr);
   // The end after a break, said once the host is given back, in the magazine's language.
   if (broken) std::fprintf(stderr, "%s: przerwano klawiszami Ctrl-C\n", name);
   if (failure) std::fprintf(stderr, "%s: %s\n", name, failure->c_str());
   return status;
 }
 
+int run_on_host(Frontend& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
+                char** argv, const RunEnded& ended) {
+  Machine m(host);
+  m.set_calendar_base(calendar_base);
+  return run_program(m, name, [&] { return program(argc, argv); }, ended);
+}
+
 int report_failure(const char* name, const std::exception& e) {
   std::fprintf(stderr, "%s: %s\n", name, e.what());
   return 1;
 }
+
+std::uint32_t host_calendar_time() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
 }  // namespace machine

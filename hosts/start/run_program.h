@@ -2,23 +2,40 @@
 // executable.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
 
 namespace machine {
 
+class Frontend;
 class Machine;
+
+using Program = int (*)(int, char**);
+
+// How a run ended, told to the host before the end is said on standard error (a terminal gives
+// itself back there, so the message stays visible): the exit status, and what failed when the
+// program failed (none otherwise).
+using RunEnded = std::function<void(int status, const std::string* failure)>;
 
 // Runs `program` with `m` in place as the current PC and returns the exit status its end makes:
 // what it returned; 130 when DOS's break handling ended it (Ctrl-C or Ctrl-Break at a DOS key
 // call: the host's shells report that as 128 + SIGINT; "name: przerwano klawiszami Ctrl-C" goes to
 // standard error); a stopped run's status (RunStopped); 1
-// when it failed, with "name: what failed" on standard error. `ended` runs once the program has
-// ended, before that message (a terminal gives itself back there, so the message stays visible).
-int run_program(Machine& m, const char* name, const std::function<int()>& program,
-                const std::function<void()>& ended = {});
+// when it failed, with "name: what failed" on standard error.
+int run_program(Machine& m, const char* name, const std::function<int()>& program, const RunEnded& ended = {});
+
+// The start every host that shows a program makes alike: a fresh machine shown by `host`, its
+// calendar starting at `calendar_base` seconds, and `program` run on it with its command line as
+// run_program runs it.
+int run_on_host(Frontend& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
+                char** argv, const RunEnded& ended = {});
 
 // Writes "name: what failed" to standard error; returns the exit status for it, 1.
 int report_failure(const char* name, const std::exception& e);
+
+// The host's calendar time in seconds, where a machine's calendar starts on a host.
+std::uint32_t host_calendar_time();
 
 }  // namespace machine

@@ -20,9 +20,14 @@ ViewerStart start_viewer(int argc, char** argv, std::string_view fallback_name, 
   ViewerStart start{command.name, help_or_version(command, argc, argv)};
   if (start.exit_status) return start;
   const char* folder = nullptr;
+  bool options_ended = false;  // after "--" a word that begins with '-' is a folder's name
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    if (a.size() > 1 && a[0] == '-') {
+    if (!options_ended && a == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (!options_ended && a.size() > 1 && a[0] == '-') {
       start.exit_status = usage_error(command, "unknown option " + std::string(a));
       return start;
     }

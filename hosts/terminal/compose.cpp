@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "hosts/realtime/host_clock.h"
 #include "machine/crt.h"
 #include "machine/machine.h"
+#include "machine/monitor.h"
+#include "machine/utf8.h"
 
 namespace machine::terminal {
-
-using crt::blink_half_frames;
-using crt::cursor_half_frames;
-using crt::frame_start_us;
 
 std::string size_message_line(int line, int width, int height) {
   if (line == 0) return "Ten terminal ma " + std::to_string(width) + "x" + std::to_string(height) + ".";
@@ -35,8 +34,10 @@ void Composer::compose_text(const Machine& m, Frame& f, std::uint64_t frame_no) 
   glyphs_.update(video.font());
   std::array<Colour, 16> colours;
   for (std::size_t i = 0; i < 16; ++i) colours[i] = terminal_colour(video.dac().reg(video.palette()[i]), caps_);
-  const bool blink_on = video.blink_enabled();
-  const bool blink_shown = (frame_no / blink_half_frames) % 2 == 0;
+  // The BIOS keeps the cursor's place for page 0 at 0x50 (column) and 0x51 (row).
+  const TextPhases phases = text_phases(video, m.bios_data()[bda_cursor_col], m.bios_data()[bda_cursor_row], frame_no);
+  const bool blink_on = phases.blink_enabled;
+  const bool blink_shown = phases.blink_shown;
   const int left = (f.width - min_columns) / 2;
   const int top = (f.height - min_rows) / 2;
   const std::uint8_t* mem = video.text_memory();
@@ -54,17 +55,15 @@ void Composer::compose_text(const Machine& m, Frame& f, std::uint64_t frame_no) 
       f.at(left + c, top + r) = cell;
     }
   }
-  if (video.cursor_visible()) {
-    // The BIOS keeps the cursor's place for page 0 at 0x50 (column) and 0x51 (row).
-    const int c = m.bios_data()[bda_cursor_col], r = m.bios_data()[bda_cursor_row];
-    if (c < min_columns && r < min_rows) {
-      cursor_seen_ = true;
-      if ((frame_no / cursor_half_frames) % 2 == 0) {
-        Cell& cell = f.at(left + c, top + r);
-        const std::uint8_t attr = mem[r * 160 + c * 2 + 1];
-        // The cursor is drawn in the cell's foreground colour, whatever the blink phase.
-        cell = make_cell(cell.ch, colours[attr & 0x0F], cell.bg, true);
-      }
+  // A terminal cell has no scan lines: every cursor shape the monitor shows is an underline.
+  if (phases.cursor_present) {
+    cursor_seen_ = true;
+    if (phases.cursor_on) {
+      const int c = phases.cursor_col, r = phases.cursor_row;
+      Cell& cell = f.at(left + c, top + r);
+      const std::uint8_t attr = mem[r * 160 + c * 2 + 1];
+      // The cursor is drawn in the cell's foreground colour, whatever the blink phase.
+      cell = make_cell(cell.ch, colours[attr & 0x0F], cell.bg, true);
     }
   }
 }
@@ -112,18 +111,21 @@ void Composer::compose_size_message(Frame& f) {
   const Colour black = terminal_colour_8bit(0, 0, 0, caps_);
   const int top = std::max(0, f.height / 2 - 1);
   for (int line = 0; line < 2 && top + line < f.height; ++line) {
-    std::string text = size_message_line(line, f.width, f.height);
+    // One cell a character, not a byte: "powiększ" is eight cells wide, not nine. Every character
+    // of the messages takes one column, so the count of characters is the width.
+    const std::string bytes = size_message_line(line, f.width, f.height);
+    std::u32string text;
+    for (std::size_t i = 0; i < bytes.size();) text += utf8::next_lenient(bytes, i);
     if (static_cast<int>(text.size()) > f.width) text.resize(static_cast<std::size_t>(f.width));
     const int left = (f.width - static_cast<int>(text.size())) / 2;
     for (std::size_t i = 0; i < text.size(); ++i)
-      f.at(left + static_cast<int>(i), top + line) = make_cell(static_cast<unsigned char>(text[i]), grey, black);
+      f.at(left + static_cast<int>(i), top + line) = make_cell(text[i], grey, black);
   }
 }
 
 std::uint64_t Composer::next_blink_change_us(std::uint64_t t_us) const {
-  const std::uint64_t frame_no = crt::frame_at(t_us);
-  const std::uint64_t period = cursor_seen_ ? cursor_half_frames : blink_half_frames;
-  return frame_start_us((frame_no / period + 1) * period);
+  const std::uint64_t next = next_phase_change_frame(crt::frame_at(t_us), blink_seen_, cursor_seen_);
+  return next == no_phase_change ? realtime::never : crt::frame_start_us(next);
 }
 
 }  // namespace machine::terminal

@@ -3,7 +3,8 @@
 //   Text mode: the 80x25 cells centred in the terminal, each glyph as its identity character,
 //   colours through the attribute palette and the DAC; attribute bit 7 blinks on the 32-frame
 //   period (16 frames shown, 16 drawn in the background colour); the cursor, where the shape
-//   shows one, as an underline blinking every 8 frames. The margins are black.
+//   shows one, as an underline blinking every 8 frames (machine/monitor.h decides the phases and
+//   whether a shape shows: a terminal cell has no scan lines). The margins are black.
 //   Mode 0x13: the 320x200 frame buffer as upper-half blocks (two pixels a cell), scaled to the
 //   largest 4:3 area that fits, each terminal pixel the mean colour of the pixels it covers.
 //   A terminal smaller than 80x25: a message saying so, until it is resized.

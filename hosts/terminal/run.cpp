@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <exception>
 #include <optional>
@@ -13,9 +12,16 @@
 #include "hosts/start/viewer_start.h"
 #include "hosts/terminal/terminal_options.h"
 #include "hosts/terminal/terminal_frontend.h"
-#include "machine/machine.h"
 
 namespace machine::terminal {
+
+std::string environment_help() {
+  return "  BROLIK_TRUECOLOR=1   24-bit colour; =0 the 256-colour palette (without it: what the\n"
+         "                       terminal says, through COLORTERM, terminfo or its answer)\n"
+         "  BROLIK_REPOSITION=1  the cursor placed before every character of uncertain width,\n"
+         "                       for terminals that draw some characters wider than others\n"
+         "  BROLIK_GRAPHICS=MODE as --graphics=MODE (which comes first)";
+}
 
 int run_in_terminal(const char* name, int (*program)(int, char**), int argc, char** argv, ProgramGlyphs glyphs,
                     std::optional<GraphicsRequest> graphics) {
@@ -26,10 +32,8 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
   } catch (const std::exception& e) {
     return report_failure(name, e);
   }
-  Machine pc_machine(*frontend);
-  pc_machine.set_calendar_base(static_cast<std::uint32_t>(std::time(nullptr)));
-  return run_program(
-      pc_machine, name, [&] { return program(argc, argv); }, [&] { frontend->finish(); });
+  return run_on_host(*frontend, host_calendar_time(), name, program, argc, argv,
+                     [&](int, const std::string*) { frontend->finish(); });
 }
 
 int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::string_view what,
@@ -46,8 +50,7 @@ int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::
     std::printf("%s\n", line.c_str());
     return 0;
   }
-  std::string help = std::string(what) + "\n\n" + terminal_options_help;
-  help.pop_back();  // the common start puts its own line ends after it
+  const std::string help = std::string(what) + "\n\n" + terminal_options_help + environment_help();
   const host::ViewerStart start = host::start_viewer(argc, argv, fallback_name, help);
   if (start.exit_status) return *start.exit_status;
   return run_in_terminal(start.name.c_str(), program, argc, argv, glyphs, graphics_request(options));

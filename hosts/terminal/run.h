@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "hosts/terminal/graphics_detect.h"
@@ -23,5 +24,8 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
 // `what` for --help), then run_in_terminal.
 int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::string_view what,
                          int (*program)(int, char**), ProgramGlyphs glyphs);
+
+// The environment variables the terminal frontend reads, as lines for a program's --help.
+std::string environment_help();
 
 }  // namespace machine::terminal

@@ -17,11 +17,15 @@ namespace machine::terminal {
 namespace {
 
 // Alternate screen, cursor hidden, bracketed paste on. And back: synchronized output ended (in
-// case a frame was cut), paste off, colours reset, cursor shown, main screen.
+// case a frame was cut), paste off, colours reset, the alternate screen blanked, cursor shown,
+// main screen.
 constexpr char enter_bytes[] = "\x1b[?1049h\x1b[?25l\x1b[?2004h";
 // CAN first: it ends an escape sequence that a frame's write left cut. Then the session's own
-// prefix (SignalRecord::leave_prefix), then these.
-constexpr char leave_bytes[] = "\x1b[?2026l\x1b[?2004l\x1b[0m\x1b[?25h\x1b[?1049l";
+// prefix (SignalRecord::leave_prefix), then these. The blanking is for tmux (3.3a): when the pane
+// changed size while the alternate screen was on, it gives the main screen back with the
+// alternate screen's drawn rows carried into it above the shell's lines, which move down; a blank
+// alternate screen carries nothing.
+constexpr char leave_bytes[] = "\x1b[?2026l\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
 
 constexpr int terminating_signals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};

@@ -12,11 +12,13 @@ struct DirtyRect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-// Shows a picture of 4 bytes a pixel in the canvas, of which only `changed` is put in anew (the
-// page reads it out of the module's memory).
+// Shows a picture of 4 bytes a pixel in the canvas at the next animation frame, of which only
+// `changed` (with what changed since the last frame) is put in anew; the page reads it out of the
+// module's memory then, so the picture must stay where it is.
 void page_present(const std::uint8_t* rgba, int width, int height, DirtyRect changed);
-// Hands control back to the browser for ms milliseconds (negative: until an input), or less: an
-// input wakes it early. The program's stack is kept meanwhile (ASYNCIFY).
+// Hands control back to the browser for ms milliseconds (negative: until an input), to the next
+// beat of its animation frames after them, or less: an input wakes it early. The program's stack
+// is kept meanwhile (ASYNCIFY).
 void page_sleep(double ms);
 // The speaker changed: the page's sound, suspended while silent, must run.
 void page_speaker_changed();

@@ -1,31 +1,27 @@
 #include "hosts/web/run.h"
 
-#include <exception>
+#include <string>
 
 #include "hosts/start/run_program.h"
 #include "hosts/web/page.h"
+#include "hosts/web/page_reading.h"
 #include "hosts/web/web_frontend.h"
-#include "machine/machine.h"
 
 namespace machine::web {
 
-int run_in_page(const char* name, Program program, int argc, char** argv) {
+int run_in_page(const PageProgram& p, int argc, char** argv) {
+  // As the native programs do: each missing or damaged file named, and the program run anyway.
+  if (p.reads_issue) tell_page_issue_file_problems(p.name);
   WebFrontend frontend;
-  Machine pc_machine(frontend);
-  pc_machine.set_calendar_base(page_calendar_time());
-  bool failed = false;
-  const int status = run_program(pc_machine, name, [&] {
-    try {
-      return program(argc, argv);
-    } catch (const std::exception& e) {
-      // The page shows it; run_program tells the console and gives the exit status.
-      failed = true;
-      page_failed(e.what());
-      throw;
-    }
-  });
-  if (!failed) page_ended(status);
-  return status;
+  if (p.reading) tell_page_at_key_waits(frontend, *p.reading);
+  return run_on_host(frontend, page_calendar_time(), p.name, p.program, argc, argv,
+                     [](int status, const std::string* failure) {
+                       // The page shows how it ended; run_program also tells the console a failure.
+                       if (failure)
+                         page_failed(*failure);
+                       else
+                         page_ended(status);
+                     });
 }
 
 }  // namespace machine::web

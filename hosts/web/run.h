@@ -1,13 +1,24 @@
 // A program's run in the page on the web frontend, as the executable's main calls it.
 #pragma once
 
+#include "hosts/start/run_program.h"
+#include "hosts/web/screen_text.h"
+
 namespace machine::web {
 
-using Program = int (*)(int, char**);
+using Program = machine::Program;
 
-// Runs `program` on a fresh machine (its calendar time the page's) and tells the page how it
+// What differs from program to program around its run in the page.
+struct PageProgram {
+  const char* name;             // for the console's messages
+  Program program;
+  const ScreenReading* reading;  // what the page's text layer reads the screen's codes as
+  bool reads_issue;             // whether it reads the issue's files (checked before it starts)
+};
+
+// Runs the program on a fresh machine (its calendar time the page's) and tells the page how it
 // ended: its end line with the exit status run_program gives, or the message of an error (which
-// also goes to the console, naming `name`).
-int run_in_page(const char* name, Program program, int argc, char** argv);
+// also goes to the console, naming it).
+int run_in_page(const PageProgram& p, int argc, char** argv);
 
 }  // namespace machine::web

@@ -1,16 +1,13 @@
 #include "hosts/web/web_frontend.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <span>
 #include <vector>
 
-#include "machine/codepage.h"
 #include "hosts/realtime/dom_codes.h"
 #include "hosts/web/page.h"
 #include "machine/machine.h"
-#include "machine/raster.h"
 
 namespace machine::web {
 
@@ -20,28 +17,6 @@ WebFrontend* page_frontend = nullptr;
 
 // A square wave at full scale is harsh: a tenth of it is a modest, speaker-like level.
 constexpr std::int16_t speaker_amplitude = 3277;
-
-// The bounding rectangle of the pixels that differ between two pictures of the same size (all of
-// `after` for pictures of different sizes).
-DirtyRect changed_rect(const Image& before, const Image& after) {
-  if (before.width != after.width || before.height != after.height) return {0, 0, after.width, after.height};
-  const auto row_bytes = static_cast<std::size_t>(after.width) * 4;
-  int top = after.height, bottom = -1, left = after.width, right = -1;
-  for (int y = 0; y < after.height; ++y) {
-    const std::uint8_t* a = &before.rgba[y * row_bytes];
-    const std::uint8_t* b = &after.rgba[y * row_bytes];
-    if (std::memcmp(a, b, row_bytes) == 0) continue;
-    top = std::min(top, y);
-    bottom = y;
-    int x0 = 0, x1 = after.width - 1;
-    while (std::memcmp(a + x0 * 4, b + x0 * 4, 4) == 0) ++x0;
-    while (std::memcmp(a + x1 * 4, b + x1 * 4, 4) == 0) --x1;
-    left = std::min(left, x0);
-    right = std::max(right, x1);
-  }
-  if (bottom < 0) return {};
-  return {left, top, right - left + 1, bottom - top + 1};
-}
 
 }  // namespace
 
@@ -73,39 +48,18 @@ void WebFrontend::pump(Machine& m, std::int64_t timeout_us) {
     batch.push_back(realtime::KeyEvent::typed(std::move(k.key)));
   }
   keys_.clear();
-  for (std::size_t i = 0; i < batch.size(); ++i) {
-    const realtime::KeyEvent* next = i + 1 < batch.size() ? &batch[i + 1] : nullptr;
-    // Alt+Enter's full screen is the page's, which must ask for it within the key's own event.
-    if (key_input_.feed(batch[i], next, m).took_next) ++i;
-  }
+  // Alt+Enter's full screen is the page's, which must ask for it within the key's own event.
+  key_input_.feed(batch, m);
 }
 
-bool WebFrontend::present(Machine& m) {
-  realtime::VisibleState now = realtime::visible_state(m);
-  if (now == shown_) return true;
-  Image picture = render(m);
-  const DirtyRect changed = changed_rect(picture_, picture);
-  if (changed.w > 0) page_present(picture.rgba.data(), picture.width, picture.height, changed);
-  picture_ = std::move(picture);
-  shown_ = std::move(now);
-  ++presents_;
-  return true;
-}
-
-std::uint64_t WebFrontend::next_wake_us(const Machine& m) const {
-  return realtime::next_phase_change_us(shown_, m.now_us());
+void WebFrontend::show(const Image& picture, const std::vector<bool>&, const PixelRect& changed) {
+  page_present(picture.rgba.data(), picture.width, picture.height, {changed.x, changed.y, changed.w, changed.h});
 }
 
 void WebFrontend::speaker_changed(Machine& m, std::uint32_t hz) {
   if (!timeline_) return;
   timeline_->add(m.now_us(), hz);
   page_speaker_changed();
-}
-
-void WebFrontend::console_output(Machine&, std::string_view bytes) {
-  const std::string text = codepage::console_text(bytes);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
 }
 
 void WebFrontend::open_audio(int sample_rate) { timeline_.emplace(sample_rate, speaker_amplitude); }

@@ -3,14 +3,17 @@
 //
 // A host of the real-time core (realtime_frontend.h), which keeps the time and decides when to
 // present. Sleeping hands control back to the browser (page_sleep, under ASYNCIFY) until the
-// wanted time or the next key, so an idle tab wakes only for a blink phase of what it shows.
+// first beat of the animation frames after the wanted time, or the next key, so an idle tab
+// wakes only for a blink phase of what it shows. The page puts the picture on screen only at its
+// animation frames, so a wait may end up to one frame before the browser's clock reaches it: the
+// program runs on to what that frame shows, and the tab wakes at most once a frame however short
+// the program's waits (an animation's steps of a few milliseconds, the retrace every 14 ms).
 // When the browser throttles a tab in the background, the core's clock forgives the lag on its
 // return: the program goes on from where it was, without replaying the frames it missed.
 //
-// Presenting. The frontend looks at what the monitor would show (visible_state.h) and, when it
-// changed, renders the raster (machine/raster.h) and hands it to the page with the rectangle of
-// pixels that differ from the picture before; the page puts only that into the canvas, so a blink
-// repaints a word, not the screen, and the browser scales the canvas to the page (page.js).
+// Presenting is the raster hosts' (raster_frontend.h): the picture goes to the page with the
+// rectangle of pixels drawn anew; the page puts only that into the canvas, so a blink repaints a
+// word, not the screen, and the browser scales the canvas to the page (page.js).
 //
 // Input. The page's keys come in through the module's exported functions (exports.cpp) while the
 // program sleeps. They are queued and handed to the machine at the next point where the program
@@ -24,7 +27,7 @@
 // page's audio callback drains; before the page has sound (it starts on the first key or click)
 // the speaker is silent.
 //
-// Console output goes to the browser's console as UTF-8.
+// Console output goes to standard output, which is the browser's console, as UTF-8.
 //
 // One page has one frontend: the exported functions reach the one that exists.
 #pragma once
@@ -34,14 +37,13 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hosts/realtime/hid_usage.h"
 #include "hosts/realtime/key_event.h"
 #include "hosts/realtime/key_input.h"
-#include "hosts/realtime/realtime_frontend.h"
+#include "hosts/realtime/raster_frontend.h"
 #include "hosts/realtime/tone_timeline.h"
-#include "hosts/realtime/visible_state.h"
-#include "machine/raster.h"
 
 namespace machine::web {
 
@@ -55,7 +57,7 @@ struct PageKey {
   std::string key;
 };
 
-class WebFrontend : public realtime::RealtimeFrontend {
+class WebFrontend : public realtime::RasterFrontend {
  public:
   WebFrontend();
   ~WebFrontend() override;
@@ -66,7 +68,6 @@ class WebFrontend : public realtime::RealtimeFrontend {
   static WebFrontend* of_page();
 
   void speaker_changed(Machine& m, std::uint32_t hz) override;
-  void console_output(Machine& m, std::string_view bytes) override;
 
   // The page's calls.
   void key(PageKey key) { keys_.push_back(std::move(key)); }
@@ -77,22 +78,19 @@ class WebFrontend : public realtime::RealtimeFrontend {
   // The next samples of the speaker; whether any of them sounds.
   bool fill_audio(std::int16_t* out, std::size_t n);
 
-  // Pictures handed to the page so far.
-  std::uint64_t presents() const { return presents_; }
-
  private:
   void pump(Machine& m, std::int64_t timeout_us) override;
-  bool present(Machine& m) override;
-  std::uint64_t next_wake_us(const Machine& m) const override;
+  void show(const Image& picture, const std::vector<bool>& changed_rows, const PixelRect& changed) override;
+  std::uint64_t run_ahead_us() const override { return animation_frame_us; }
+
+  // The browser's animation frame at 60 Hz, the common display's rate.
+  static constexpr std::uint64_t animation_frame_us = 16667;
 
   realtime::KeyInput key_input_;
-  realtime::VisibleState shown_;
-  Image picture_;  // the picture in the canvas
   std::deque<PageKey> keys_;
   std::bitset<hid::usage_count> down_;  // keys pressed and not yet released
   bool focus_lost_ = false;
   std::optional<realtime::ToneTimeline> timeline_;
-  std::uint64_t presents_ = 0;
 };
 
 }  // namespace machine::web

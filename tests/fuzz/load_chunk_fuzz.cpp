@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/headless_session.h"
 #include "tools/issue_format.h"
 #include "viewer/issue_files.h"
 
@@ -14,6 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   fuzz::write_file("brl1.dat", bytes);
 
+  // A run of its own: DOS gives the line buffer and takes it back at the end, and the buffer's
+  // pointers start empty, as a program's data does.
+  test::HeadlessSession s;
+  line_text = nullptr;
+  line_offsets = nullptr;
   const std::uint16_t count = load_chunk(0, chunk);
   const issue::IssueFile parsed = issue::parse_issue_file(bytes);
   if (chunk >= parsed.chunks.size()) {

@@ -52,6 +52,7 @@ struct Step {
   std::uint64_t frame;
   int cursor_col, cursor_row;
   std::vector<int> rows;  // the pixel rows reported changed
+  machine::PixelRect rect;  // the rectangle reported drawn anew
 };
 
 TEST(LiveRaster, DrawsAgainOnlyWhatChangedAndEqualsTheRaster) {
@@ -59,21 +60,21 @@ TEST(LiveRaster, DrawsAgainOnlyWhatChangedAndEqualsTheRaster) {
   pc::set_cursor_shape(0x2000);
   const std::uint8_t glyph[16] = {0x18, 0x3C, 0x66, 0xC3, 0xFF, 0xC3, 0xC3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const std::vector<Step> steps = {
-      {"the first look", [] { put_cell(3, 2, 'A', 0x1E); }, 0, 0, 0, all_rows(400)},
-      {"nothing changed", [] {}, 1, 0, 0, {}},
-      {"a character on row 5", [] { put_cell(70, 5, 0xC4, 0x07); }, 1, 0, 0, text_rows(5, 5)},
-      {"an attribute on row 24", [] { put_cell(0, 24, ' ', 0x40); }, 1, 0, 0, text_rows(24, 24)},
-      {"a character in colour 13 on row 13", [] { put_cell(29, 13, 'N', 0x0D); }, 1, 0, 0, text_rows(13, 13)},
-      {"the DAC register of colour 13", [] { set_dac(61, 10, 20, 30); }, 1, 0, 0, text_rows(13, 13)},
-      {"a blinking cell, shown", [] { put_cell(10, 8, 'B', 0x8F); }, 2, 0, 0, text_rows(8, 8)},
-      {"the blink's off phase", [] {}, 16, 0, 0, text_rows(8, 8)},
-      {"the blink's off phase still", [] {}, 20, 0, 0, {}},
-      {"the cursor shown on row 3", [] { pc::set_cursor_shape(0x0607); }, 32, 5, 3, all_rows(400)},
-      {"the cursor moved to row 7", [] {}, 33, 5, 7, joined(text_rows(3, 3), text_rows(7, 7))},
-      {"a glyph loaded", [&] { pc::load_user_font(glyph, 1, 'Z', 0, 16); }, 33, 5, 7, all_rows(400)},
-      {"mode 0x13", [] { pc::set_video_mode(0x13); }, 34, 0, 0, all_rows(200)},
-      {"one pixel on line 150", [] { pc::frame_buffer()[150 * 320 + 7] = 9; }, 35, 0, 0, {150}},
-      {"the DAC colour of nothing shown", [] { set_dac(200, 63, 0, 0); }, 36, 0, 0, {}},
+      {"the first look", [] { put_cell(3, 2, 'A', 0x1E); }, 0, 0, 0, all_rows(400), machine::PixelRect{0, 0, 720, 400}},
+      {"nothing changed", [] {}, 1, 0, 0, {}, machine::PixelRect{}},
+      {"a character on row 5", [] { put_cell(70, 5, 0xC4, 0x07); }, 1, 0, 0, text_rows(5, 5), machine::PixelRect{630, 80, 9, 16}},
+      {"an attribute on row 24", [] { put_cell(0, 24, ' ', 0x40); }, 1, 0, 0, text_rows(24, 24), machine::PixelRect{0, 384, 9, 16}},
+      {"a character in colour 13 on row 13", [] { put_cell(29, 13, 'N', 0x0D); }, 1, 0, 0, text_rows(13, 13), machine::PixelRect{261, 208, 9, 16}},
+      {"the DAC register of colour 13", [] { set_dac(61, 10, 20, 30); }, 1, 0, 0, text_rows(13, 13), machine::PixelRect{261, 208, 9, 16}},
+      {"a blinking cell, shown", [] { put_cell(10, 8, 'B', 0x8F); }, 2, 0, 0, text_rows(8, 8), machine::PixelRect{90, 128, 9, 16}},
+      {"the blink's off phase", [] {}, 16, 0, 0, text_rows(8, 8), machine::PixelRect{90, 128, 9, 16}},
+      {"the blink's off phase still", [] {}, 20, 0, 0, {}, machine::PixelRect{}},
+      {"the cursor shown on row 3", [] { pc::set_cursor_shape(0x0607); }, 32, 5, 3, all_rows(400), machine::PixelRect{0, 0, 720, 400}},
+      {"the cursor moved to row 7", [] {}, 33, 5, 7, joined(text_rows(3, 3), text_rows(7, 7)), machine::PixelRect{45, 48, 9, 80}},
+      {"a glyph loaded", [&] { pc::load_user_font(glyph, 1, 'Z', 0, 16); }, 33, 5, 7, all_rows(400), machine::PixelRect{0, 0, 720, 400}},
+      {"mode 0x13", [] { pc::set_video_mode(0x13); }, 34, 0, 0, all_rows(200), machine::PixelRect{0, 0, 320, 200}},
+      {"one pixel on line 150", [] { pc::frame_buffer()[150 * 320 + 7] = 9; }, 35, 0, 0, {150}, machine::PixelRect{7, 150, 1, 1}},
+      {"the DAC colour of nothing shown", [] { set_dac(200, 63, 0, 0); }, 36, 0, 0, {}, machine::PixelRect{}},
   };
   machine::LiveRaster raster;
   for (const Step& step : steps) {
@@ -89,6 +90,8 @@ TEST(LiveRaster, DrawsAgainOnlyWhatChangedAndEqualsTheRaster) {
       if (raster.changed_rows()[y]) rows.push_back(static_cast<int>(y));
     EXPECT_EQ(rows, step.rows) << step.what;
     EXPECT_EQ(any, !step.rows.empty()) << step.what;
+    const machine::PixelRect r = raster.changed_rect();
+    EXPECT_EQ(r, step.rect) << step.what << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
   }
 }
 

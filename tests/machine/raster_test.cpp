@@ -4,6 +4,7 @@
 
 #include "machine/raster.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/monitor_cases.h"
 
 namespace {
 
@@ -101,15 +102,41 @@ TEST(Raster, CursorShowsOnItsScanLinesEightFramesOnEightOff) {
 }
 
 TEST(Raster, CursorShapesOnASixteenLineCell) {
-  struct Case {
-    std::uint16_t shape;
-    int first, last;
-  };
-  const Case cases[] = {{0x0607, 13, 14}, {0x0B0C, 11, 12}, {0x000F, 0, 15}, {0x2000, 1, 0}, {0x2607, 1, 0}};
-  for (const Case& c : cases) {
-    machine::CursorLines lines = machine::cursor_lines(c.shape);
-    EXPECT_EQ(lines.first, c.first) << std::hex << c.shape;
-    EXPECT_EQ(lines.last, c.last) << std::hex << c.shape;
+  for (const test::CursorShapeCase& c : test::cursor_shape_cases) {
+    const machine::CursorLines lines = machine::cursor_lines(c.shape);
+    if (c.first > c.last) {
+      EXPECT_FALSE(lines.any()) << std::hex << c.shape << " " << c.why;
+      continue;
+    }
+    EXPECT_EQ(lines.first, c.first) << std::hex << c.shape << " " << c.why;
+    EXPECT_EQ(lines.last, c.last) << std::hex << c.shape << " " << c.why;
+  }
+}
+
+TEST(Raster, TheCursorsScanLinesAsTheTableHasThem) {
+  test::HeadlessSession s;
+  put_cell(4, 2, ' ', 0x0E);  // a blank in yellow: only the cursor lights dots
+  for (const test::CursorShapeCase& c : test::cursor_shape_cases) {
+    pc::set_cursor_shape(c.shape);
+    const Image img = render_at(s, 0, 4, 2);
+    for (int line = 0; line < 16; ++line) {
+      const bool lit = line >= c.first && line <= c.last;
+      EXPECT_EQ(img.rgb(4 * 9 + 3, 2 * 16 + line), lit ? 0xFFFF55u : 0u)
+          << std::hex << c.shape << std::dec << " line " << line << " " << c.why;
+    }
+  }
+}
+
+TEST(Raster, BlinkAndCursorPhasesAsTheTableHasThem) {
+  test::HeadlessSession s;
+  pc::load_user_font(test_glyph, 1, 'B', 0, 16);
+  put_cell(0, 0, 'B', 0x9C);  // blinking light red on blue
+  put_cell(1, 0, ' ', 0x0E);  // the cursor's cell
+  pc::set_cursor_shape(0x0B0C);
+  for (const test::PhaseCase& p : test::phase_cases) {
+    const Image img = render_at(s, p.frame, 1, 0);
+    EXPECT_EQ(img.rgb(3, 0), p.blink_shown ? 0xFF5555u : 0x0000AAu) << p.frame;
+    EXPECT_EQ(img.rgb(9 + 3, 11), p.cursor_on ? 0xFFFF55u : 0u) << p.frame;
   }
 }
 

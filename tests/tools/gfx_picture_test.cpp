@@ -253,6 +253,42 @@ Bytes png_with_adler_cut(std::size_t cut) {
   return out;
 }
 
+// A PNG with `extra` chunks put after its IHDR (the signature and IHDR take 33 bytes).
+Bytes with_chunks_after_header(const Bytes& png, const std::vector<Bytes>& extra) {
+  Bytes out(png.begin(), png.begin() + 33);
+  for (const Bytes& c : extra) out.insert(out.end(), c.begin(), c.end());
+  out.insert(out.end(), png.begin() + 33, png.end());
+  return out;
+}
+
+// What paint programs add (text, the pixel size, gamma, the colour space) changes nothing; an
+// unknown chunk that is marked critical is refused.
+TEST(GfxPicture, PngsWithAncillaryChunksAreRead) {
+  const Bytes plain = png_of(3, 2, 8, 0, {0, 10, 20, 30, 0, 40, 50, 60});
+  const tools::PngImage want = tools::decode_png(plain);
+  const Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'z', 'a', 'b', 'a'};
+  const Bytes phys = {0, 0, 0x0B, 0x13, 0, 0, 0x0B, 0x13, 1};
+  const Bytes gama = {0, 0, 0xB1, 0x8F};
+  const Bytes srgb = {0};
+  const Bytes with = with_chunks_after_header(
+      plain, {chunk("tEXt", text), chunk("pHYs", phys), chunk("gAMA", gama), chunk("sRGB", srgb)});
+  const tools::PngImage got = tools::decode_png(with);
+  EXPECT_EQ(got.width, want.width);
+  EXPECT_EQ(got.height, want.height);
+  EXPECT_EQ(got.pixels, want.pixels);
+
+  // And the Gfx file the tool writes from it is the plain one's.
+  EXPECT_EQ(tools::encode_gfx(tools::gfx_image_from_png(got), Packing::smaller, nullptr),
+            tools::encode_gfx(tools::gfx_image_from_png(want), Packing::smaller, nullptr));
+
+  try {
+    tools::decode_png(with_chunks_after_header(plain, {chunk("ABCD", {1})}));
+    ADD_FAILURE() << "an unknown critical chunk was accepted";
+  } catch (const PngError& e) {
+    EXPECT_STREQ(e.what(), "PNG chunk ABCD is critical and not known here");
+  }
+}
+
 TEST(GfxPicture, DamagedOrUnreadablePngsGiveAOneLineError) {
   const Bytes good = png_of(2, 1, 8, 0, {0, 1, 2});
   const Bytes adler_cut = png_with_adler_cut(4), adler_half = png_with_adler_cut(2);

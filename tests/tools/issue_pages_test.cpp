@@ -62,8 +62,10 @@ TEST(IssuePages, AnArticleHasItsTitleAuthorDescriptionAndText) {
   EXPECT_TRUE(has(html, "<p class=\"author\">Jeżyna</p>"));
   // The description's lines joined, their padding gone, an empty line left out.
   EXPECT_TRUE(has(html, "<p class=\"description\">Opis 0.1 drugi wiersz</p>"));
-  EXPECT_TRUE(has(html, "<pre>Tekst 0.1\n</pre>"));
+  EXPECT_TRUE(has(html, "<div class=\"text\">\n<p>Tekst 0.1</p>\n</div>"));
   EXPECT_TRUE(has(html, "href=\"../index.html\""));
+  // The same article on the magazine's screen.
+  EXPECT_TRUE(has(html, "<a href=\"../index.html#a=1.2\">"));
 }
 
 TEST(IssuePages, ArticlesLeadToTheirNeighboursAcrossSections) {
@@ -98,9 +100,64 @@ TEST(IssuePages, TextIsEscapedAndShownAsTheScreenShowsIt) {
   is.sections[0][0].description = {cp("<b>nie znacznik</b>"), "", ""};
   const auto pages = issue::text_pages(is);
   const std::string& html = page_named(pages, "s1-01.html").html;
-  EXPECT_TRUE(has(html, "<pre>a &lt; b &amp;&amp; c &gt; d &quot;cytat&quot;\nzażółć\n☺►\n\n</pre>"));
+  EXPECT_TRUE(has(html, "<p>a &lt; b &amp;&amp; c &gt; d &quot;cytat&quot;<br>\nzażółć<br>\n☺►</p>"));
   EXPECT_TRUE(has(html, "<p class=\"description\">&lt;b&gt;nie znacznik&lt;/b&gt;</p>"));
   EXPECT_FALSE(has(html, "<b>"));
+}
+
+// An article's text as a narrow screen can wrap it: each case one block of source lines, and the
+// HTML its text gives.
+TEST(IssuePages, ParagraphsFlowAndWhatTheTextLaysOutStays) {
+  const std::string wrapped(70, 'x');  // a line the next long word did not fit on (76 columns)
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string html;
+  };
+  const Case cases[] = {
+      {"a wrapped paragraph joins", {wrapped, "dalszy ciąg zdania."}, "<p>" + wrapped + " dalszy ciąg zdania.</p>"},
+      {"a line the next word fitted on ends there", {"Krótki wiersz,", "i drugi."},
+       "<p>Krótki wiersz,<br>\ni drugi.</p>"},
+      {"one-letter words moved down with the next", {std::string(68, 'x'), "w kolejce po pączki."},
+       "<p>" + std::string(68, 'x') + " w kolejce po pączki.</p>"},
+      {"a number moved down with its unit", {std::string(70, 'x'), "507 KB pamięci."},
+       "<p>" + std::string(70, 'x') + " 507 KB pamięci.</p>"},
+      {"list items, continuations joined", {"1. Pierwszy krok", "   i jego reszta.", "2. Drugi krok."},
+       "<ul class=\"lines\">\n<li>1. Pierwszy krok i jego reszta.</li>\n<li>2. Drugi krok.</li>\n</ul>"},
+      {"a list set in as a whole", {"   - pecet,", "   - 486 dla tych, którzy", "     chcieli."},
+       "<ul class=\"lines\">\n<li>- pecet,</li>\n<li>- 486 dla tych, którzy chcieli.</li>\n</ul>"},
+      {"dialogue and interview turns", {"- Sprawa? - zapytałem.", "- Tak.", "K: Skąd?", "Cichy: Z pracowni."},
+       "<ul class=\"lines\">\n<li>- Sprawa? - zapytałem.</li>\n<li>- Tak.</li>\n<li>K: Skąd?</li>\n"
+       "<li>Cichy: Z pracowni.</li>\n</ul>"},
+      {"a paragraph before a list", {"Procedura:", "1. Zapisać."},
+       "<p>Procedura:</p>\n<ul class=\"lines\">\n<li>1. Zapisać.</li>\n</ul>"},
+      {"columns stay", {"   Komputery ........ 30", "   Bez problemu ..... 24"},
+       "<pre>   Komputery ........ 30\n   Bez problemu ..... 24\n</pre>"},
+      {"a table with gaps stays", {"Nazwa      Rok", "Kret       1999"}, "<pre>Nazwa      Rok\nKret       1999\n</pre>"},
+      {"a drawing stays", {"+--+--+", "|##|  |"}, "<pre>+--+--+\n|##|  |\n</pre>"},
+      {"lines set in otherwise stay", {"Wiersz", "    wcięty"}, "<pre>Wiersz\n    wcięty\n</pre>"},
+      {"a title centred by hand", {std::string(20, ' ') + "Trzeci przypadek Inspektora Bajta"},
+       "<p class=\"centred\">Trzeci przypadek Inspektora Bajta</p>"},
+      {"a signature at the right",
+       {std::string(60, ' ') + "Zgred", std::string(34, ' ') + "(zegar sprawdzony, bateria wymieniona)"},
+       "<p class=\"right\">Zgred<br>\n(zegar sprawdzony, bateria wymieniona)</p>"},
+  };
+  for (const Case& c : cases) {
+    issue::Issue is = small_issue();
+    is.sections[0][0].text.clear();
+    for (const std::string& line : c.lines) is.sections[0][0].text.push_back(cp(line.c_str()));
+    const auto pages = issue::text_pages(is);
+    const std::string& html = page_named(pages, "s1-01.html").html;
+    EXPECT_TRUE(has(html, "<div class=\"text\">\n" + c.html + "\n</div>")) << c.what << "\n" << html;
+  }
+}
+
+TEST(IssuePages, EmptyLinesPartTheBlocks) {
+  issue::Issue is = small_issue();
+  is.sections[0][0].text = {cp("Pierwszy."), "", "   ", cp("Drugi.")};
+  const auto pages = issue::text_pages(is);
+  const std::string& html = page_named(pages, "s1-01.html").html;
+  EXPECT_TRUE(has(html, "<div class=\"text\">\n<p>Pierwszy.</p>\n<p>Drugi.</p>\n</div>"));
 }
 
 TEST(IssuePages, AnEmptyDescriptionGivesNoParagraph) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/pc.h"
+#include "tests/support/headless_session.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/issue_files.h"
 
@@ -41,9 +43,9 @@ std::string line(std::size_t i) { return line_text + line_offsets[i]; }
 class LoadChunk : public ::testing::Test {
  protected:
   void TearDown() override {
-    std::free(line_text);
+    pc::mem_free(line_text);
     line_text = nullptr;
-    std::free(line_offsets);
+    pc::mem_free(line_offsets);
     line_offsets = nullptr;
   }
 
@@ -59,6 +61,7 @@ class LoadChunk : public ::testing::Test {
   }
 
   test::TempDir dir_{true};
+  test::HeadlessSession session_;  // the PC whose DOS the buffer comes from
 };
 
 TEST_F(LoadChunk, LoadsChunkZeroAndIndexesItsLines) {

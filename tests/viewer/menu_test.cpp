@@ -63,6 +63,26 @@ TEST_F(MainMenu, NavigationStopsAtTheEndsWithoutWrapping) {
   }
 }
 
+// PgUp from inside a longer section: the section before with its first article selected, its
+// description below, and nothing of the longer list left; the screen is the one PgDn showed
+// when it first came to that section.
+TEST_F(MainMenu, PgUpGoesToTheFirstArticleOfTheSectionBefore) {
+  run("PgDn PgDn PgDn PgDn Down Down Down PgUp");
+  std::vector<machine::headless::Snapshot> rests;
+  for (const auto& s : session->frontend.snapshots())
+    if (s.why == "rest" && !asks(s)) rests.push_back(s);
+  ASSERT_EQ(rests.size(), 9u);
+  const Selection before = selection(rests[7]), after = selection(rests[8]);
+  EXPECT_EQ(before.section, 4);
+  EXPECT_EQ(before.position, 3);
+  EXPECT_EQ(after.section, 3);
+  EXPECT_EQ(after.position, 0);
+  for (int r = 0; r < 25; ++r) {
+    EXPECT_EQ(rests[8].text[r], rests[3].text[r]) << "row " << r;
+    EXPECT_EQ(rests[8].attr[r], rests[3].attr[r]) << "row " << r;
+  }
+}
+
 TEST_F(MainMenu, LettersActLikeTheKeysWithTheirCodes) {
   // P is 80 (Down), H 72 (Up), O 79 (End), G 71 (Home), Q 81 (PgDn), I 73 (PgUp).
   run("\"P\" \"P\" \"H\" \"O\" \"G\" \"Q\" \"I\"");

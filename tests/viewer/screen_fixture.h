@@ -16,6 +16,7 @@
 
 #include "kit/cells.h"
 #include "kit/palette.h"
+#include "machine/pc.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
@@ -69,10 +70,12 @@ class ViewerScreens : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (session) after_main();
-    std::free(line_text);
+    if (session) {
+      after_main();
+      pc::mem_free(line_text);
+      pc::mem_free(line_offsets);
+    }
     line_text = nullptr;
-    std::free(line_offsets);
     line_offsets = nullptr;
     session.reset();
     dir_.reset();

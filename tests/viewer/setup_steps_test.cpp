@@ -93,9 +93,8 @@ TEST(SetupSteps, ShutdownFreesTheLineBufferWhenThereIsOneAndSetsTextMode) {
     before_main();  // the Polish glyphs differ from the ROM font
     startup();
     put_string(0, 0, "left over");
-    std::free(line_text);  // whatever an earlier test left
+    // Whatever an earlier test left went back to DOS when its session ended.
     line_text = nullptr;
-    std::free(line_offsets);
     line_offsets = nullptr;
     if (loaded) {
       ASSERT_EQ(load_chunk(0, 0), 2);

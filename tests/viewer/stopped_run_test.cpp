@@ -1,9 +1,11 @@
-// A run that ends while a screen waits for a key (the script used up, Ctrl-C) gives back all it
-// holds and leaves the screen as it was. Under the sanitizers a leak fails the test binary; here
-// the test also sees that nothing was drawn on the way out and that no global still holds memory.
+// A run that ends while a screen waits for a key (the script used up, Ctrl-C) leaves what it holds
+// to DOS, which takes it all back when the run ends, and the screen as it was. Under the
+// sanitizers a leak fails the test binary (an allocation that went past DOS); here the test also
+// sees that the program's memory was DOS's to take back and that nothing was drawn on the way out.
 #include <array>
 
 #include "kit/dialogs.h"
+#include "machine/machine.h"
 #include "tests/viewer/screen_fixture.h"
 #include "viewer/game/game.h"
 #include "viewer/screens.h"
@@ -18,8 +20,8 @@ struct Case {
 
 class StoppedRun : public test::ViewerScreens, public ::testing::WithParamInterface<Case> {
  protected:
-  // Runs the whole viewer and gives the text memory as the run left it and as it was at the last rest.
-  void run_whole_viewer() {
+  // Runs the whole viewer until the script stops it; returns how many blocks DOS held then.
+  std::size_t run_whole_viewer() {
     start(GetParam().script);
     after_main();  // run_viewer sets the viewer up itself
     char arg0[] = "viewer";
@@ -34,21 +36,25 @@ class StoppedRun : public test::ViewerScreens, public ::testing::WithParamInterf
     }
     EXPECT_EQ(broken, GetParam().broken);
     EXPECT_EQ(stopped, !GetParam().broken);
-    before_main();  // for TearDown's after_main
+    return session->machine.dos_process().blocks_held();
   }
 };
 
-TEST_P(StoppedRun, LeavesNothingAllocatedAndTheScreenAsItWas) {
-  run_whole_viewer();
-  EXPECT_EQ(line_text, nullptr);
-  EXPECT_EQ(line_offsets, nullptr);
-  EXPECT_EQ(game_window, nullptr);
-  // The last rest showed the screen the run ended on; freeing drew nothing over it.
+TEST_P(StoppedRun, LeavesItsMemoryToDosAndTheScreenAsItWas) {
+  const std::size_t held = run_whole_viewer();
+  // The screen palette's buffer, the line buffer and what the screen waited in: all DOS's.
+  EXPECT_GE(held, 3u);
+  EXPECT_EQ(session->machine.dos_process().files_open(), 0u);
+  // The run is over: DOS ends the program, as the session's end does.
+  session->machine.dos_process().end();
+  EXPECT_EQ(session->machine.dos_process().blocks_held(), 0u);
+  // The last rest showed the screen the run ended on; taking the memory back drew nothing over it.
   ASSERT_GE(snaps(), 1u);
   const machine::headless::Snapshot& last = snap(snaps() - 1);
   for (int r = 0; r < 25; ++r) {
     EXPECT_EQ(last.text[static_cast<std::size_t>(r)], session->row(r)) << "row " << r;
   }
+  before_main();  // a program's fresh data, for TearDown's after_main
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StoppedRun,

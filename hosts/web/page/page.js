@@ -9,7 +9,8 @@
 //
 // Loaded before the module's script, which reads the `Module` object made here. What differs from
 // program to program is said by the page's <body>: data-files (the files the program reads from
-// its current folder), data-ended and data-broken (its end lines, after Esc and after Ctrl+Break).
+// its current folder), data-ended and data-broken (its end lines, after Esc and after Ctrl+Break),
+// data-article-links (the page takes #a=S.P links to the magazine's articles).
 'use strict';
 
 (function () {
@@ -22,7 +23,8 @@
   // What the tests and the benchmark read: the page's own account of itself.
   const state = {
     ready: false,       // the module is running and takes keys
-    presents: 0,
+    presents: 0,        // pictures put into the canvas
+    wakes: 0,           // times the module's program was woken from a sleep
     firstFrameMs: null, // performance.now() at the first picture
     ended: null,        // the program's exit status, once it has ended
     endedMs: null,
@@ -30,6 +32,8 @@
     lastKeyMs: null,    // performance.now() at the last key press handed in
     audio: 'off',       // off, running, suspended
     soundBuffers: 0,    // buffers of samples that held a sound
+    fileProblems: [],   // what is wrong with the program's files, as the page shows it
+    announced: [],      // what the text layer last announced
   };
   window.brolik = state;
 
@@ -53,43 +57,118 @@
 
   function fail(message) {
     if (state.error !== null) return;
+    drawNow();
     state.error = String(message);
-    // Opened as a file, the browser refuses to load the module: say what to do instead.
-    const hint = location.protocol === 'file:'
-      ? ' Otwórz stronę przez serwer WWW (na przykład ./run --web), nie jako plik.' : '';
-    showLine('Błąd: ' + state.error + hint, true, true);
+    if (location.protocol === 'file:') {
+      openedAsFile();
+      return;
+    }
+    showLine('Błąd: ' + state.error, true, true);
+  }
+
+  // Opened as a file, the browser refuses to load the module: say how to serve the folder, and
+  // lead to the text pages, which need no server. A reload would not help.
+  function openedAsFile() {
+    const folder = decodeURIComponent(location.pathname.replace(/\/[^/]*$/, '')) || '.';
+    status.textContent = '';
+    const line = document.createElement('p');
+    line.className = 'error';
+    line.textContent = 'Błąd: ' + state.error + ' Przeglądarka nie uruchamia programu z pliku. ' +
+      'Otwórz stronę przez serwer WWW, na przykład: python3 -m http.server 8000 --bind 127.0.0.1 ' +
+      '--directory "' + folder + '", a potem adres http://127.0.0.1:8000/ (w katalogu źródeł: ./run --web). ' +
+      'Bez serwera działa ';
+    const text = document.createElement('a');
+    text.href = 'text/index.html';
+    text.textContent = 'wersja tekstowa';
+    line.appendChild(text);
+    line.appendChild(document.createTextNode('.'));
+    status.appendChild(line);
+    status.hidden = false;
+  }
+
+  // What is wrong with the program's files, one line each as the native programs say it; the
+  // program runs on, as it does there.
+  function fileProblem(text) {
+    state.fileProblems.push(text);
+    if (state.fileProblems.length === 1) status.textContent = '';
+    const line = document.createElement('p');
+    line.className = 'error';
+    line.textContent = text;
+    status.appendChild(line);
+    status.hidden = false;
   }
 
   // --- Picture ------------------------------------------------------------------------------
 
-  // The canvas holds the picture at its own size (720x400, or 320x200 in mode 0x13); the page
-  // shows it scaled by a whole number of device pixels where it fits at least once, centred on
-  // black, and scaled down to fit (keeping its shape) where it does not.
+  // The canvas holds the picture at its own size (720x400, or 320x200 in mode 0x13). With a mouse
+  // the page shows it scaled by a whole number of device pixels where it fits at least once,
+  // centred on black, and scaled down to fit (keeping its shape) where it does not. Under a finger
+  // (a phone, a tablet) it fills the room it has, to a whole number of device pixels so that the
+  // browser's nearest-pixel scaling keeps the letters sharp.
+  const coarse = window.matchMedia('(pointer: coarse)');
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const room_w = stage.clientWidth * ratio, room_h = stage.clientHeight * ratio;
     const w = canvas.width, h = canvas.height;
-    let scale = Math.floor(Math.min(room_w / w, room_h / h));
-    if (scale < 1) scale = Math.min(room_w / w, room_h / h);
-    canvas.style.width = (w * scale / ratio) + 'px';
-    canvas.style.height = (h * scale / ratio) + 'px';
+    const fits = Math.min(room_w / w, room_h / h);
+    let scale = Math.floor(fits);
+    if (scale < 1 || coarse.matches) scale = fits;
+    canvas.style.width = (Math.floor(w * scale) / ratio) + 'px';
+    canvas.style.height = (Math.floor(h * scale) / ratio) + 'px';
   }
   window.addEventListener('resize', fit);
   new ResizeObserver(fit).observe(stage);
+  coarse.addEventListener('change', fit);
 
-  // Only the rectangle that changed is put in: the browser paints no more than that again.
+  // The module hands over each picture with the rectangle that changed in it; the picture goes
+  // into the canvas at the next animation frame, once, with every rectangle since the last one,
+  // and only that is put in: the browser paints no more than that again. The module keeps one
+  // picture, so the view of it is made again only when it moved or the module's memory grew
+  // (which detaches the old view).
+  let image = null, imageAt = 0, dirty = null, drawing = null;
   function present(pixels, width, height, x, y, w, h) {
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      fit();
-      x = 0; y = 0; w = width; h = height;
+    if (!image || imageAt !== pixels || image.width !== width || image.height !== height) {
+      image = null;
+      imageAt = pixels;
+      dirty = { x: 0, y: 0, w: width, h: height, width, height };
+    } else if (dirty === null) {
+      dirty = { x, y, w, h, width, height };
+    } else {
+      const right = Math.max(dirty.x + dirty.w, x + w), bottom = Math.max(dirty.y + dirty.h, y + h);
+      dirty.x = Math.min(dirty.x, x);
+      dirty.y = Math.min(dirty.y, y);
+      dirty.w = right - dirty.x;
+      dirty.h = bottom - dirty.y;
     }
-    // The module's memory may grow (and move) between two presents: take the view afresh.
-    const rgba = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4);
-    context.putImageData(new ImageData(rgba, width, height), 0, 0, x, y, w, h);
+    if (drawing === null) drawing = requestAnimationFrame(draw);
+  }
+
+  // The program has ended: its picture goes in now, while the module still holds it.
+  function drawNow() {
+    if (drawing === null) return;
+    cancelAnimationFrame(drawing);
+    draw(performance.now());
+  }
+
+  function draw(frameTime) {
+    drawing = null;
+    beatMs = frameTime;
+    const d = dirty;
+    dirty = null;
+    if (d === null) return;
+    if (canvas.width !== d.width || canvas.height !== d.height) {
+      canvas.width = d.width;
+      canvas.height = d.height;
+      fit();
+      d.x = 0; d.y = 0; d.w = d.width; d.h = d.height;
+    }
+    if (!image || image.data.buffer !== Module.HEAPU8.buffer) {
+      image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, imageAt, d.width * d.height * 4),
+                            d.width, d.height);
+    }
+    context.putImageData(image, 0, 0, d.x, d.y, d.w, d.h);
     if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
-    ++state.presents;
+    if (++state.presents === 1) afterFirstPicture();
   }
 
   function toggleFullscreen() {
@@ -109,12 +188,23 @@
   let wakeUp = null;
   let timer = null;
 
-  // Resolves after ms milliseconds (never, for a negative ms) or at the next input, whichever
-  // comes first.
+  // The animation frames' beat: 60 a second from the last frame a picture went in at (the first,
+  // until then, at the page's start).
+  const frameMs = 1000 / 60;
+  let beatMs = 0;
+
+  // Resolves at the first beat of the animation frames after ms milliseconds (never, for a
+  // negative ms) or at the next input, whichever comes first: the module's pictures go on screen
+  // only at animation frames, so the program need not run between them, and however short its
+  // waits it is woken at most once a frame. A timer, not an animation frame, wakes it: a frame
+  // asked for costs the browser a pass over the page even when nothing is drawn.
   function sleep(ms) {
     return new Promise((resolve) => {
       wakeUp = resolve;
-      if (ms >= 0) timer = setTimeout(wake, ms);
+      if (ms < 0) return;
+      const now = performance.now();
+      const at = beatMs + Math.ceil((now + ms - beatMs) / frameMs) * frameMs;
+      timer = setTimeout(wake, Math.max(0, at - now));
     });
   }
 
@@ -123,7 +213,10 @@
     timer = null;
     const resolve = wakeUp;
     wakeUp = null;
-    if (resolve) resolve();
+    if (resolve) {
+      ++state.wakes;
+      resolve();
+    }
   }
 
   // --- Keys ---------------------------------------------------------------------------------
@@ -144,26 +237,100 @@
     return false;
   }
 
+  // One key to the module, through the one path every key takes: the module queues it, and the
+  // program, asleep until an input, is woken to take it.
+  function sendKey(down, repeat, mods, code, name) {
+    if (!state.ready || state.ended !== null) return;
+    if (down) state.lastKeyMs = performance.now();
+    Module.ccall('brolik_key', null, ['number', 'number', 'number', 'string', 'string'],
+                 [down ? 1 : 0, repeat ? 1 : 0, mods, code, name]);
+    wake();
+  }
+
+  // A key pressed and let go, as the page's own keys and links type them.
+  function typeKey(code, name) {
+    startSound();
+    sendKey(true, false, 0, code, name);
+    sendKey(false, false, 0, code, name);
+  }
+
   function key(e, down) {
     if (!state.ready || state.ended !== null) return;
     if (browserKeeps(e)) return;
     e.preventDefault();
     if (down && e.code === 'Enter' && e.altKey && !e.repeat) toggleFullscreen();
-    if (down) state.lastKeyMs = performance.now();
-    Module.ccall('brolik_key', null, ['number', 'number', 'number', 'string', 'string'],
-                 [down ? 1 : 0, e.repeat ? 1 : 0, modifierBits(e), e.code, e.key]);
-    wake();
+    sendKey(down, e.repeat, modifierBits(e), e.code, e.key);
   }
   canvas.addEventListener('keydown', (e) => { startSound(); key(e, true); });
   canvas.addEventListener('keyup', (e) => key(e, false));
   canvas.addEventListener('mousedown', () => { startSound(); canvas.focus(); });
-  canvas.addEventListener('touchstart', () => { startSound(); canvas.focus(); }, { passive: true });
   // Keys held while the canvas loses focus are never released to the machine: let it know.
   canvas.addEventListener('blur', () => {
     if (!state.ready || state.ended !== null) return;
     Module.ccall('brolik_focus_lost', null, [], []);
     wake();
   });
+
+  // --- Touch --------------------------------------------------------------------------------
+
+  // A finger on the canvas: a swipe types the arrow of its direction, a tap types Enter. The
+  // canvas keeps the page from scrolling or zooming under it (page.css, and here for browsers
+  // that ignore touch-action).
+  let touchStart = null;
+  canvas.addEventListener('touchstart', (e) => {
+    startSound();
+    canvas.focus();
+    const t = e.changedTouches[0];
+    touchStart = e.touches.length === 1 ? { x: t.clientX, y: t.clientY } : null;
+    e.preventDefault();
+  }, { passive: false });
+  canvas.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+  canvas.addEventListener('touchcancel', () => { touchStart = null; });
+  canvas.addEventListener('touchend', (e) => {
+    e.preventDefault();
+    if (!touchStart) return;
+    const t = e.changedTouches[0];
+    const dx = t.clientX - touchStart.x, dy = t.clientY - touchStart.y;
+    touchStart = null;
+    // A swipe is a move of a sixteenth of the canvas's width, and at least 24 CSS pixels.
+    const least = Math.max(24, canvas.clientWidth / 16);
+    if (Math.max(Math.abs(dx), Math.abs(dy)) < least) {
+      typeKey('Enter', 'Enter');
+    } else if (Math.abs(dx) > Math.abs(dy)) {
+      typeKey(dx > 0 ? 'ArrowRight' : 'ArrowLeft', dx > 0 ? 'ArrowRight' : 'ArrowLeft');
+    } else {
+      typeKey(dy > 0 ? 'ArrowDown' : 'ArrowUp', dy > 0 ? 'ArrowDown' : 'ArrowUp');
+    }
+  }, { passive: false });
+
+  // The on-screen keys (shown under a finger, page.css): each button names its key by
+  // data-code and data-key, pressed while the finger is on it. Activated from the keyboard or a
+  // screen reader (a click with no pointer), it types its key once.
+  const keyBar = document.getElementById('keys');
+  if (keyBar) {
+    for (const button of keyBar.querySelectorAll('button[data-code]')) {
+      const code = button.dataset.code, name = button.dataset.key;
+      let held = false;
+      const release = () => {
+        if (!held) return;
+        held = false;
+        sendKey(false, false, 0, code, name);
+      };
+      button.addEventListener('pointerdown', (e) => {
+        e.preventDefault();  // the canvas keeps the keyboard
+        startSound();
+        if (held) return;
+        held = true;
+        button.setPointerCapture(e.pointerId);
+        sendKey(true, false, 0, code, name);
+      });
+      button.addEventListener('pointerup', release);
+      button.addEventListener('pointercancel', release);
+      button.addEventListener('lostpointercapture', release);
+      button.addEventListener('click', (e) => { if (e.detail === 0) typeKey(code, name); });
+      button.addEventListener('contextmenu', (e) => e.preventDefault());
+    }
+  }
 
   // --- Sound --------------------------------------------------------------------------------
 
@@ -224,6 +391,7 @@
   // --- The end ------------------------------------------------------------------------------
 
   function ended(exitStatus) {
+    drawNow();
     state.ended = exitStatus;
     state.endedMs = performance.now();
     if (audio) {
@@ -233,6 +401,118 @@
     }
     audio = null;
     showLine(exitStatus === 130 ? program.broken : program.ended, true, false);
+  }
+
+  // --- The text layer -----------------------------------------------------------------------
+
+  // A screen reader does not see the canvas: a visually hidden copy of the text screen, row by
+  // row, stands beside it, taken each time the program waits for a key (not at every frame). Of
+  // what changed, the new lines and the newly selected entries (a bar in a colour the screen has
+  // little of, like the menu's) are announced.
+  const mirror = document.getElementById('screen-text');
+  const announcer = document.getElementById('announce');
+  let read = null;  // the screen as last read: its lines and selected entries
+
+  const spoken = (cells) => cells.join('').replace(/\s+/g, ' ').trim();
+
+  function selections(rows, attributes) {
+    const count = new Array(8).fill(0);
+    for (const a of attributes) ++count[(a >> 4) & 7];
+    const usual = count.indexOf(Math.max(...count));
+    const found = [];
+    rows.forEach((cells, row) => {
+      let start = -1;
+      for (let col = 0; col <= cells.length; ++col) {
+        const marked = col < cells.length && ((attributes[row * 80 + col] >> 4) & 7) !== usual;
+        if (marked && start < 0) start = col;
+        if (!marked && start >= 0) {
+          // A whole row in another colour is a status line, not a choice.
+          const text = spoken(cells.slice(start, col));
+          if (col - start < cells.length && text !== '') found.push(row + ':' + text);
+          start = -1;
+        }
+      }
+    });
+    return found;
+  }
+
+  // The screen as the module read it: each time the program waits for a key (`waiting`), or once
+  // a screen it polls over has settled.
+  function screenRead(text, attributes, waiting) {
+    const rows = text === '' ? [] : text.split('\n').slice(0, 25).map((line) => Array.from(line));
+    const lines = rows.map(spoken);
+    const chosen = selections(rows, attributes);
+    if (mirror) {
+      while (mirror.children.length < 25) mirror.appendChild(document.createElement('div'));
+      for (let i = 0; i < 25; ++i) {
+        const line = lines[i] || '';
+        if (mirror.children[i].textContent !== line) mirror.children[i].textContent = line;
+      }
+    }
+    const before = new Map();
+    for (const line of read ? read.lines : []) before.set(line, (before.get(line) || 0) + 1);
+    const fresh = lines.filter((line) => {
+      if (line === '') return false;
+      const n = before.get(line) || 0;
+      if (n > 0) before.set(line, n - 1);
+      return n === 0;
+    });
+    const was = new Set(read ? read.chosen : []);
+    const news = chosen.filter((c) => !was.has(c)).map((c) => 'Zaznaczone: ' + c.slice(c.indexOf(':') + 1));
+    read = { lines, chosen };
+    const said = news.concat(fresh);
+    if (said.length > 0 && announcer) {
+      announcer.textContent = '';
+      for (const line of said) {
+        const p = document.createElement('p');
+        p.textContent = line;
+        announcer.appendChild(p);
+      }
+      state.announced = said;
+    }
+    if (waiting && linkKeys.length > 0 && linkStarted) setTimeout(typeLinkKey, 0);
+  }
+
+  // --- Links into the magazine --------------------------------------------------------------
+
+  // #a=S.P in the address opens article P of section S (both from 1) on the screen, by typing
+  // the keys a reader would: any key past the title, PgDn to the section, Down to the article,
+  // Enter; one key each time the program waits for one. A new link starts the magazine again.
+  function keysOfLink(hash) {
+    const m = program.articleLinks !== undefined && /^#a=([1-8])\.([1-9][0-9]?)$/.exec(hash);
+    if (!m) return [];
+    const keys = [['Space', ' ']];
+    for (let i = 1; i < Number(m[1]); ++i) keys.push(['PageDown', 'PageDown']);
+    for (let i = 1; i < Number(m[2]); ++i) keys.push(['ArrowDown', 'ArrowDown']);
+    keys.push(['Enter', 'Enter']);
+    return keys;
+  }
+  const linkKeys = keysOfLink(location.hash);
+  let linkStarted = false;
+  function typeLinkKey() {
+    const next = linkKeys.shift();
+    if (next) typeKey(next[0], next[1]);
+  }
+  window.addEventListener('hashchange', () => {
+    if (keysOfLink(location.hash).length > 0) location.reload();
+  });
+
+  // --- Offline ------------------------------------------------------------------------------
+
+  // The site's service worker (sw.js, made by the build) keeps the whole site for a visit with no
+  // network. Registered after the first picture, so that it never slows the first one.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+
+  // What follows the first picture put into the canvas: a link's first key, the service worker.
+  function afterFirstPicture() {
+    if (linkKeys.length > 0) {
+      linkStarted = true;
+      setTimeout(typeLinkKey, 0);
+    }
+    registerWorker();
   }
 
   // --- The module ---------------------------------------------------------------------------
@@ -258,7 +538,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail(what),
-    page: { present, sleep, speakerChanged, calendarTime, ended, fail },
+    page: { present, sleep, speakerChanged, calendarTime, ended, fail, screenRead, fileProblem },
   };
   window.addEventListener('error', (e) => fail(e.message));
   // A page opened as a file may not fetch its module (some browsers do not even report it).

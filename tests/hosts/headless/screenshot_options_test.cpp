@@ -40,6 +40,16 @@ TEST(ScreenshotOptions, ReadsEveryOption) {
 
 // A number out of range is told by name; it used to wrap (4294967296 as x = 0, a signed overflow
 // for x + w past 2^31).
+TEST(ScreenshotOptions, TwoDashesEndTheOptions) {
+  std::string message;
+  auto o = tools::parse_screenshot_options(words("--scale 2 -- --preview --crop"), message);
+  ASSERT_TRUE(o) << message;
+  EXPECT_FALSE(o->preview);
+  EXPECT_EQ(o->scale, 2);
+  EXPECT_EQ(o->paths, (std::vector<std::string>{"--preview", "--crop"}));
+  EXPECT_FALSE(tools::parse_screenshot_options(words("-- a b c"), message));  // three files
+}
+
 TEST(ScreenshotOptions, RefusesNumbersOutOfRangeSayingSo) {
   struct Case {
     const char* line;

@@ -20,14 +20,19 @@ struct Result {
   std::string err;
 };
 
-Result run(std::vector<std::string> args) {
+// A program that never asks for a key: only the time limit ends its run.
+int wait_for_ever(int, char**) {
+  for (;;) pc::delay(1000);
+}
+
+Result run(std::vector<std::string> args, tools::Program program = read_one_key) {
   args.insert(args.begin(), "runner");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int status = tools::run_script_command("runner", read_one_key, static_cast<int>(args.size()), argv.data());
+  int status = tools::run_script_command("runner", program, static_cast<int>(args.size()), argv.data());
   testing::internal::GetCapturedStdout();
   return {status, testing::internal::GetCapturedStderr()};
 }
@@ -67,6 +72,27 @@ TEST(ScriptRunner, RefusesNumbersOutOfRange) {
   }
   EXPECT_EQ(run({"--max-ms", "1000000000000", "--time", "4294967295", script}).status, 0);
   EXPECT_EQ(run({"--max-ms", "-1", script}).status, 2);  // not a number: a wrong command line
+}
+
+TEST(ScriptRunner, PastTheTimeLimitTheRunEndsWithStatusTwoAndSaysSo) {
+  test::TempDir dir;
+  const std::string script = dir.write("s.txt", std::string("Enter\n"));
+  const Result r = run({"--max-ms", "5000", script}, wait_for_ever);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "runner: time limit of 5000 ms of virtual time reached\n");
+}
+
+// "--" ends the options: a word after it is the script's name even when it looks like one.
+TEST(ScriptRunner, TwoDashesEndTheOptions) {
+  test::TempDir dir;
+  const std::string script = dir.write("s.txt", std::string("Enter\n"));
+  for (const char* word : {"--version", "--help", "--text"}) {
+    const Result r = run({"--", word});
+    EXPECT_EQ(r.status, 1) << word;
+    EXPECT_EQ(r.err, std::string("runner: cannot read ") + word + ": missing\n");
+  }
+  EXPECT_EQ(run({"--text", "--", script}).status, 0);
+  EXPECT_EQ(run({"--", script, "--text"}).status, 2);  // a second script, not an option
 }
 
 }  // namespace

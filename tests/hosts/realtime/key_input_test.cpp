@@ -30,12 +30,8 @@ class KeyInputTest : public ::testing::Test {
  protected:
   // Feeds one batch of events, as the frontend does.
   void feed(std::initializer_list<KeyEvent> events) {
-    std::vector<KeyEvent> batch(events);
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      const KeyInput::Effect fx = input.feed(batch[i], i + 1 < batch.size() ? &batch[i + 1] : nullptr, s.machine);
-      if (fx.toggle_fullscreen) ++fullscreen_toggles;
-      if (fx.took_next) ++i;
-    }
+    const std::vector<KeyEvent> batch(events);
+    fullscreen_toggles += input.feed(batch, s.machine);
   }
   // A key pressed and released with modifiers held around it (pressed first, released last).
   void chord(const std::vector<std::uint16_t>& mods, std::uint16_t sc, std::uint8_t mod_bits) {
@@ -137,6 +133,13 @@ TEST_F(KeyInputTest, AsciiTextIsLeftToTheScanCodes) {
   EXPECT_EQ(queue(), std::vector<int>{'a'});
 }
 
+TEST_F(KeyInputTest, ASpaceInsidePolishTextReachesDos) {
+  feed({text("ż ó")});
+  feed({key(hid::key_space, true), key(hid::key_space, false)});
+  feed({text("a ą")});
+  EXPECT_EQ(queue(), (std::vector<int>{0xBE, 0x20, 0xA2, 0x20, 'a', 0x20, 0xA5}));
+}
+
 TEST_F(KeyInputTest, TextOnItsOwnIsTypedWhenItHoldsMoreThanAscii) {
   feed({text("ż")});
   feed({text("€")});  // not in code page 852: nothing
@@ -156,6 +159,17 @@ TEST_F(KeyInputTest, AHookedVectorGetsRawScanCodesAndNoText) {
   feed({key(hid::key_a, false, mod_alt), key(hid::key_ralt, false), text("ż")});
   EXPECT_EQ(raw_scans, (std::vector<std::uint8_t>{0xE0, 0x48, 0xE0, 0xC8, 0xE0, 0x38, 0x1E, 0x9E, 0xE0, 0xB8}));
   EXPECT_TRUE(queue().empty());
+}
+
+// The key left of Enter on a 102-key keyboard (the host's non-US # and \) is the US
+// backslash's place: a raw reader sees 2B and AB, with no E0 in front.
+TEST_F(KeyInputTest, TheNonUsBackslashKeyIsSet1Code2BToARawReader) {
+  raw_scans.clear();
+  pc::set_vector(9, recording_handler);
+  feed({key(hid::key_nonushash, true), key(hid::key_nonushash, false)});
+  feed({key(hid::key_backslash, true), key(hid::key_backslash, false)});
+  feed({key(hid::key_nonusbackslash, true), key(hid::key_nonusbackslash, false)});
+  EXPECT_EQ(raw_scans, (std::vector<std::uint8_t>{0x2B, 0xAB, 0x2B, 0xAB, 0x56, 0xD6}));
 }
 
 TEST_F(KeyInputTest, AltEnterTogglesFullScreenAndIsNotSent) {
@@ -182,7 +196,9 @@ TEST_F(KeyInputTest, CtrlPauseIsCtrlBreakAndPauseAloneDoesNothing) {
 TEST(TextBytes, PolishLettersInCodePage852) {
   EXPECT_EQ(machine::realtime::text_bytes("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"), std::string("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"_cp));
   EXPECT_EQ(machine::realtime::text_bytes("ą"), "\xA5");
-  EXPECT_EQ(machine::realtime::text_bytes("a€b☺"), "ab");  // no euro in the code page; no control symbols
+  EXPECT_EQ(machine::realtime::text_bytes("a€b☺"), "ab");
+  EXPECT_EQ(machine::realtime::text_bytes("ż ó"),
+            "\xBE \xA2");  // a space between letters stays  // no euro in the code page; no control symbols
   EXPECT_TRUE(machine::realtime::beyond_ascii("zażółć"));
   EXPECT_FALSE(machine::realtime::beyond_ascii("zazolc"));
 }

@@ -37,6 +37,9 @@ class FakeHost : public machine::realtime::RealtimeFrontend {
   std::vector<std::uint64_t> presented;  // machine time of each picture taken
   int unlimited_sleeps = 0;
   int pumps = 0;
+  int sleeps = 0;                  // pumps that may wait
+  std::uint64_t run_ahead = 0;     // how far a wait may end past the host's clock
+  std::uint64_t frame_us = 0;      // a sleep ends at the first of the host's frames after its time
 
   void drained() {
     busy = false;
@@ -46,9 +49,11 @@ class FakeHost : public machine::realtime::RealtimeFrontend {
  private:
   void pump(Machine& m, std::int64_t timeout_us) override {
     ++pumps;
+    if (timeout_us != 0) ++sleeps;
     std::uint64_t until =
         timeout_us < 0 ? machine::realtime::never : *host_us_ + static_cast<std::uint64_t>(timeout_us);
     if (timeout_us < 0) ++unlimited_sleeps;
+    if (frame_us && timeout_us > 0) until = (until + frame_us - 1) / frame_us * frame_us;
     if (!inputs.empty() && inputs.front().at_us <= until) until = std::max(*host_us_, inputs.front().at_us);
     if (until == machine::realtime::never) throw machine::RunStopped{9};  // would sleep for ever
     if (*host_us_ < jump_at_us && until >= jump_at_us) {
@@ -64,6 +69,7 @@ class FakeHost : public machine::realtime::RealtimeFrontend {
       inputs.pop_front();
     }
   }
+  std::uint64_t run_ahead_us() const override { return run_ahead; }
   bool present(Machine& m) override {
     if (busy) return false;
     presented.push_back(m.now_us());
@@ -98,6 +104,30 @@ TEST_F(RealtimeFrontendTest, ManyShortWaitsPresentAtMostOnceAFrame) {
   EXPECT_GE(host.presented.size(), frames - 1);
   for (std::size_t i = 1; i < host.presented.size(); ++i)
     EXPECT_LT(frame_at(host.presented[i - 1]), frame_at(host.presented[i])) << "two pictures in one frame";
+}
+
+TEST_F(RealtimeFrontendTest, AHostThatShowsPicturesAtItsFramesSleepsAtMostOnceAFrameAndKeepsThePace) {
+  // The browser's way: a sleep ends at an animation frame, and a wait may end up to a frame ahead.
+  constexpr std::uint64_t animation_frame_us = 16667;
+  host.run_ahead = animation_frame_us;
+  host.frame_us = animation_frame_us;
+  std::uint64_t furthest_ahead = 0;
+  for (int i = 0; i < 300; ++i) {
+    m.delay_ms(7);
+    ASSERT_EQ(m.now_us(), 7000u * (i + 1));  // each wait lands exactly on its time
+    const std::uint64_t host_now = host.clock().now_us();
+    if (m.now_us() > host_now) furthest_ahead = std::max(furthest_ahead, m.now_us() - host_now);
+    ASSERT_GE(host_now + animation_frame_us, m.now_us()) << "ran more than a frame ahead";
+  }
+  // The host's clock kept up with the machine's, and was slept on once a frame at most, where
+  // one sleep a wait would be 300.
+  EXPECT_GE(host_elapsed() + animation_frame_us, m.now_us());
+  EXPECT_LE(host.sleeps, static_cast<int>(host_elapsed() / animation_frame_us) + 1);
+  EXPECT_GT(furthest_ahead, 0u);
+  // Pictures still come once a frame of the machine's clock.
+  for (std::size_t i = 1; i < host.presented.size(); ++i)
+    EXPECT_LT(frame_at(host.presented[i - 1]), frame_at(host.presented[i])) << "two pictures in one frame";
+  EXPECT_GE(host.presented.size(), frame_at(m.now_us()) - 1);
 }
 
 TEST_F(RealtimeFrontendTest, ALongLagIsForgivenAndAShortOneMadeUp) {

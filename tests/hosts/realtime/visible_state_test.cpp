@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/monitor_cases.h"
 
 namespace {
 
@@ -90,6 +94,56 @@ TEST_F(PresenterTest, TheCursorCountsOnlyWhileItIsShown) {
   EXPECT_EQ(state(), below);
 }
 
+TEST_F(PresenterTest, TheCursorsShapeCountsAsTheTableHasIt) {
+  pc::set_bios_data(0x50, 4);
+  std::uint64_t frame = 0;
+  for (const test::CursorShapeCase& c : test::cursor_shape_cases) {
+    s.machine.set_cursor_shape(c.shape);
+    at_frame(frame);  // the cursor's on half
+    const auto on = state();
+    at_frame(frame + 8);  // its off half
+    const auto off = state();
+    const bool shown = c.first <= c.last;
+    EXPECT_EQ(on != off, shown) << std::hex << c.shape << " " << c.why;
+    EXPECT_EQ(on.cursor_phase, shown ? 0 : -1) << std::hex << c.shape << " " << c.why;
+    if (shown) {
+      EXPECT_EQ(on.cursor_lines, (machine::CursorLines{c.first, c.last})) << std::hex << c.shape << " " << c.why;
+    }
+    frame += 16;
+  }
+}
+
+TEST_F(PresenterTest, ShapesThatCoverTheSameLinesAreTheSamePicture) {
+  s.machine.set_cursor_shape(0x0607);  // an 8-line shape, moved to lines 13-14
+  const auto emulated = state();
+  s.machine.set_cursor_shape(0x0D0E);
+  EXPECT_EQ(state(), emulated);
+  s.machine.set_cursor_shape(0x0D0F);
+  EXPECT_NE(state(), emulated);
+  s.machine.set_cursor_shape(0x2000);
+  const auto off = state();
+  s.machine.set_cursor_shape(0x0F00);  // a start past the end shows nothing either
+  EXPECT_EQ(state(), off);
+}
+
+TEST_F(PresenterTest, BlinkAndCursorPhasesAsTheTableHasThem) {
+  pc::text_memory()[1] = 0x87;
+  s.machine.set_cursor_shape(0x0B0C);
+  std::vector<std::pair<test::PhaseCase, machine::realtime::VisibleState>> seen;
+  for (const test::PhaseCase& p : test::phase_cases) {
+    at_frame(p.frame);
+    seen.emplace_back(p, state());
+  }
+  for (const auto& [a, state_a] : seen) {
+    EXPECT_EQ(state_a.blink_phase, a.blink_shown ? 0 : 1) << a.frame;
+    EXPECT_EQ(state_a.cursor_phase, a.cursor_on ? 0 : 1) << a.frame;
+    for (const auto& [b, state_b] : seen) {
+      const bool same = a.blink_shown == b.blink_shown && a.cursor_on == b.cursor_on;
+      EXPECT_EQ(state_a == state_b, same) << a.frame << " " << b.frame;
+    }
+  }
+}
+
 TEST_F(PresenterTest, TheModeAndTheFrameBufferInMode13) {
   const auto text = state();
   pc::set_video_mode(0x13);
@@ -112,6 +166,25 @@ TEST_F(PresenterTest, PhaseChangesWakeTheFrontendOnlyWhenSomethingShowsThem) {
   s.machine.set_cursor_shape(machine::default_cursor_shape);
   EXPECT_EQ(next_phase_change_us(state(), 0), frame_start_us(8));
   EXPECT_EQ(next_phase_change_us(state(), frame_start_us(9)), frame_start_us(16));
+}
+
+// A cursor one scan line high (the shape's start and end both 13) is shown: it blinks, and its
+// phase changes wake the frontend while the program waits for a key.
+TEST_F(PresenterTest, AOneScanLineCursorBlinksAndWakesTheFrontend) {
+  pc::set_bios_data(0x50, 20);
+  pc::set_bios_data(0x51, 5);
+  s.machine.set_cursor_shape(0x0D0D);
+  const auto on = state();
+  EXPECT_EQ(next_phase_change_us(on, 0), frame_start_us(8));
+  at_frame(8);
+  const auto off = state();
+  EXPECT_NE(off, on);
+  EXPECT_EQ(next_phase_change_us(off, frame_start_us(8)), frame_start_us(16));
+  at_frame(16);
+  EXPECT_EQ(state(), on);
+  // A shape whose end is above its start shows nothing: no phase, no wake.
+  s.machine.set_cursor_shape(0x0E0D);
+  EXPECT_EQ(next_phase_change_us(state(), frame_start_us(16)), machine::realtime::never);
 }
 
 TEST(FrameStart, TheFirstMicrosecondOfEachFrame) {

@@ -51,4 +51,15 @@ TEST(InitialScale, TwiceWhereTheDisplayTakesItElseOnce) {
   EXPECT_EQ(initial_scale(640, 480, 720, 400), 1);
 }
 
+TEST(FittingScale, TheScaleAskedOrTheLargestBelowItThatTheDisplayTakes) {
+  using machine::sdl::fitting_scale;
+  EXPECT_EQ(fitting_scale(2, 1280, 800, 720, 400), 1);  // 1440x800 is 160 px too wide
+  EXPECT_EQ(fitting_scale(2, 1440, 800, 720, 400), 2);
+  EXPECT_EQ(fitting_scale(3, 1920, 1080, 720, 400), 2);
+  EXPECT_EQ(fitting_scale(8, 3840, 2160, 720, 400), 5);
+  EXPECT_EQ(fitting_scale(4, 1920, 1200, 720, 400), 2);
+  EXPECT_EQ(fitting_scale(1, 640, 480, 720, 400), 1);  // never below 1
+  EXPECT_EQ(fitting_scale(8, 5760, 3200, 720, 400), 8);
+}
+
 }  // namespace

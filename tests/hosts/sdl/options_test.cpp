@@ -30,6 +30,8 @@ TEST(WindowOptions, AreTakenOutOfTheCommandLineAndWhatIsWrongIsNamed) {
       {{"--scale", "2x", "dir"}, 0, false, {"dir"}, bad + "'2x'"},
       {{"--scale="}, 0, false, {}, bad + "''"},
       {{"dir", "--scale"}, 0, false, {"dir"}, "--scale needs a number"},
+      // "--" ends the options: what follows, "--" with it, is left for the common start.
+      {{"--fullscreen", "--", "--scale", "3"}, 0, true, {"--", "--scale", "3"}, ""},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "hosts/sdl/run.h"
+#include "machine/codepage.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
@@ -203,6 +204,63 @@ TEST_F(SdlFrontendTest, PresentsOnlyWhatChangedAndAtMostOnceAFrame) {
   EXPECT_EQ(report.presents[2], 2u);
   EXPECT_GT(report.presents[3], 2u);
   EXPECT_LE(report.presents[3], report.presents[4] + 1);
+}
+
+// A change in one row of a full screen: the window repaints that row and keeps the rest as it
+// was, so the whole window still shows the raster.
+int change_one_row(int, char**) {
+  pc::set_cursor_shape(0x2000);
+  std::uint8_t* t = pc::text_memory();
+  for (int i = 0; i < machine::text_columns * machine::text_rows; ++i) {
+    t[i * 2] = static_cast<std::uint8_t>('A' + i % 26);
+    t[i * 2 + 1] = static_cast<std::uint8_t>(0x10 | (i % 15 + 1));
+  }
+  check_window_shows_soon();
+  const std::uint64_t before = report.frontend->presents();
+  t[10 * 160 + 40 * 2] = 'Z';
+  t[10 * 160 + 40 * 2 + 1] = 0x4F;
+  check_window_shows_soon();
+  if (report.frontend->presents() == before) report.failures.push_back("the change was never presented");
+  return 0;
+}
+
+TEST_F(SdlFrontendTest, RepaintingOneRowKeepsTheRestOfTheWindow) {
+  EXPECT_EQ(run(change_one_row), 0);
+  EXPECT_EQ(report.failures, std::vector<std::string>{});
+}
+
+// Whether the window shows the cursor's colour on scan line `line` of the cell at col, row.
+bool window_lit(int col, int row, int line) {
+  machine::sdl::Window& w = report.frontend->window();
+  const machine::Image got = w.read_back();
+  const machine::sdl::Rect r = w.picture_rect();
+  const int scale = r.w / machine::text_columns / 9;
+  if (scale < 1) return false;
+  return got.rgb(r.x + (col * 9 + 4) * scale, r.y + (row * 16 + line) * scale) != 0;
+}
+
+// A cursor one scan line high (shape 0x0D0D) on a blank cell: the window shows that one line,
+// and it blinks while the program only waits: on, off, on, off.
+int one_line_cursor(int, char**) {
+  pc::set_cursor_shape(0x0D0D);
+  pc::set_bios_data(0x50, 20);
+  pc::set_bios_data(0x51, 5);
+  for (const bool on : {true, false, true, false}) {
+    bool seen = false;
+    for (int i = 0; i < 500 && !seen; ++i) {
+      pc::delay(10);
+      seen = window_lit(20, 5, 13) == on;
+    }
+    if (!seen) report.failures.push_back(std::string("the cursor never showed ") + (on ? "on" : "off"));
+    if (on && seen && (window_lit(20, 5, 12) || window_lit(20, 5, 14)))
+      report.failures.push_back("the cursor covers more than scan line 13");
+  }
+  return 0;
+}
+
+TEST_F(SdlFrontendTest, AOneScanLineCursorBlinksInTheWindow) {
+  EXPECT_EQ(run(one_line_cursor), 0);
+  EXPECT_EQ(report.failures, std::vector<std::string>{});
 }
 
 int read_three_keys(int, char**) {

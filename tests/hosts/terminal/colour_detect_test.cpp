@@ -104,6 +104,9 @@ TEST(ColourDetect, TerminfoFlagsFromCompiledEntries) {
       {"t-rgb-number", "RGB#8,", true},
       {"t-rgb-string", "RGB=8/8/8,", true},
       {"t-other-ext", "XT, Ms=\\E]52;%p1%s;%p2%s\\007,", false},
+      // A cancelled extended string has no place in the table: the names still follow the rest.
+      {"t-tc-cancelled-string", "Tc, XM@, Ms=\\E]52;%p1%s;%p2%s\\007,", true},
+      {"t-rgb-after-cancelled", "XM@, Ms=\\E]52;%p1%s;%p2%s\\007, RGB,", true},
       {"t-plain", "", false},
   };
   test::TempDir dir;

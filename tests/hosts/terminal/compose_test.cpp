@@ -4,13 +4,16 @@
 
 #include <string>
 
+#include "apps/terminal_glyphs.h"
 #include "data/polish_glyphs.h"
+#include "hosts/terminal/terminal_frontend.h"
 #include "kit/cells.h"
 #include "machine/codepage.h"
 #include "machine/crt.h"
-#include "hosts/terminal/terminal_frontend.h"
+#include "machine/pc.h"
+#include "machine/raster.h"
 #include "tests/support/headless_session.h"
-#include "apps/terminal_glyphs.h"
+#include "tests/support/monitor_cases.h"
 
 namespace {
 
@@ -117,6 +120,74 @@ TEST_F(ComposeTest, TheCursorIsAnUnderlineBlinkingEveryEightFrames) {
   EXPECT_FALSE(composer.compose(s.machine, 80, 25).at(0, 0).underline);
 }
 
+TEST_F(ComposeTest, TheCursorsShapeAsTheTableHasIt) {
+  text_attr = 0x0E;
+  put_string(4, 2, "a");
+  pc::set_bios_data(0x50, 4);
+  pc::set_bios_data(0x51, 2);
+  std::uint64_t frame = 0;
+  for (const test::CursorShapeCase& c : test::cursor_shape_cases) {
+    s.machine.set_cursor_shape(c.shape);
+    s.machine.advance_to(frame_time(frame));  // the cursor's on half
+    const bool underline = c.terminal == test::TerminalCursor::underline;
+    const Frame on = composer.compose(s.machine, 80, 25);
+    EXPECT_EQ(on.at(4, 2), make_cell(U'a', rgb_colour(255, 255, 85), rgb_colour(0, 0, 0), underline))
+        << std::hex << c.shape << " " << c.why;
+    EXPECT_EQ(composer.blinking(), underline) << std::hex << c.shape << " " << c.why;
+    s.machine.advance_to(frame_time(frame + 8));  // its off half
+    EXPECT_FALSE(composer.compose(s.machine, 80, 25).at(4, 2).underline) << std::hex << c.shape << " " << c.why;
+    frame += 16;
+  }
+}
+
+TEST_F(ComposeTest, BlinkAndCursorPhasesAsTheTableHasThem) {
+  text_attr = 0x8C;  // blinking light red on black
+  put_string(0, 0, "!");
+  text_attr = 0x0E;
+  put_string(4, 2, "a");
+  pc::set_bios_data(0x50, 4);
+  pc::set_bios_data(0x51, 2);
+  s.machine.set_cursor_shape(0x0B0C);
+  const Cell shown = make_cell(U'!', rgb_colour(255, 85, 85), rgb_colour(0, 0, 0));
+  const Cell hidden = make_cell(U' ', no_colour, rgb_colour(0, 0, 0));
+  for (const test::PhaseCase& p : test::phase_cases) {
+    s.machine.advance_to(frame_time(p.frame));
+    const Frame f = composer.compose(s.machine, 80, 25);
+    EXPECT_EQ(f.at(0, 0), p.blink_shown ? shown : hidden) << p.frame;
+    EXPECT_EQ(f.at(4, 2).underline, p.cursor_on) << p.frame;
+    EXPECT_EQ(composer.next_blink_change_us(frame_time(p.frame)), frame_time(p.frame / 8 * 8 + 8)) << p.frame;
+  }
+}
+
+// The BIOS lets its cursor position reach column 80 (after writing the last column) and row 25;
+// the VGA then shows no cursor on the screen, and neither does the terminal: no cell is
+// underlined, in the margin or wrapped onto the next row, in either phase.
+TEST_F(ComposeTest, ACursorPastTheScreenIsNotShownAsTheVgaShowsNone) {
+  set_cursor(1);
+  text_attr = 0x1A;
+  fill_chars(0, 0, 79, 24, 'x');
+  const std::pair<int, int> places[] = {{80, 5}, {80, 24}, {0, 25}, {79, 25}};
+  for (const auto& [col, row] : places) {
+    SCOPED_TRACE("cursor at column " + std::to_string(col) + ", row " + std::to_string(row));
+    pc::set_bios_data(0x50, static_cast<std::uint8_t>(col));
+    pc::set_bios_data(0x51, static_cast<std::uint8_t>(row));
+    for (const std::uint64_t frame : {1, 9, 17}) {
+      s.machine.advance_to(frame_time(frame));
+      for (const auto& [w, h] : {std::pair{80, 25}, std::pair{100, 30}}) {
+        const Frame f = composer.compose(s.machine, w, h);
+        int underlined = 0;
+        for (const Cell& c : f.cells) underlined += c.underline;
+        EXPECT_EQ(underlined, 0) << w << "x" << h << " at frame " << frame;
+      }
+      // The VGA's own picture: the same as with the cursor hidden.
+      const machine::Image shown = machine::render(s.machine);
+      set_cursor(0);
+      EXPECT_TRUE(machine::render(s.machine).rgba == shown.rgba) << "the VGA shows a cursor at frame " << frame;
+      set_cursor(1);
+    }
+  }
+}
+
 TEST_F(ComposeTest, ASmallTerminalGetsAMessageSayingSo) {
   put_string(0, 0, "tekst");
   Frame f = composer.compose(s.machine, 60, 20);
@@ -128,6 +199,33 @@ TEST_F(ComposeTest, ASmallTerminalGetsAMessageSayingSo) {
   EXPECT_EQ(all.find("tekst"), std::string::npos);
   // Just wide enough but one row short still is too small.
   EXPECT_NE(text(composer.compose(s.machine, 80, 24), 11).find("80x24"), std::string::npos);
+}
+
+// Both lines of the message, each character in one cell and centred by its characters, so the
+// Polish letter is one cell of its own and the line sits where its width puts it.
+TEST_F(ComposeTest, TheSmallTerminalMessageIsDrawnByCharacterAndCentredByWidth) {
+  struct Case {
+    int width, height, row;
+    std::string line;
+  };
+  const Case cases[] = {
+      {60, 20, 9, std::string(19, ' ') + "Ten terminal ma 60x20." + std::string(19, ' ')},
+      {60, 20, 10, std::string(11, ' ') + "Ekran potrzebuje 80x25: powiększ okno." + std::string(11, ' ')},
+      {79, 25, 12, std::string(20, ' ') + "Ekran potrzebuje 80x25: powiększ okno." + std::string(21, ' ')},
+      {41, 7, 3, " Ekran potrzebuje 80x25: powiększ okno.  "},
+      // Narrower than the line: cut after as many characters as there are columns.
+      {30, 4, 2, "Ekran potrzebuje 80x25: powięk"},
+      {12, 3, 0, "Ten terminal"},
+      {12, 3, 1, "Ekran potrze"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " row " + std::to_string(c.row));
+    Frame f = composer.compose(s.machine, c.width, c.height);
+    EXPECT_EQ(text(f, c.row), c.line);
+  }
+  Frame f = composer.compose(s.machine, 60, 20);
+  EXPECT_EQ(f.at(11 + 28, 10).ch, U'ę');
+  EXPECT_EQ(f.at(11 + 29, 10).ch, U'k');
 }
 
 TEST_F(ComposeTest, Mode13IsShownAsHalfBlocksScaledToTheTerminal) {

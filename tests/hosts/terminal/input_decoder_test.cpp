@@ -232,6 +232,10 @@ const std::vector<Case>& key_cases() {
       {"tmux", "extended Alt+Enter (CSI u)", "\x1b[13;3u", ext(0x1C)},
       {"tmux", "extended Ctrl+a (CSI u)", "\x1b[97;5u", {1}},
       {"tmux", "extended Esc (CSI u)", "\x1b[27u", {27}},
+      // A Polish capital reported with its Shift (AltGr+Shift+Z on a Polish layout) is the letter.
+      {"tmux", "extended Shift+Ż (CSI u)", "\x1b[379;2u", {0xBD}},
+      {"xterm", "modifyOtherKeys Shift+Ż", "\x1b[27;2;379~", {0xBD}},
+      {"xterm", "modifyOtherKeys ą", "\x1b[27;1;261~", {0xA5}},
   };
   return cases;
 }

@@ -67,8 +67,8 @@ TEST(SlowTerminal, ATerminalThatDoesNotReadNeverHoldsTheProgramUpAndThenShowsThe
   ::close(master);
 
   // What the terminal shows just before the frontend gave it back: the bytes up to the leave
-  // sequence (which ends the alternate screen).
-  const std::size_t leave = sent.rfind("\x1b[?1049l");
+  // sequence (which blanks and ends the alternate screen), begun by its CAN.
+  const std::size_t leave = sent.rfind("\x18\x1b[?2026l");
   ASSERT_NE(leave, std::string::npos);
   std::unique_ptr<VTerm, void (*)(VTerm*)> vt(vterm_new(25, 80), vterm_free);
   vterm_set_utf8(vt.get(), 1);

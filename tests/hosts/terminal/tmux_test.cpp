@@ -228,6 +228,48 @@ TEST(TerminalInTmux, ASmallPaneShowsTheSizeMessageUntilItGrows) {
   pane.expect_shell_restored("EXIT=0");
 }
 
+// A pane resized while the program runs, larger or smaller: once it ends (by Esc or by Ctrl-C),
+// the shell's screen is as it was, its lines where they were and nothing of the program's screen
+// among them.
+TEST(TerminalInTmux, AfterAResizeTheShellsScreenIsAsItWas) {
+  struct Case {
+    int columns, rows;          // the pane at the start
+    int new_columns, new_rows;  // and after the resize
+    const char* keys;
+    const char* exit_line;
+  };
+  const Case cases[] = {
+      {80, 25, 120, 40, "Escape", "EXIT=0"},
+      {80, 25, 120, 40, "C-c", "EXIT=130"},
+      {120, 40, 80, 25, "Escape", "EXIT=0"},
+      {100, 30, 90, 27, "C-c", "EXIT=130"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) + " to " + std::to_string(c.new_columns) +
+                 "x" + std::to_string(c.new_rows) + ", ended by " + c.keys);
+    TmuxPane pane(c.columns, c.rows);
+    pane.start_demo();
+    ASSERT_TRUE(pane.wait_for_text(title)) << pane.screen();
+    pane.tmux("resize-window -t t -x " + std::to_string(c.new_columns) + " -y " + std::to_string(c.new_rows));
+    // Redrawn for the new size: the title centred on the pane.
+    const int title_row = (c.new_rows - 25) / 2, title_column = (c.new_columns - 80) / 2 + 31;
+    ASSERT_TRUE(pane.wait_for([&](const std::string& s) {
+      const auto rows = lines(s);
+      return static_cast<int>(rows.size()) > title_row &&
+             rows[static_cast<std::size_t>(title_row)].find(title) == static_cast<std::size_t>(title_column);
+    })) << pane.screen();
+    pane.keys(c.keys);
+    pane.expect_shell_restored(c.exit_line);
+    const std::vector<std::string> rows = lines(pane.screen());
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0], "$ echo BEFORE-MARK") << pane.screen();
+    EXPECT_EQ(rows[1], "BEFORE-MARK") << pane.screen();
+    EXPECT_EQ(rows[2].rfind("$ COLORTERM=truecolor " + std::string(TERMINAL_DEMO), 0), 0u) << pane.screen();
+    for (const char* piece : {"Zażółć gęślą jaźń", "Box of double lines", "Esc: end"})
+      EXPECT_EQ(pane.screen().find(piece), std::string::npos) << piece << "\n" << pane.screen();
+  }
+}
+
 TEST(TerminalInTmux, CtrlCDuringAKeyReadEndsTheProgramAndRestoresTheTerminal) {
   TmuxPane pane(80, 25);
   pane.start_demo();

@@ -77,6 +77,10 @@ class Site:
     def url(self, path=''):
         return 'http://127.0.0.1:%d/%s' % (self.port, path)
 
+    def stop(self):
+        """Ends the server now (by its process id), as a network gone away."""
+        _end(self.proc)
+
     def __exit__(self, *exc):
         _end(self.proc)
         self.proc.stdout.close()

@@ -1,5 +1,6 @@
 """The kit demo's page in headless Chromium against the headless machine: reached by its link on
-the magazine's page, its pick list, and its Gfx picture in mode 0x13 faded in and out.
+the magazine's page, its pick list, its Gfx picture in mode 0x13 faded in and out, and a Polish
+letter typed with AltGr into its line editor.
 
     kit_demo_page_test.py SITE KIT_DEMO_SCREENSHOT OUT_DIR
 
@@ -57,6 +58,22 @@ def run(site_dir, screenshot, out_dir):
         # Any key fades it out, and the pick list comes back in text mode.
         s.press('Space', 'Space')
         s.expect('pick-list-after-the-picture', timeout_s=90)
+        # The line editor: AltGr+A typed once is one ą (the key's own press, which the page also
+        # sees, is held back), and Enter takes it.
+        s.press('Home', 'Home')
+        for _ in range(5):
+            s.press('ArrowDown', 'Down')
+        s.expect('pick-list-at-the-line-editor')
+        s.press('Enter', 'Enter')
+        s.expect('line-editor')
+        page.key('AltRight', down=True, up=False)
+        s.press('KeyA', '"ą"', key='ą', modifiers=('Ctrl', 'Alt'))
+        page.key('AltRight', down=False, up=True)
+        s.expect('line-editor-with-one-polish-letter')
+        s.press('Enter', 'Enter')
+        s.expect('line-editor-took-it')
+        s.press('Escape', 'Esc')
+        s.expect('pick-list-after-the-line-editor')
         s.press('Escape', 'Esc')
         page.wait_for('window.brolik.ended !== null', 60, what='the end')
         end = page.evaluate('[window.brolik.ended, document.getElementById("status").innerText, '

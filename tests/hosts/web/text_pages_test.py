@@ -39,6 +39,8 @@ class StrictParser(html.parser.HTMLParser):
         self.in_pre = None
         self.h1 = []
         self.in_h1 = None
+        self.text = None  # an article's text (its <div class="text">): breaks as '\n'
+        self.text_depth = None
 
     def problem(self, what):
         line, col = self.getpos()
@@ -77,6 +79,11 @@ class StrictParser(html.parser.HTMLParser):
             self.in_pre = []
         if tag == 'h1':
             self.in_h1 = []
+        if tag == 'div' and a.get('class') == 'text':
+            self.text = []
+            self.text_depth = len(self.open)
+        if self.text is not None and tag in ('br', 'p', 'li', 'pre', 'ul'):
+            self.text.append('\n')
         if tag not in VOID:
             self.open.append(tag)
 
@@ -97,6 +104,9 @@ class StrictParser(html.parser.HTMLParser):
                     pass
             return
         self.open.pop()
+        if self.text_depth is not None and len(self.open) == self.text_depth:
+            self.text = ''.join(self.text)
+            self.text_depth = None
         if tag == 'pre':
             self.pre.append(''.join(self.in_pre))
             self.in_pre = None
@@ -105,6 +115,8 @@ class StrictParser(html.parser.HTMLParser):
             self.in_h1 = None
 
     def handle_data(self, data):
+        if self.text_depth is not None:
+            self.text.append(data)
         if self.in_pre is not None:
             self.in_pre.append(data)
         if self.in_h1 is not None:
@@ -196,8 +208,19 @@ def main():
             if page is None:
                 problems.append('%s: missing' % name)
                 continue
-            if len(page.pre) != 1 or page.pre[0] != dumped(dump_issue, site, 'brl%d.dat' % (s + 1), k):
+            # The text flows, so its words are compared; what it keeps as preformatted must be
+            # lines of the source exactly, in a run.
+            source = dumped(dump_issue, site, 'brl%d.dat' % (s + 1), k)
+            if not isinstance(page.text, str) or page.text.split() != source.split():
                 problems.append('%s: its text is not chunk %d of brl%d.dat' % (name, k, s + 1))
+            lines = [line.rstrip(' ') for line in source.split('\n')]
+            for block in page.pre:
+                kept = block.rstrip('\n').split('\n')
+                if not any(lines[i:i + len(kept)] == kept for i in range(len(lines))):
+                    problems.append('%s: a preformatted block is not lines of the source as they stand: %r'
+                                    % (name, kept[:2]))
+            if '../index.html#a=%d.%d' % (s + 1, k + 1) not in page.links:
+                problems.append('%s: no link to its article on the screen (../index.html#a=%d.%d)' % (name, s + 1, k + 1))
             if len(page.h1) != 1 or not page.h1[0].strip():
                 problems.append('%s: no title' % name)
     shared = SECTION_SIZES[0]
@@ -205,6 +228,15 @@ def main():
         page = parsed.get(os.path.join('text', name))
         if page is None or page.pre != [dumped(dump_issue, site, 'brl1.dat', chunk)]:
             problems.append('text/%s: its text is not chunk %d of brl1.dat' % (name, chunk))
+
+    # The pages' icon: the icon file the build draws, one PNG inside.
+    try:
+        with open(os.path.join(site, 'favicon.ico'), 'rb') as f:
+            icon = f.read()
+        if icon[:6] != b'\0\0\1\0\1\0' or icon[22:30] != b'\x89PNG\r\n\x1a\n':
+            problems.append('favicon.ico: not an icon file holding a PNG')
+    except OSError as e:
+        problems.append('favicon.ico: %s' % e)
 
     if problems:
         for p in problems:

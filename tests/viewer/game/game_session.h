@@ -65,11 +65,8 @@ class GameSession {
     set_random_seed(2000);
   }
   // A run the script stopped inside a pop-up (a pause waiting for a key the script lacks) never
-  // destroyed it: do so here, while this machine is still the current one.
-  ~GameSession() {
-    delete game_window;
-    game_window = nullptr;
-  }
+  // destroyed it: DOS takes its memory back as the session ends, and no later run may see it.
+  ~GameSession() { game_window = nullptr; }
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 

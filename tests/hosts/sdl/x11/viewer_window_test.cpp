@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "formats/png.h"
 #include "hosts/headless/headless.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
@@ -26,7 +27,6 @@
 #include "tests/hosts/sdl/x11/child_process.h"
 #include "tests/hosts/sdl/x11/x_display.h"
 #include "tests/support/temp_dir.h"
-#include "formats/png.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -187,17 +187,25 @@ class ViewerWindowTest : public ::testing::Test {
                   << "window.png and raster.png";
   }
 
-  // Waits until the title's prompt, drawn in DAC colour 63, is lit: the pulse is running.
+  // Waits until the title's prompt, drawn in DAC colour 63, is lit: the pulse is running. (The
+  // window holds the picture at `scale`, centred.)
   void wait_for_the_pulse(int scale) {
     const bool lit = poll_until([&] {
       const machine::Image p = display->picture(window);
-      if (p.width != 720 * scale) return false;
+      if (p.width < 720 * scale || std::min(p.width / 720, p.height / 400) != scale) return false;
+      const int x0 = (p.width - 720 * scale) / 2, y0 = (p.height - 400 * scale) / 2;
       for (int y = 13 * 16 * scale; y < 14 * 16 * scale; ++y)
         for (int x = 29 * 9 * scale; x < 53 * 9 * scale; ++x)
-          if (p.rgb(x, y) != 0) return true;
+          if (p.rgb(x0 + x, y0 + y) != 0) return true;
       return false;
     });
     ASSERT_TRUE(lit) << "the title's prompt never lit up";
+  }
+
+  // The window's size as the X server has it, once it is `w` x `h` (within the bound).
+  bool window_becomes(int w, int h) {
+    const std::string want = "Geometry: " + std::to_string(w) + "x" + std::to_string(h);
+    return poll_until([&] { return display->xdotool({"getwindowgeometry", window}).find(want) != std::string::npos; });
   }
 
   void expect_exit(int status) {
@@ -288,6 +296,51 @@ TEST_F(ViewerWindowTest, KeysDuringKwadrosFallingPiecesArriveAndTakEndsTheGame) 
                                       "down Right", "up Right", "down Left",   "up Left",   "down Escape", "up Escape",
                                       "down T",     "up T",     "down Escape", "up Escape", "down T",      "up T"};
   EXPECT_EQ(log, want) << read_file(key_log);
+}
+
+// Full screen on an X server with no window manager (as here): the window itself covers the whole
+// display, with the picture at the largest whole scale in its middle; Alt+Enter gives the window
+// back, and after the window was resized, full screen fills the display again.
+TEST_F(ViewerWindowTest, FullScreenWithoutAWindowManagerFillsTheDisplay) {
+  start({"--fullscreen"});
+  ASSERT_TRUE(window_becomes(1920, 1080)) << display->xdotool({"getwindowgeometry", window});
+  wait_for_the_pulse(2);
+  keys({"space"});
+  const machine::Image menu = raster_after("Space");
+  expect_shows(menu, 2, "the menu full screen");
+  keys({"alt+Return"});
+  ASSERT_TRUE(window_becomes(1440, 800)) << display->xdotool({"getwindowgeometry", window});
+  expect_shows(menu, 2, "the menu in its window again");
+  display->xdotool({"windowmove", window, "0", "0"});
+  display->xdotool({"windowsize", window, "1000", "600"});
+  ASSERT_TRUE(window_becomes(1000, 600));
+  expect_shows(menu, 1, "the menu in a window of 1000x600");
+  keys({"alt+Return"});
+  ASSERT_TRUE(window_becomes(1920, 1080)) << display->xdotool({"getwindowgeometry", window});
+  expect_shows(menu, 2, "the menu full screen after a resize");
+  keys({"alt+Return"});
+  ASSERT_TRUE(window_becomes(1000, 600)) << display->xdotool({"getwindowgeometry", window});
+  keys({"Escape"});
+  expect_shows(raster_after("Space Esc wait 500 snap Esc"), 1, "the confirm window");
+  keys({"Return"});
+  expect_exit(0);
+}
+
+// A scale whose window the display cannot take (3: 2160x1200 on 1920x1080) is brought down to the
+// largest that fits, with one line saying so.
+TEST_F(ViewerWindowTest, AScaleTooLargeForTheDisplayIsBroughtDownSayingSo) {
+  start({"--scale", "3"});
+  ASSERT_TRUE(window_becomes(1440, 800)) << display->xdotool({"getwindowgeometry", window});
+  wait_for_the_pulse(2);
+  EXPECT_EQ(read_file(dir.path() / "err"),
+            "viewer-sdl: --scale 3 (2160x1200) does not fit the display's 1920x1080: the window opens at scale 2 "
+            "(1440x800)\n");
+  keys({"space"});
+  expect_shows(raster_after("Space"), 2, "the menu");
+  keys({"Escape"});
+  expect_shows(raster_after("Space Esc wait 500 snap Esc"), 2, "the confirm window");
+  keys({"Return"});
+  expect_exit(0);
 }
 
 }  // namespace

@@ -139,9 +139,10 @@ struct Cell {
   VTermColor fg, bg;
 };
 
-// What a terminal shows after `bytes` up to the frontend's leave sequence.
+// What a terminal shows after `bytes` up to the frontend's leave sequence (begun by its CAN; it
+// blanks and ends the alternate screen).
 std::vector<Cell> screen_of(const std::string& bytes) {
-  std::size_t leave = bytes.rfind("\x1b[?1049l");
+  std::size_t leave = bytes.rfind("\x18\x1b[?2026l");
   if (leave == std::string::npos) leave = bytes.size();
   std::unique_ptr<VTerm, void (*)(VTerm*)> vt(vterm_new(25, 80), vterm_free);
   vterm_set_utf8(vt.get(), 1);

@@ -1,0 +1,30 @@
+#include "hosts/realtime/raster_frontend.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "machine/codepage.h"
+#include "machine/machine.h"
+#include "machine/raster.h"
+
+namespace machine::realtime {
+
+bool RasterFrontend::present(Machine& m) {
+  read_visible_state(m, now_);
+  if (now_ == shown_) return true;
+  if (raster_.update(raster_state(m))) show(raster_.picture(), raster_.changed_rows(), raster_.changed_rect());
+  std::swap(shown_, now_);
+  ++presents_;
+  return true;
+}
+
+std::uint64_t RasterFrontend::next_wake_us(const Machine& m) const { return next_phase_change_us(shown_, m.now_us()); }
+
+void RasterFrontend::console_output(Machine&, std::string_view bytes) {
+  const std::string text = codepage::console_text(bytes);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace machine::realtime

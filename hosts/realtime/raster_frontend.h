@@ -1,0 +1,46 @@
+// What the hosts that show the raster (the window, the browser page) do alike, once: at each
+// present they look at what the monitor would show (visible_state.h) and, when it changed, bring
+// their one LiveRaster up to date where it changed and hand the host the picture with the rows
+// and the rectangle that changed; they wake for a blink or cursor phase change of what they
+// show; console output goes to the host's standard output as UTF-8 at once (such a host does not
+// share a terminal with it). A present allocates nothing once the first picture of a mode exists.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "hosts/realtime/realtime_frontend.h"
+#include "hosts/realtime/visible_state.h"
+#include "machine/live_raster.h"
+
+namespace machine::realtime {
+
+class RasterFrontend : public RealtimeFrontend {
+ public:
+  void console_output(Machine& m, std::string_view bytes) override;
+
+  // Pictures shown so far (one for each change of what the monitor shows).
+  std::uint64_t presents() const { return presents_; }
+
+ protected:
+  using RealtimeFrontend::RealtimeFrontend;
+
+  // Shows `picture`, of which the rows flagged in `changed_rows` and the pixels in `changed`
+  // differ from the picture shown before (all of it when its size is new).
+  virtual void show(const Image& picture, const std::vector<bool>& changed_rows, const PixelRect& changed) = 0;
+
+  // The picture last shown.
+  const Image& picture() const { return raster_.picture(); }
+
+  bool present(Machine& m) final;
+  std::uint64_t next_wake_us(const Machine& m) const final;
+
+ private:
+  VisibleState shown_;
+  VisibleState now_;  // the look at each present, kept for its storage
+  LiveRaster raster_;
+  std::uint64_t presents_ = 0;
+};
+
+}  // namespace machine::realtime

@@ -1,0 +1,23 @@
+# Writes the site's service worker, SITE/sw.js, from TEMPLATE: the list of every file under SITE
+# (but sw.js) with its SHA-256, and a cache name made from them all.
+#
+#   cmake -DSITE=build/web/site -DTEMPLATE=hosts/web/page/sw.js.in -P service_worker.cmake
+if(NOT SITE OR NOT TEMPLATE)
+  message(FATAL_ERROR "usage: cmake -DSITE=FOLDER -DTEMPLATE=sw.js.in -P service_worker.cmake")
+endif()
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(all "")
+set(rows)
+foreach(f ${files})
+  file(SHA256 ${SITE}/${f} hash)
+  string(APPEND all "${f} ${hash}\n")
+  list(APPEND rows "  ['${f}', '${hash}']")
+endforeach()
+string(SHA256 site_hash "${all}")
+string(SUBSTRING ${site_hash} 0 16 site_hash)
+set(CACHE_NAME "brolik7-${site_hash}")
+list(JOIN rows ",\n" FILE_LIST)
+set(FILE_LIST "[\n${FILE_LIST},\n]")
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -1,0 +1,81 @@
+#include "hosts/web/page_reading.h"
+
+#include <emscripten.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "hosts/start/issue_files_check.h"
+#include "hosts/web/web_frontend.h"
+#include "machine/machine.h"
+
+namespace {
+
+// The page copies both at once: they are only valid during the call.
+EM_JS(void, js_screen_read, (const char* text, const std::uint8_t* attributes, int count, int waiting), {
+  Module.page.screenRead(UTF8ToString(text), HEAPU8.slice(attributes, attributes + count), waiting !== 0);
+});
+EM_JS(void, js_file_problem, (const char* line), { Module.page.fileProblem(UTF8ToString(line)); });
+
+}  // namespace
+
+namespace machine::web {
+
+namespace {
+
+// How long a screen a program polls over (the title's prompt, a game) must stay as it is before
+// the page reads it: a screen that changes at every frame is not read at every frame.
+constexpr std::uint64_t settled_us = 500'000;
+
+struct ScreenReader {
+  const ScreenReading* reading;
+  std::string told;     // the text the page has
+  std::string changed;  // a text not yet told, since changed_us
+  std::uint64_t changed_us = 0;
+
+  void tell(Machine& m, std::string text, bool waiting) {
+    const auto attributes = screen_attributes(m);
+    js_screen_read(text.c_str(), attributes.data(), static_cast<int>(attributes.size()), waiting ? 1 : 0);
+    told = std::move(text);
+    changed.clear();
+  }
+};
+
+}  // namespace
+
+void tell_page_at_key_waits(WebFrontend& frontend, const ScreenReading& reading) {
+  frontend.on_key_wanted([reader = std::make_shared<ScreenReader>(ScreenReader{&reading, {}, {}, 0})](
+                             Machine& m, bool must_wait) {
+    std::string text = screen_text(m, *reader->reading);
+    if (must_wait) {
+      reader->tell(m, std::move(text), true);
+      return;
+    }
+    // A program that polls for a key: its screen is told once it has settled.
+    if (text == reader->told) {
+      reader->changed.clear();
+    } else if (text != reader->changed) {
+      reader->changed = std::move(text);
+      reader->changed_us = m.now_us();
+    } else if (m.now_us() - reader->changed_us >= settled_us) {
+      reader->tell(m, std::move(text), false);
+    }
+  });
+}
+
+int tell_page_issue_file_problems(const char* name) {
+  // The module's file system runs the program in its root, where the page put the files.
+  char here[4096];
+  const std::vector<std::string> problems = host::issue_file_problems_in(getcwd(here, sizeof here) ? here : ".");
+  for (const std::string& line : problems) {
+    std::fprintf(stderr, "%s: %s\n", name, line.c_str());
+    js_file_problem(line.c_str());
+  }
+  return static_cast<int>(problems.size());
+}
+
+}  // namespace machine::web

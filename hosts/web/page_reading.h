@@ -1,0 +1,22 @@
+// What the page is told besides pictures, for the readers who do not see the canvas: the screen's
+// text each time the program waits for a key (the page's text layer for screen readers, and the
+// page's links, which type their keys one wait at a time), and what is wrong with the issue's
+// files before the program starts.
+#pragma once
+
+#include "hosts/web/screen_text.h"
+
+namespace machine::web {
+
+class WebFrontend;
+
+// From now on, each time the program waits for a key with none queued, the page is given the
+// screen's text (read with `reading`, which must outlive the frontend) and attributes; where the
+// program polls for keys instead, once its screen's text has stayed the same for half a second.
+void tell_page_at_key_waits(WebFrontend& frontend, const ScreenReading& reading);
+
+// Checks the issue's files in the current folder as the native programs do, and names each one
+// that is missing or damaged on standard error ("name: line") and in the page. Returns how many.
+int tell_page_issue_file_problems(const char* name);
+
+}  // namespace machine::web
