@@ -26,6 +26,7 @@
 #include "machine/session.h"
 #include "tests/hosts/sdl/x11/child_process.h"
 #include "tests/hosts/sdl/x11/x_display.h"
+#include "tests/support/raster_after.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/viewer.h"
 
@@ -35,26 +36,7 @@ using namespace std::chrono_literals;
 
 constexpr auto bound = 60s;  // for any one condition, on a loaded machine
 
-// The raster of the headless viewer at the script's first "snap", or where it last rested. (A
-// script that is to show a dialog snaps it, then closes it: a run stopped inside a dialog would
-// leave the dialog's window unfreed.)
-machine::Image raster_after(const std::string& script) {
-  machine::headless::Headless frontend(machine::headless::parse_script(script));
-  machine::Machine m(frontend);
-  pc::Session session(m);
-  machine::Image last;
-  bool snapped = false;
-  frontend.on_snapshot([&](const machine::headless::Snapshot& s) {
-    if (snapped) return;
-    last = machine::render(m);
-    snapped = s.why == "snap";
-  });
-  try {
-    run_viewer(0, nullptr);
-  } catch (const machine::RunStopped&) {
-  }
-  return last;
-}
+machine::Image raster_after(const std::string& script) { return test::raster_after(run_viewer, script); }
 
 // How many pixels of the window's picture `got` differ from `want` scaled by `scale` and
 // centred, with black round it (only the text cells in columns c0..c1, rows r0..r1 when cells

@@ -33,6 +33,7 @@
 #include "machine/session.h"
 #include "tests/hosts/sdl/x11/child_process.h"
 #include "tests/hosts/sdl/x11/x_display.h"
+#include "tests/support/raster_after.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/viewer.h"
 
@@ -42,24 +43,7 @@ using namespace std::chrono_literals;
 
 constexpr auto bound = 90s;  // for any one condition, on a loaded machine with software GL
 
-// The raster of the headless program at the script's first "snap", or where it last rested.
-machine::Image raster_after(int (*program)(int, char**), const std::string& script) {
-  machine::headless::Headless frontend(machine::headless::parse_script(script));
-  machine::Machine m(frontend);
-  pc::Session session(m);
-  machine::Image last;
-  bool snapped = false;
-  frontend.on_snapshot([&](const machine::headless::Snapshot& s) {
-    if (snapped) return;
-    last = machine::render(m);
-    snapped = s.why == "snap";
-  });
-  try {
-    program(0, nullptr);
-  } catch (const machine::RunStopped&) {
-  }
-  return last;
-}
+using test::raster_after;
 
 // A rectangle of the VGA picture, in pixels of the picture: [x0, x1) x [y0, y1).
 struct Area {
