@@ -1,5 +1,7 @@
 #include "hosts/realtime/visible_state.h"
 
+#include <cstring>
+
 #include "machine/machine.h"
 #include "machine/monitor.h"
 
@@ -10,6 +12,16 @@ namespace {
 constexpr std::size_t frame_buffer_bytes = 320 * 200;
 
 }  // namespace
+
+// Every member, as a defaulted comparison would; the memory by memcmp: where the compiler keeps
+// small functions out of line (the browser's -Os), a byte-wise std::equal is a call a byte.
+bool operator==(const VisibleState& a, const VisibleState& b) {
+  return a.mode == b.mode && a.font_generation == b.font_generation && a.dac_generation == b.dac_generation &&
+         a.palette == b.palette && a.blink_enabled == b.blink_enabled && a.blink_phase == b.blink_phase &&
+         a.cursor_phase == b.cursor_phase && a.cursor_lines == b.cursor_lines && a.cursor_col == b.cursor_col &&
+         a.cursor_row == b.cursor_row && a.memory.size() == b.memory.size() &&
+         (a.memory.empty() || std::memcmp(a.memory.data(), b.memory.data(), a.memory.size()) == 0);
+}
 
 VisibleState visible_state(const Machine& m) {
   VisibleState s;

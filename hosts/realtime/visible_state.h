@@ -37,7 +37,7 @@ struct VisibleState {
   std::uint8_t cursor_col = 0;
   std::uint8_t cursor_row = 0;
 
-  friend bool operator==(const VisibleState&, const VisibleState&) = default;
+  friend bool operator==(const VisibleState&, const VisibleState&);
 };
 
 VisibleState visible_state(const Machine& m);

@@ -4,14 +4,18 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hosts/start/issue_files_check.h"
 #include "hosts/web/web_frontend.h"
 #include "machine/machine.h"
+#include "machine/video.h"
 
 namespace {
 
@@ -31,11 +35,33 @@ namespace {
 // the page reads it: a screen that changes at every frame is not read at every frame.
 constexpr std::uint64_t settled_us = 500'000;
 
+// What the screen's text is made of: the mode (none in graphics) and the character of each cell.
+struct ScreenCells {
+  bool text_mode = false;
+  std::array<std::uint8_t, text_rows * text_columns> codes{};
+
+  bool operator==(const ScreenCells& o) const {
+    // memcmp: at -Os a byte-wise std::equal is a call per cell, at every poll.
+    return text_mode == o.text_mode && std::memcmp(codes.data(), o.codes.data(), codes.size()) == 0;
+  }
+};
+
+ScreenCells cells_of(const Machine& m) {
+  ScreenCells out;
+  const Video& v = m.video();
+  out.text_mode = v.mode() != 0x13;
+  if (!out.text_mode) return out;
+  for (std::size_t i = 0; i < out.codes.size(); ++i) out.codes[i] = v.text_memory()[i * 2];
+  return out;
+}
+
 struct ScreenReader {
   const ScreenReading* reading;
   std::string told;     // the text the page has
   std::string changed;  // a text not yet told, since changed_us
   std::uint64_t changed_us = 0;
+  std::optional<ScreenCells> looked_at;  // the cells at the last look
+  std::string looked_text;               // and the text they made
 
   void tell(Machine& m, std::string text, bool waiting) {
     const auto attributes = screen_attributes(m);
@@ -48,21 +74,28 @@ struct ScreenReader {
 }  // namespace
 
 void tell_page_at_key_waits(WebFrontend& frontend, const ScreenReading& reading) {
-  frontend.on_key_wanted([reader = std::make_shared<ScreenReader>(ScreenReader{&reading, {}, {}, 0})](
+  frontend.on_key_wanted([reader = std::make_shared<ScreenReader>(ScreenReader{&reading, {}, {}, 0, {}, {}})](
                              Machine& m, bool must_wait) {
-    std::string text = screen_text(m, *reader->reading);
+    // The same cells as at the last look make the same text: a poll over a screen that stays as
+    // it is (a game's loop, a pulsing prompt, where only colours change) makes no text anew.
+    ScreenCells cells = cells_of(m);
+    if (!reader->looked_at || *reader->looked_at != cells) {
+      reader->looked_at = cells;
+      reader->looked_text = screen_text(m, *reader->reading);
+    }
+    const std::string& text = reader->looked_text;
     if (must_wait) {
-      reader->tell(m, std::move(text), true);
+      reader->tell(m, text, true);
       return;
     }
     // A program that polls for a key: its screen is told once it has settled.
     if (text == reader->told) {
       reader->changed.clear();
     } else if (text != reader->changed) {
-      reader->changed = std::move(text);
+      reader->changed = text;
       reader->changed_us = m.now_us();
     } else if (m.now_us() - reader->changed_us >= settled_us) {
-      reader->tell(m, std::move(text), false);
+      reader->tell(m, text, false);
     }
   });
 }
