@@ -16,6 +16,7 @@
 
 #include "tests/hosts/sdl/x11/child_process.h"
 #include "tests/hosts/sdl/x11/x_display.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -24,10 +25,7 @@ using namespace std::chrono_literals;
 
 constexpr auto bound = 60s;  // for any one condition, on a loaded machine
 
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
+std::string read_file(const std::filesystem::path& p) { return test::file_text(p); }
 
 TEST(ViewerWindowSignals, EachEndingSignalClosesTheWindowAndEndsTheViewerByIt) {
   const std::string missing = test::XDisplay::missing_tools();

@@ -26,6 +26,7 @@
 #include "machine/session.h"
 #include "tests/hosts/sdl/x11/child_process.h"
 #include "tests/hosts/sdl/x11/x_display.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/raster_after.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/viewer.h"
@@ -64,18 +65,10 @@ long differing(const machine::Image& got, const machine::Image& want, int scale,
 }
 
 bool poll_until(const std::function<bool()>& ok, std::chrono::milliseconds limit = bound) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    if (ok()) return true;
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(20ms);
-  }
+  return test::poll_until(ok, limit, 20ms);
 }
 
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
+std::string read_file(const std::filesystem::path& p) { return test::file_text(p); }
 
 // The key log's lines as "down NAME" / "up NAME" / "down NAME repeat" (the times left out).
 std::vector<std::string> logged_keys(const std::filesystem::path& p) {

@@ -1,0 +1,32 @@
+// Waiting on a real terminal, window or process that a test started: the condition polled on the
+// wall clock within a generous bound, never a fixed sleep standing in for it.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace test {
+
+// True as soon as `ok` holds; false once `limit` has passed without it. `step` apart.
+inline bool poll_until(const std::function<bool()>& ok, std::chrono::milliseconds limit,
+                       std::chrono::milliseconds step) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (ok()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(step);
+  }
+}
+
+// What a child wrote to a file (its standard output or error), whole; empty when there is none.
+inline std::string file_text(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+}  // namespace test
