@@ -22,71 +22,13 @@
 #include "hosts/terminal/terminal_frontend.h"
 #include "machine/machine.h"
 #include "machine/session.h"
+#include "tests/hosts/terminal/slow_link/pty_reader.h"
 #include "viewer/screens.h"
 #include "viewer/viewer.h"
 
 namespace {
 
 using namespace machine::terminal;
-
-// The master side, read by a thread at 4096 bytes a second (41 bytes every 10 ms), answering
-// ESC [ 5 n with ESC [ 0 n once it has read it.
-class AnsweringReader {
- public:
-  AnsweringReader(int master, bool answers) : master_(master), answers_(answers) {
-    thread_ = std::thread([this] { run(); });
-  }
-  ~AnsweringReader() { stop(); }
-  void stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-  std::size_t bytes() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return got_.size();
-  }
-  std::string all() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return got_;
-  }
-  bool wait_for(const std::string& bytes, int limit_ms) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
-    while (std::chrono::steady_clock::now() < limit) {
-      if (all().find(bytes) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return all().find(bytes) != std::string::npos;
-  }
-
- private:
-  void run() {
-    char buf[64];
-    std::size_t scanned = 0;
-    while (!stop_) {
-      pollfd p{master_, POLLIN, 0};
-      ::poll(&p, 1, 10);
-      const ssize_t n = ::read(master_, buf, 41);
-      if (n > 0) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        got_.append(buf, static_cast<std::size_t>(n));
-        // Requests whole in what has come (one may straddle two reads).
-        for (std::size_t at; answers_ && (at = got_.find("\x1b[5n", scanned)) != std::string::npos;) {
-          if (::write(master_, "\x1b[0n", 4) != 4) break;
-          scanned = at + 4;
-        }
-        if (got_.size() > scanned + 3) scanned = got_.size() - 3;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-
-  int master_;
-  bool answers_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::string got_;
-  std::thread thread_;
-};
 
 struct Drain {
   std::size_t at_end = 0, after_end = 0;
@@ -104,7 +46,7 @@ Drain title_then_end(GraphicsMode mode, bool answers) {
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   Drain d;
   {
-    AnsweringReader reader(master, answers);
+    test::PtyReader reader(master, 4096, answers);
     {
       TerminalSetup setup;
       setup.graphics = mode;

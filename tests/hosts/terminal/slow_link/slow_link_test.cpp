@@ -25,6 +25,7 @@
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"
+#include "tests/hosts/terminal/slow_link/pty_reader.h"
 #include "viewer/screens.h"
 #include "viewer/viewer.h"
 
@@ -52,65 +53,6 @@ TitleTimes headless_title() {
   t.closing_us = end - start - t.fade_in_us;
   return t;
 }
-
-// The master side of the pty, read by a thread at `bytes_per_second` (0: as fast as it comes).
-class Reader {
- public:
-  Reader(int master, std::size_t bytes_per_second) : master_(master), rate_(bytes_per_second) {
-    thread_ = std::thread([this] { run(); });
-  }
-  ~Reader() { stop(); }
-  void stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-  std::size_t bytes() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return got_.size();
-  }
-  std::string all() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return got_;
-  }
-  // Whether the pty holds bytes the reader has not taken yet.
-  bool unread() const {
-    int n = 0;
-    return ::ioctl(master_, FIONREAD, &n) == 0 && n > 0;
-  }
-  // Until `bytes` has come (a generous bound for a loaded machine: `limit_ms`).
-  bool wait_for(const std::string& bytes, int limit_ms) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
-    while (std::chrono::steady_clock::now() < limit) {
-      if (all().find(bytes) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return all().find(bytes) != std::string::npos;
-  }
-
- private:
-  void run() {
-    char buf[65536];
-    while (!stop_) {
-      pollfd p{master_, POLLIN, 0};
-      ::poll(&p, 1, 10);
-      // 4 KB/s as 41 bytes every 10 ms.
-      const std::size_t room = rate_ ? rate_ / 100 : sizeof buf;
-      const ssize_t n = ::read(master_, buf, room);
-      if (n > 0) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        got_.append(buf, static_cast<std::size_t>(n));
-      }
-      if (rate_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-
-  int master_;
-  std::size_t rate_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::string got_;
-  std::thread thread_;
-};
 
 // Passes the machine's calls on to the terminal frontend, noting the machine's clock where the
 // program first checks for a key, before the check brings it to the host's clock. The waits
@@ -178,7 +120,7 @@ TerminalRun terminal_title(std::size_t bytes_per_second) {
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   TerminalRun run;
   {
-    Reader reader(master, bytes_per_second);
+    test::PtyReader reader(master, bytes_per_second);
     {
       machine::terminal::TerminalFrontend frontend(machine::terminal::Capabilities{}, slave, slave);
       Watched watched(frontend);

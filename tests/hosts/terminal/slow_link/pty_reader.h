@@ -1,0 +1,90 @@
+// The master side of a pseudo-terminal, read by a thread as a slow link would: at most
+// `bytes_per_second` (41 bytes every 10 ms for 4096; 0: as fast as it comes), and, when asked
+// to, answering each status request ESC [ 5 n with ESC [ 0 n once it has read it, as a terminal
+// does.
+#pragma once
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace test {
+
+class PtyReader {
+ public:
+  PtyReader(int master, std::size_t bytes_per_second, bool answers_status = false)
+      : master_(master), rate_(bytes_per_second), answers_(answers_status) {
+    thread_ = std::thread([this] { run(); });
+  }
+  ~PtyReader() { stop(); }
+  PtyReader(const PtyReader&) = delete;
+  PtyReader& operator=(const PtyReader&) = delete;
+
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  std::size_t bytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return got_.size();
+  }
+  std::string all() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return got_;
+  }
+  // Whether the pty holds bytes the reader has not taken yet.
+  bool unread() const {
+    int n = 0;
+    return ::ioctl(master_, FIONREAD, &n) == 0 && n > 0;
+  }
+  // Until `bytes` has come (a generous bound for a loaded machine: `limit_ms`).
+  bool wait_for(const std::string& bytes, int limit_ms) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    while (std::chrono::steady_clock::now() < limit) {
+      if (all().find(bytes) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return all().find(bytes) != std::string::npos;
+  }
+
+ private:
+  void run() {
+    std::vector<char> buf(65536);
+    const std::size_t room = rate_ ? (rate_ + 99) / 100 : buf.size();
+    std::size_t scanned = 0;
+    while (!stop_) {
+      pollfd p{master_, POLLIN, 0};
+      ::poll(&p, 1, 10);
+      const ssize_t n = ::read(master_, buf.data(), room);
+      if (n > 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        got_.append(buf.data(), static_cast<std::size_t>(n));
+        // Requests whole in what has come (one may straddle two reads).
+        for (std::size_t at; answers_ && (at = got_.find("\x1b[5n", scanned)) != std::string::npos;) {
+          if (::write(master_, "\x1b[0n", 4) != 4) break;
+          scanned = at + 4;
+        }
+        if (got_.size() > scanned + 3) scanned = got_.size() - 3;
+      }
+      if (rate_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  int master_;
+  std::size_t rate_;
+  bool answers_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string got_;
+  std::thread thread_;
+};
+
+}  // namespace test
