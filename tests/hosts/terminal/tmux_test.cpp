@@ -37,14 +37,19 @@ std::string run_output(const std::string& command) {
 
 class TmuxPane {
  public:
-  // A shell in a detached pane of the given size, with a plain prompt.
+  // A shell in a detached pane of the given size, with a plain prompt and the demo on its PATH.
+  // The demo is typed by name: a command line as long as the build's path would wrap at one width
+  // and not at another, and tmux's reflow of the main screen behind the alternate one then pushes
+  // its top row into the history, wherever the program leaves the cursor.
   TmuxPane(int columns, int rows) {
     static int count = 0;
     socket_ = "brolik-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count);
     dir_ = std::filesystem::temp_directory_path() / socket_;
     std::filesystem::create_directories(dir_);
     tmux("new-session -d -s t -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
-         quoted("env -u COLORTERM -u TMUX PS1='$ ' TERM=tmux-256color bash --norc --noprofile"));
+         quoted("env -u COLORTERM -u TMUX PS1='$ ' TERM=tmux-256color PATH=" +
+                quoted(std::filesystem::path(TERMINAL_DEMO).parent_path().string()) +
+                ":\"$PATH\" bash --norc --noprofile"));
     EXPECT_TRUE(wait_for([](const std::string& s) { return s.find("$") != std::string::npos; })) << "no shell prompt";
   }
   ~TmuxPane() {
@@ -102,7 +107,7 @@ class TmuxPane {
   void start_demo(const std::string& env = "COLORTERM=truecolor", const std::string& args = "",
                   bool report_exit = true) const {
     type_line("echo BEFORE-MARK");
-    type_line(env + " " + TERMINAL_DEMO + " " + args + (report_exit ? "; echo EXIT=$?" : ""));
+    type_line(env + " terminal-demo " + args + (report_exit ? "; echo EXIT=$?" : ""));
   }
 
  private:
@@ -264,7 +269,7 @@ TEST(TerminalInTmux, AfterAResizeTheShellsScreenIsAsItWas) {
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(rows[0], "$ echo BEFORE-MARK") << pane.screen();
     EXPECT_EQ(rows[1], "BEFORE-MARK") << pane.screen();
-    EXPECT_EQ(rows[2].rfind("$ COLORTERM=truecolor " + std::string(TERMINAL_DEMO), 0), 0u) << pane.screen();
+    EXPECT_EQ(rows[2], "$ COLORTERM=truecolor terminal-demo ; echo EXIT=$?") << pane.screen();
     for (const char* piece : {"Zażółć gęślą jaźń", "Box of double lines", "Esc: end"})
       EXPECT_EQ(pane.screen().find(piece), std::string::npos) << piece << "\n" << pane.screen();
   }
@@ -342,10 +347,10 @@ TEST(TerminalInTmux, AStopAndContinueGivesTheTerminalBackAndRedrawsAfter) {
 
 TEST(TerminalInTmux, NoTerminalIsAOneLineErrorAndStatusOne) {
   TmuxPane pane(80, 25);
-  pane.type_line(std::string(TERMINAL_DEMO) + " </dev/null; echo EXIT=$?");
+  pane.type_line("terminal-demo </dev/null; echo EXIT=$?");
   EXPECT_TRUE(pane.wait_for_text("EXIT=1")) << pane.screen();
   EXPECT_NE(pane.screen().find("terminal-demo: wejście i wyjście standardowe muszą być terminalem"), std::string::npos);
-  pane.type_line(std::string(TERMINAL_DEMO) + " | cat; echo PIPE=${PIPESTATUS[0]}");
+  pane.type_line("terminal-demo | cat; echo PIPE=${PIPESTATUS[0]}");
   EXPECT_TRUE(pane.wait_for_text("PIPE=1")) << pane.screen();
 }
 
