@@ -17,7 +17,12 @@
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
   const status = document.getElementById('status');
-  const context = canvas.getContext('2d', { alpha: false });
+  // The picture is drawn into an OffscreenCanvas that the canvas hands its drawing to, where the
+  // browser has one: its pictures go to the compositor by themselves, without the pass over the
+  // whole page that an animation frame asks for, which costs the browser more than the drawing.
+  const offscreen = typeof canvas.transferControlToOffscreen === 'function' ? canvas.transferControlToOffscreen() : null;
+  const surface = offscreen || canvas;
+  const context = surface.getContext('2d', { alpha: false });
   const program = document.body.dataset;
 
   // What the tests and the benchmark read: the page's own account of itself.
@@ -34,6 +39,7 @@
     soundBuffers: 0,    // buffers of samples that held a sound
     fileProblems: [],   // what is wrong with the program's files, as the page shows it
     announced: [],      // what the text layer last announced
+    picture: () => context.getImageData(0, 0, surface.width, surface.height),  // what was drawn
   };
   window.brolik = state;
 
@@ -109,7 +115,7 @@
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const room_w = stage.clientWidth * ratio, room_h = stage.clientHeight * ratio;
-    const w = canvas.width, h = canvas.height;
+    const w = surface.width, h = surface.height;
     const fits = Math.min(room_w / w, room_h / h);
     let scale = Math.floor(fits);
     if (scale < 1 || coarse.matches) scale = fits;
@@ -121,8 +127,10 @@
   coarse.addEventListener('change', fit);
 
   // The module hands over each picture with the rectangle that changed in it; the picture goes
-  // into the canvas at the next animation frame, once, with every rectangle since the last one,
-  // and only that is put in: the browser paints no more than that again. The module keeps one
+  // into the canvas once, with every rectangle since the last one, and only that is put in: the
+  // browser paints no more than that again. It goes in when the program next sleeps (its wakes
+  // come at most once a frame, and an OffscreenCanvas shows at most one picture a frame), or
+  // without an OffscreenCanvas at the next animation frame. The module keeps one
   // picture, so the view of it is made again only when it moved or the module's memory grew
   // (which detaches the old view).
   let image = null, imageAt = 0, dirty = null, drawing = null;
@@ -140,25 +148,24 @@
       dirty.w = right - dirty.x;
       dirty.h = bottom - dirty.y;
     }
-    if (drawing === null) drawing = requestAnimationFrame(draw);
+    if (!offscreen && drawing === null) drawing = requestAnimationFrame(draw);
   }
 
-  // The program has ended: its picture goes in now, while the module still holds it.
+  // The program sleeps, or has ended: its picture goes in now, while the module still holds it.
   function drawNow() {
-    if (drawing === null) return;
-    cancelAnimationFrame(drawing);
+    if (drawing !== null) cancelAnimationFrame(drawing);
     draw(performance.now());
   }
 
   function draw(frameTime) {
     drawing = null;
-    beatMs = frameTime;
+    if (!offscreen) beatMs = frameTime;
     const d = dirty;
     dirty = null;
     if (d === null) return;
-    if (canvas.width !== d.width || canvas.height !== d.height) {
-      canvas.width = d.width;
-      canvas.height = d.height;
+    if (surface.width !== d.width || surface.height !== d.height) {
+      surface.width = d.width;
+      surface.height = d.height;
       fit();
       d.x = 0; d.y = 0; d.w = d.width; d.h = d.height;
     }
@@ -188,8 +195,8 @@
   let wakeUp = null;
   let timer = null;
 
-  // The animation frames' beat: 60 a second from the last frame a picture went in at (the first,
-  // until then, at the page's start).
+  // The animation frames' beat: 60 a second from the page's start, or, drawing at animation
+  // frames, from the last frame a picture went in at.
   const frameMs = 1000 / 60;
   let beatMs = 0;
 
@@ -197,8 +204,10 @@
   // negative ms) or at the next input, whichever comes first: the module's pictures go on screen
   // only at animation frames, so the program need not run between them, and however short its
   // waits it is woken at most once a frame. A timer, not an animation frame, wakes it: a frame
-  // asked for costs the browser a pass over the page even when nothing is drawn.
+  // asked for costs the browser a pass over the page even when nothing is drawn. What the program
+  // drew before it sleeps goes into an OffscreenCanvas first.
   function sleep(ms) {
+    if (offscreen) drawNow();
     return new Promise((resolve) => {
       wakeUp = resolve;
       if (ms < 0) return;

@@ -44,8 +44,7 @@ window.testLoad = async (name, urls) => {
   return pictures.length;
 };
 window.testDiffer = (name, areas) => {
-  const canvas = document.getElementById('screen');
-  const now = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+  const now = window.brolik.picture();
   let best = Infinity;
   for (const ref of window.testRefs[name]) {
     if (ref.width !== now.width || ref.height !== now.height) continue;
@@ -63,9 +62,39 @@ window.testDiffer = (name, areas) => {
   }
   return best === Infinity ? -1 : best;
 };
+// How many pixels of a screenshot of the canvas (a data: URL, taken at one device pixel to a
+// picture pixel) differ from what the page drew.
+window.testShown = async (url) => {
+  const img = new Image();
+  img.src = url;
+  await img.decode();
+  const c = new OffscreenCanvas(img.width, img.height);
+  const g = c.getContext('2d');
+  g.drawImage(img, 0, 0);
+  const shot = g.getImageData(0, 0, img.width, img.height), drawn = window.brolik.picture();
+  if (shot.width !== drawn.width || shot.height !== drawn.height) return -1;
+  let differ = 0;
+  for (let i = 0; i < shot.data.length; i += 4) {
+    if (shot.data[i] !== drawn.data[i] || shot.data[i + 1] !== drawn.data[i + 1] ||
+        shot.data[i + 2] !== drawn.data[i + 2]) ++differ;
+  }
+  return differ;
+};
 // Whether the page kept the browser's own action from the keys (F1 would open its help).
 window.testPrevented = [];
 document.addEventListener('keydown', (e) => window.testPrevented.push([e.code, e.defaultPrevented]));
+'''
+
+# A PNG of what the page drew, as a data: URL.
+DRAWN_PNG_JS = '''
+(() => {
+  const drawn = window.brolik.picture();
+  const c = document.createElement('canvas');
+  c.width = drawn.width;
+  c.height = drawn.height;
+  c.getContext('2d').putImageData(drawn, 0, 0);
+  return c.toDataURL('image/png');
+})()
 '''
 
 
@@ -124,11 +153,25 @@ class Session:
             shown = os.path.join(self.out_dir, name + '.page.png')
             wanted = os.path.join(self.out_dir, name + '.headless.png')
             with open(shown, 'wb') as f:
-                f.write(self.page.png('document.getElementById("screen").toDataURL("image/png")'))
+                f.write(self.page.png(DRAWN_PNG_JS))
             with open(wanted, 'wb') as f:
                 f.write(refs[0])
             raise Mismatch('state "%s": the page does not show the headless picture (%s pixels differ); '
                            'saved %s and %s' % (name, differ, shown, wanted))
+
+    def expect_shown(self, name):
+        """What the page drew is what the browser shows: a screenshot of the canvas, where the
+        page shows it at one device pixel to a picture pixel, equals the picture drawn."""
+        rect = self.page.evaluate('(() => { const r = document.getElementById("screen").getBoundingClientRect(); '
+                                  'return [r.left, r.top, r.width, r.height, window.devicePixelRatio]; })()')
+        drawn = self.page.evaluate('[window.brolik.picture().width, window.brolik.picture().height]')
+        if rect[2:] != [drawn[0], drawn[1], 1]:
+            raise Mismatch('state "%s": the canvas is shown at %r, not at one pixel a pixel of %r' % (name, rect, drawn))
+        shot = self.page.send('Page.captureScreenshot', format='png',
+                              clip=dict(x=rect[0], y=rect[1], width=rect[2], height=rect[3], scale=1))
+        differ = self.page.evaluate('window.testShown("data:image/png;base64,%s")' % shot['data'])
+        if differ != 0:
+            raise Mismatch('state "%s": the browser shows other pixels than the page drew (%s differ)' % (name, differ))
 
     def press(self, code, item, key=None, modifiers=()):
         self.page.key(code, key=key, modifiers=modifiers)

@@ -47,7 +47,7 @@ def run(site_dir, screenshot, out_dir):
         s.press('Enter', 'Enter')
         # The picture at rest after its fade in: mode 0x13, 320x200, in its full colours.
         s.expect('picture', timeout_s=90)
-        size = page.evaluate('[document.getElementById("screen").width, document.getElementById("screen").height]')
+        size = page.evaluate('[window.brolik.picture().width, window.brolik.picture().height]')
         if size != [320, 200]:
             raise Mismatch('state "picture": the canvas is %dx%d, not mode 0x13\'s 320x200' % tuple(size))
         # The fade in lasts 1.28 s of the machine's clock: seen in steps, not as one picture (a

@@ -31,6 +31,7 @@ def run(site_dir, screenshot, out_dir):
                  refs=[s.reference('title', 'wait 2500 snap Space', snap=0)])
         s.press('Space', 'Space')
         s.expect('menu')
+        s.expect_shown('menu')
         # Alt+Enter is the page's: full screen, and nothing for the magazine.
         page.key('Enter', modifiers=('Alt',))
         page.wait_for('document.fullscreenElement !== null', 30, what='full screen after Alt+Enter')
