@@ -2,7 +2,7 @@
 
 #include "hosts/realtime/hid_usage.h"
 
-namespace machine::realtime {
+namespace hosts::realtime {
 
 namespace {
 
@@ -131,4 +131,4 @@ std::uint16_t hid_usage_of_code(std::string_view code) {
   return 0;
 }
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

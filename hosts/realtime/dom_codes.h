@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace machine::realtime {
+namespace hosts::realtime {
 
 // The HID usage (hid_usage.h) a KeyboardEvent.code names; 0 for a name this keyboard lacks.
 std::uint16_t hid_usage_of_code(std::string_view code);
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

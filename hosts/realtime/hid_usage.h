@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace machine::hid {
+namespace hosts::hid {
 
 inline constexpr std::uint16_t key_a = 0x04;
 inline constexpr std::uint16_t key_b = 0x05;
@@ -116,4 +116,4 @@ inline constexpr std::uint16_t key_rgui = 0xE7;
 // One past the highest usage a keyboard sends (right GUI is 0xE7).
 inline constexpr std::uint16_t usage_count = 0xE8;
 
-}  // namespace machine::hid
+}  // namespace hosts::hid

@@ -13,7 +13,7 @@
 #include <functional>
 #include <limits>
 
-namespace machine::realtime {
+namespace hosts::realtime {
 
 // A time that never comes: no wake-up is due.
 inline constexpr std::uint64_t never = std::numeric_limits<std::uint64_t>::max();
@@ -71,4 +71,4 @@ class HostClock {
   std::uint64_t owed_us_ = 0;
 };
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace machine::realtime {
+namespace hosts::realtime {
 
 // Modifier and lock state bits of a KeyEvent.
 inline constexpr std::uint8_t mod_none = 0;
@@ -34,4 +34,4 @@ struct KeyEvent {
   static KeyEvent typed(std::string utf8) { return {Kind::text, 0, mod_none, false, std::move(utf8)}; }
 };
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

@@ -5,7 +5,10 @@
 #include "hosts/realtime/set1_keys.h"
 #include "machine/machine.h"
 
-namespace machine::realtime {
+namespace hosts::realtime {
+
+using machine::Machine;
+using machine::bda_kb_flags;
 
 namespace {
 
@@ -107,4 +110,4 @@ KeyInput::Effect KeyInput::feed_one(const KeyEvent& event, const KeyEvent* next,
   return fx;
 }
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

@@ -36,7 +36,7 @@ namespace machine {
 class Machine;
 }
 
-namespace machine::realtime {
+namespace hosts::realtime {
 
 // Whether a text holds a character beyond US-ASCII.
 bool beyond_ascii(std::string_view utf8);
@@ -50,7 +50,7 @@ class KeyInput {
  public:
   // One batch of a host's events, in the order they came, each press looked at with the event
   // after it (its text). Returns how many times Alt+Enter asked for full screen on or off.
-  int feed(std::span<const KeyEvent> batch, Machine& m);
+  int feed(std::span<const KeyEvent> batch, machine::Machine& m);
 
  private:
   struct Effect {
@@ -59,10 +59,10 @@ class KeyInput {
   };
 
   // One event of a batch, with the event after it in the batch (none for the last).
-  Effect feed_one(const KeyEvent& event, const KeyEvent* next, Machine& m);
-  void send(Machine& m, std::uint16_t usage, bool pressed, std::uint8_t mods);
+  Effect feed_one(const KeyEvent& event, const KeyEvent* next, machine::Machine& m);
+  void send(machine::Machine& m, std::uint16_t usage, bool pressed, std::uint8_t mods);
 
   std::bitset<hid::usage_count> held_back_;  // keys whose press was not sent: nor is their release
 };
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

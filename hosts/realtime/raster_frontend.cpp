@@ -8,7 +8,9 @@
 #include "machine/machine.h"
 #include "machine/raster.h"
 
-namespace machine::realtime {
+namespace hosts::realtime {
+
+using machine::Machine;
 
 bool RasterFrontend::present(Machine& m) {
   read_visible_state(m, now_);
@@ -27,4 +29,4 @@ void RasterFrontend::console_output(Machine&, std::string_view bytes) {
   std::fflush(stdout);
 }
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

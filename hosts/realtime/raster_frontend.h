@@ -14,11 +14,11 @@
 #include "hosts/realtime/visible_state.h"
 #include "machine/live_raster.h"
 
-namespace machine::realtime {
+namespace hosts::realtime {
 
 class RasterFrontend : public RealtimeFrontend {
  public:
-  void console_output(Machine& m, std::string_view bytes) override;
+  void console_output(machine::Machine& m, std::string_view bytes) override;
 
   // Pictures shown so far (one for each change of what the monitor shows).
   std::uint64_t presents() const { return presents_; }
@@ -28,19 +28,19 @@ class RasterFrontend : public RealtimeFrontend {
 
   // Shows `picture`, of which the rows flagged in `changed_rows` and the pixels in `changed`
   // differ from the picture shown before (all of it when its size is new).
-  virtual void show(const Image& picture, const std::vector<bool>& changed_rows, const PixelRect& changed) = 0;
+  virtual void show(const machine::Image& picture, const std::vector<bool>& changed_rows, const machine::PixelRect& changed) = 0;
 
   // The picture last shown.
-  const Image& picture() const { return raster_.picture(); }
+  const machine::Image& picture() const { return raster_.picture(); }
 
-  bool present(Machine& m) final;
-  std::uint64_t next_wake_us(const Machine& m) const final;
+  bool present(machine::Machine& m) final;
+  std::uint64_t next_wake_us(const machine::Machine& m) const final;
 
  private:
   VisibleState shown_;
   VisibleState now_;  // the look at each present, kept for its storage
-  LiveRaster raster_;
+  machine::LiveRaster raster_;
   std::uint64_t presents_ = 0;
 };
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

@@ -5,10 +5,12 @@
 #include "machine/crt.h"
 #include "machine/machine.h"
 
-namespace machine::realtime {
+namespace hosts::realtime {
+
+using machine::Machine;
 
 void RealtimeFrontend::present_if_due(Machine& m) {
-  const std::uint64_t frame = crt::frame_at(m.now_us());
+  const std::uint64_t frame = machine::crt::frame_at(m.now_us());
   if (frame == presented_frame_ || clock_.owes()) {
     // This frame has had its present, or the program is making up presenting time: look again
     // when the next frame begins.
@@ -26,7 +28,7 @@ void RealtimeFrontend::present_if_due(Machine& m) {
 
 std::uint64_t RealtimeFrontend::wake_us(const Machine& m) const {
   std::uint64_t wake = next_wake_us(m);
-  if (present_left_) wake = std::min(wake, crt::frame_start_us(crt::frame_at(m.now_us()) + 1));
+  if (present_left_) wake = std::min(wake, machine::crt::frame_start_us(machine::crt::frame_at(m.now_us()) + 1));
   return wake;
 }
 
@@ -77,4 +79,4 @@ void RealtimeFrontend::wait_for_key(Machine& m) {
   }
 }
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

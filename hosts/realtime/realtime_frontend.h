@@ -36,19 +36,19 @@
 #include "machine/frontend.h"
 #include "hosts/realtime/host_clock.h"
 
-namespace machine::realtime {
+namespace hosts::realtime {
 
-class RealtimeFrontend : public Frontend {
+class RealtimeFrontend : public machine::Frontend {
  public:
-  void wait_until(Machine& m, std::uint64_t until_us) final;
-  void key_check(Machine& m) final;
-  void wait_for_key(Machine& m) final;
+  void wait_until(machine::Machine& m, std::uint64_t until_us) final;
+  void key_check(machine::Machine& m) final;
+  void wait_for_key(machine::Machine& m) final;
 
   // Called where the program asks for a key, before the host looks for input: at each key status
   // check (`must_wait` false), and once each time it reads a key and none is queued (`must_wait`
   // true: the frontend then sleeps until one comes). Tests drive a host from here, handing it
   // input as a person would.
-  void on_key_wanted(std::function<void(Machine&, bool must_wait)> hook) { key_wanted_ = std::move(hook); }
+  void on_key_wanted(std::function<void(machine::Machine&, bool must_wait)> hook) { key_wanted_ = std::move(hook); }
 
   const HostClock& clock() const { return clock_; }
 
@@ -57,12 +57,12 @@ class RealtimeFrontend : public Frontend {
 
   // Waits at most timeout_us (0: just look; -1: no limit) for input, returning early when some
   // arrives, and hands in what arrived (keys into the machine). May throw RunStopped.
-  virtual void pump(Machine& m, std::int64_t timeout_us) = 0;
+  virtual void pump(machine::Machine& m, std::int64_t timeout_us) = 0;
   // Shows what the machine shows now, where it changed. Returns false, without looking, when the
   // host cannot take a picture now (its previous one still on its way).
-  virtual bool present(Machine& m) = 0;
+  virtual bool present(machine::Machine& m) = 0;
   // The earliest time on clock() at which the host must wake besides input; `never` for none.
-  virtual std::uint64_t next_wake_us(const Machine&) const { return never; }
+  virtual std::uint64_t next_wake_us(const machine::Machine&) const { return never; }
   // How far past the host's clock a wait may end without the host being yielded to; 0 for a
   // host that shows each picture as it is presented.
   virtual std::uint64_t run_ahead_us() const { return 0; }
@@ -74,14 +74,14 @@ class RealtimeFrontend : public Frontend {
  private:
   static constexpr std::uint64_t no_frame = never;
 
-  void present_if_due(Machine& m);
-  std::uint64_t wake_us(const Machine& m) const;
-  void sleep(Machine& m, std::uint64_t wake);
+  void present_if_due(machine::Machine& m);
+  std::uint64_t wake_us(const machine::Machine& m) const;
+  void sleep(machine::Machine& m, std::uint64_t wake);
 
   HostClock clock_;
   std::uint64_t presented_frame_ = no_frame;
   bool present_left_ = false;
-  std::function<void(Machine&, bool)> key_wanted_;
+  std::function<void(machine::Machine&, bool)> key_wanted_;
 };
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace machine::realtime {
+namespace hosts::realtime {
 
 namespace {
 
@@ -146,4 +146,4 @@ ScanBytes scan_bytes(std::uint16_t usage, bool pressed) {
   return out;
 }
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

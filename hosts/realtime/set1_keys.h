@@ -15,7 +15,7 @@
 
 #include "hosts/realtime/hid_usage.h"
 
-namespace machine::realtime {
+namespace hosts::realtime {
 
 struct Set1Key {
   std::uint8_t code = 0;  // the make code; 0 for a key that is not sent
@@ -33,4 +33,4 @@ struct ScanBytes {
 
 ScanBytes scan_bytes(std::uint16_t usage, bool pressed);
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace machine::realtime {
+namespace hosts::realtime {
 
 void SquareWave::set_frequency(std::uint32_t hz) {
   if (hz != 0 && 2.0 * hz >= rate_) hz = 0;
@@ -61,4 +61,4 @@ void SquareWave::render(std::span<std::int16_t> out) {
   }
 }
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-namespace machine::realtime {
+namespace hosts::realtime {
 
 // A square wave at full scale is harsh: a tenth of it is a modest, speaker-like level.
 inline constexpr std::int16_t speaker_amplitude = 3277;
@@ -45,4 +45,4 @@ class SquareWave {
   double to_edge_ = 0;  // samples until the next edge
 };
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

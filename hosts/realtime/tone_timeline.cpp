@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace machine::realtime {
+namespace hosts::realtime {
 
 void ToneTimeline::add(std::uint64_t t_us, std::uint32_t hz) {
   if (changes_.size() >= max_changes) changes_.pop_front();
@@ -48,4 +48,4 @@ void ToneTimeline::render(std::span<std::int16_t> out) {
   sample_ += out.size();
 }
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

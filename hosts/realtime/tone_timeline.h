@@ -20,7 +20,7 @@
 
 #include "hosts/realtime/square_wave.h"
 
-namespace machine::realtime {
+namespace hosts::realtime {
 
 class ToneTimeline {
  public:
@@ -57,4 +57,4 @@ class ToneTimeline {
   std::uint64_t last_us_ = 0;  // the previous change played, or the one anchored
 };
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

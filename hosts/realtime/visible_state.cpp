@@ -5,7 +5,16 @@
 #include "machine/machine.h"
 #include "machine/monitor.h"
 
-namespace machine::realtime {
+namespace hosts::realtime {
+
+using machine::Machine;
+using machine::TextPhases;
+using machine::Video;
+using machine::bda_cursor_col;
+using machine::bda_cursor_row;
+using machine::next_phase_change_frame;
+using machine::no_phase_change;
+using machine::text_bytes;
 
 namespace {
 
@@ -45,7 +54,7 @@ void read_visible_state(const Machine& m, VisibleState& s) {
   s.palette = v.palette();
   s.blink_enabled = v.blink_enabled();
   const TextPhases phases =
-      text_phases(v, m.bios_data()[bda_cursor_col], m.bios_data()[bda_cursor_row], crt::frame_at(m.now_us()));
+      text_phases(v, m.bios_data()[bda_cursor_col], m.bios_data()[bda_cursor_row], machine::crt::frame_at(m.now_us()));
   if (phases.blink_enabled) {
     for (int i = 1; i < text_bytes; i += 2) {
       if (s.memory[static_cast<std::size_t>(i)] & 0x80) {
@@ -64,8 +73,8 @@ void read_visible_state(const Machine& m, VisibleState& s) {
 
 std::uint64_t next_phase_change_us(const VisibleState& shown, std::uint64_t t_us) {
   const std::uint64_t next =
-      next_phase_change_frame(crt::frame_at(t_us), shown.blink_phase >= 0, shown.cursor_phase >= 0);
-  return next == no_phase_change ? never : crt::frame_start_us(next);
+      next_phase_change_frame(machine::crt::frame_at(t_us), shown.blink_phase >= 0, shown.cursor_phase >= 0);
+  return next == no_phase_change ? never : machine::crt::frame_start_us(next);
 }
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

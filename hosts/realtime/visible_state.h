@@ -22,7 +22,7 @@ namespace machine {
 class Machine;
 }
 
-namespace machine::realtime {
+namespace hosts::realtime {
 
 struct VisibleState {
   std::uint8_t mode = 0;
@@ -33,18 +33,18 @@ struct VisibleState {
   bool blink_enabled = false;
   int blink_phase = -1;   // -1: nothing blinks
   int cursor_phase = -1;  // -1: no cursor shown (then shape and place do not count)
-  CursorLines cursor_lines;  // the lines the cursor covers, not the shape that says them
+  machine::CursorLines cursor_lines;  // the lines the cursor covers, not the shape that says them
   std::uint8_t cursor_col = 0;
   std::uint8_t cursor_row = 0;
 
   friend bool operator==(const VisibleState&, const VisibleState&);
 };
 
-VisibleState visible_state(const Machine& m);
+VisibleState visible_state(const machine::Machine& m);
 // The same into `into`, whose storage it reuses: a presenter looks every frame without allocating.
-void read_visible_state(const Machine& m, VisibleState& into);
+void read_visible_state(const machine::Machine& m, VisibleState& into);
 
 // When, after t_us, the next phase change that `shown` shows happens (never when nothing blinks).
 std::uint64_t next_phase_change_us(const VisibleState& shown, std::uint64_t t_us);
 
-}  // namespace machine::realtime
+}  // namespace hosts::realtime

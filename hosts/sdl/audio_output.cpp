@@ -80,7 +80,7 @@ bool AudioOutput::open() {
     subsystem_ = false;
     return false;
   }
-  timeline_.emplace(have.freq, realtime::speaker_amplitude);
+  timeline_.emplace(have.freq, hosts::realtime::speaker_amplitude);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }

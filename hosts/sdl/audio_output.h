@@ -39,7 +39,7 @@ class AudioOutput {
   bool tried_ = false;
   bool subsystem_ = false;
   SDL_AudioDeviceID device_ = 0;
-  std::optional<realtime::ToneTimeline> timeline_;
+  std::optional<hosts::realtime::ToneTimeline> timeline_;
   std::string failure_;
 };
 

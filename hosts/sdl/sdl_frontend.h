@@ -42,7 +42,7 @@ class SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
-class SdlFrontend : public realtime::RasterFrontend {
+class SdlFrontend : public hosts::realtime::RasterFrontend {
  public:
   // Opens the window (throws std::runtime_error when there is no display to open it on).
   explicit SdlFrontend(const std::string& title, const WindowOptions& options = {});
@@ -68,7 +68,7 @@ class SdlFrontend : public realtime::RasterFrontend {
   Window window_;
   AudioOutput audio_;
   std::function<void(const std::string&)> no_sound_;
-  realtime::KeyInput keys_;
+  hosts::realtime::KeyInput keys_;
   KeyLog key_log_;
   bool redraw_ = false;
   bool closed_ = false;

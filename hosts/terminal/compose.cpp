@@ -125,7 +125,7 @@ void Composer::compose_size_message(Frame& f) {
 
 std::uint64_t Composer::next_blink_change_us(std::uint64_t t_us) const {
   const std::uint64_t next = next_phase_change_frame(crt::frame_at(t_us), blink_seen_, cursor_seen_);
-  return next == no_phase_change ? realtime::never : crt::frame_start_us(next);
+  return next == no_phase_change ? hosts::realtime::never : crt::frame_start_us(next);
 }
 
 }  // namespace machine::terminal

@@ -99,7 +99,7 @@ void TerminalFrontend::write_ready() {
 }
 
 std::uint64_t TerminalFrontend::next_wake_us(const Machine& m) const {
-  std::uint64_t wake = realtime::never;
+  std::uint64_t wake = hosts::realtime::never;
   if (auto d = decoder_.deadline()) wake = std::min(wake, clock().from_raw(*d));
   if (auto d = pacer_.deadline()) wake = std::min(wake, clock().from_raw(*d));
   if (picture_) {

@@ -56,7 +56,7 @@ struct TerminalSetup {
 // The setup for what probe_terminal found.
 TerminalSetup setup_for(const TerminalProbe& probe);
 
-class TerminalFrontend : public realtime::RealtimeFrontend {
+class TerminalFrontend : public hosts::realtime::RealtimeFrontend {
  public:
   // Takes over the terminal (throws NotATerminal when standard input or output is none). `program`
   // names the glyphs of the program's own font.

@@ -52,12 +52,12 @@ namespace machine::web {
 struct PageKey {
   bool down = false;
   bool repeat = false;
-  std::uint8_t mods = realtime::mod_none;
+  std::uint8_t mods = hosts::realtime::mod_none;
   std::string code;
   std::string key;
 };
 
-class WebFrontend : public realtime::RasterFrontend {
+class WebFrontend : public hosts::realtime::RasterFrontend {
  public:
   WebFrontend();
   ~WebFrontend() override;
@@ -86,11 +86,11 @@ class WebFrontend : public realtime::RasterFrontend {
   // The browser's animation frame at 60 Hz, the common display's rate.
   static constexpr std::uint64_t animation_frame_us = 16667;
 
-  realtime::KeyInput key_input_;
+  hosts::realtime::KeyInput key_input_;
   std::deque<PageKey> keys_;
-  std::bitset<hid::usage_count> down_;  // keys pressed and not yet released
+  std::bitset<hosts::hid::usage_count> down_;  // keys pressed and not yet released
   bool focus_lost_ = false;
-  std::optional<realtime::ToneTimeline> timeline_;
+  std::optional<hosts::realtime::ToneTimeline> timeline_;
 };
 
 }  // namespace machine::web

@@ -11,8 +11,8 @@
 
 namespace {
 
-namespace hid = machine::hid;
-using machine::realtime::hid_usage_of_code;
+namespace hid = hosts::hid;
+using hosts::realtime::hid_usage_of_code;
 
 TEST(DomCodes, NamesOfKeysByTheirPlace) {
   struct Case {
@@ -78,7 +78,7 @@ TEST(DomCodes, ThePlacesTheProgramsUseSendTheirScanCodes) {
       {"Numpad8", {0x48}},
   };
   for (const Case& c : cases) {
-    const machine::realtime::ScanBytes b = machine::realtime::scan_bytes(hid_usage_of_code(c.code), true);
+    const hosts::realtime::ScanBytes b = hosts::realtime::scan_bytes(hid_usage_of_code(c.code), true);
     EXPECT_EQ(std::vector<int>(b.bytes, b.bytes + b.count), c.make) << c.code;
   }
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using machine::realtime::HostClock;
+using hosts::realtime::HostClock;
 
 class HostClockTest : public ::testing::Test {
  protected:

@@ -15,10 +15,10 @@
 
 namespace {
 
-using machine::realtime::KeyEvent;
-using machine::realtime::KeyInput;
-using namespace machine::realtime;
-namespace hid = machine::hid;
+using hosts::realtime::KeyEvent;
+using hosts::realtime::KeyInput;
+using namespace hosts::realtime;
+namespace hid = hosts::hid;
 
 KeyEvent key(std::uint16_t usage, bool pressed, std::uint8_t mods = mod_none, bool repeat = false) {
   return pressed ? KeyEvent::press(usage, mods, repeat) : KeyEvent::release(usage, mods);
@@ -194,20 +194,20 @@ TEST_F(KeyInputTest, CtrlPauseIsCtrlBreakAndPauseAloneDoesNothing) {
 }
 
 TEST(TextBytes, PolishLettersInCodePage852) {
-  EXPECT_EQ(machine::realtime::text_bytes("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"), std::string("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"_cp));
-  EXPECT_EQ(machine::realtime::text_bytes("ą"), "\xA5");
-  EXPECT_EQ(machine::realtime::text_bytes("a€b☺"), "ab");
-  EXPECT_EQ(machine::realtime::text_bytes("ż ó"),
+  EXPECT_EQ(hosts::realtime::text_bytes("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"), std::string("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"_cp));
+  EXPECT_EQ(hosts::realtime::text_bytes("ą"), "\xA5");
+  EXPECT_EQ(hosts::realtime::text_bytes("a€b☺"), "ab");
+  EXPECT_EQ(hosts::realtime::text_bytes("ż ó"),
             "\xBE \xA2");  // a space between letters stays  // no euro in the code page; no control symbols
-  EXPECT_TRUE(machine::realtime::beyond_ascii("zażółć"));
-  EXPECT_FALSE(machine::realtime::beyond_ascii("zazolc"));
+  EXPECT_TRUE(hosts::realtime::beyond_ascii("zażółć"));
+  EXPECT_FALSE(hosts::realtime::beyond_ascii("zazolc"));
 }
 
 TEST(HostLocks, OnlyNumAndCapsLockBitsFollowTheHost) {
-  EXPECT_EQ(machine::realtime::with_host_locks(0x00, mod_num_lock), 0x20);
-  EXPECT_EQ(machine::realtime::with_host_locks(0x00, mod_caps_lock), 0x40);
-  EXPECT_EQ(machine::realtime::with_host_locks(0x7F, mod_none), 0x1F);
-  EXPECT_EQ(machine::realtime::with_host_locks(0x93, mod_caps_lock | mod_shift), 0xD3);
+  EXPECT_EQ(hosts::realtime::with_host_locks(0x00, mod_num_lock), 0x20);
+  EXPECT_EQ(hosts::realtime::with_host_locks(0x00, mod_caps_lock), 0x40);
+  EXPECT_EQ(hosts::realtime::with_host_locks(0x7F, mod_none), 0x1F);
+  EXPECT_EQ(hosts::realtime::with_host_locks(0x93, mod_caps_lock | mod_shift), 0xD3);
 }
 
 }  // namespace

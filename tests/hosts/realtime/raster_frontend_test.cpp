@@ -35,10 +35,10 @@ using machine::PixelRect;
 using machine::crt::frame_start_us;
 
 // A host on a clock that moves only in its sleeps; it keeps what it was handed.
-class FakeRasterHost : public machine::realtime::RasterFrontend {
+class FakeRasterHost : public hosts::realtime::RasterFrontend {
  public:
   explicit FakeRasterHost(std::uint64_t* host_us)
-      : RasterFrontend(machine::realtime::HostClock([host_us] { return *host_us; })), host_us_(host_us) {}
+      : RasterFrontend(hosts::realtime::HostClock([host_us] { return *host_us; })), host_us_(host_us) {}
 
   struct Shown {
     const std::uint8_t* pixels;
@@ -118,13 +118,13 @@ TEST_F(RasterFrontendTest, PresentsAllocateNothingOnceThePictureExists) {
 
 TEST_F(RasterFrontendTest, ItWakesForThePhasesOfWhatItShows) {
   m.delay_ms(1);
-  EXPECT_EQ(host.wake_after(m), machine::realtime::never);  // nothing blinks, no cursor
+  EXPECT_EQ(host.wake_after(m), hosts::realtime::never);  // nothing blinks, no cursor
   m.video().set_cursor_shape(0x0B0C);
   m.delay_ms(20);  // frame 1: the cursor on until frame 8
   EXPECT_EQ(host.wake_after(m), frame_start_us(8));
   m.video().set_cursor_shape(0x0F00);  // a start past the end: no cursor to blink
   m.delay_ms(20);
-  EXPECT_EQ(host.wake_after(m), machine::realtime::never);
+  EXPECT_EQ(host.wake_after(m), hosts::realtime::never);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using machine::crt::frame_at;
 
 // A host on a clock that moves only when the test's host lets time pass: in a sleep, or in a
 // present that costs time.
-class FakeHost : public machine::realtime::RealtimeFrontend {
+class FakeHost : public hosts::realtime::RealtimeFrontend {
  public:
   struct Input {
     std::uint64_t at_us;  // host time it arrives
@@ -27,11 +27,11 @@ class FakeHost : public machine::realtime::RealtimeFrontend {
   };
 
   explicit FakeHost(std::uint64_t* host_us)
-      : RealtimeFrontend(machine::realtime::HostClock([host_us] { return *host_us; })), host_us_(host_us) {}
+      : RealtimeFrontend(hosts::realtime::HostClock([host_us] { return *host_us; })), host_us_(host_us) {}
 
   std::uint64_t present_cost_us = 0;
   bool busy = false;                                    // declines presents
-  std::uint64_t jump_at_us = machine::realtime::never;  // the host stops here for jump_us
+  std::uint64_t jump_at_us = hosts::realtime::never;  // the host stops here for jump_us
   std::uint64_t jump_us = 0;
   std::deque<Input> inputs;
   std::vector<std::uint64_t> presented;  // machine time of each picture taken
@@ -51,14 +51,14 @@ class FakeHost : public machine::realtime::RealtimeFrontend {
     ++pumps;
     if (timeout_us != 0) ++sleeps;
     std::uint64_t until =
-        timeout_us < 0 ? machine::realtime::never : *host_us_ + static_cast<std::uint64_t>(timeout_us);
+        timeout_us < 0 ? hosts::realtime::never : *host_us_ + static_cast<std::uint64_t>(timeout_us);
     if (timeout_us < 0) ++unlimited_sleeps;
     if (frame_us && timeout_us > 0) until = (until + frame_us - 1) / frame_us * frame_us;
     if (!inputs.empty() && inputs.front().at_us <= until) until = std::max(*host_us_, inputs.front().at_us);
-    if (until == machine::realtime::never) throw machine::RunStopped{9};  // would sleep for ever
+    if (until == hosts::realtime::never) throw machine::RunStopped{9};  // would sleep for ever
     if (*host_us_ < jump_at_us && until >= jump_at_us) {
       until += jump_us;
-      jump_at_us = machine::realtime::never;
+      jump_at_us = hosts::realtime::never;
     }
     *host_us_ = std::max(*host_us_, until);
     while (!inputs.empty() && inputs.front().at_us <= *host_us_) {

@@ -12,11 +12,11 @@
 
 namespace {
 
-using machine::realtime::scan_bytes;
-namespace hid = machine::hid;
+using hosts::realtime::scan_bytes;
+namespace hid = hosts::hid;
 
 std::vector<int> bytes(std::uint16_t sc, bool pressed) {
-  const machine::realtime::ScanBytes s = scan_bytes(sc, pressed);
+  const hosts::realtime::ScanBytes s = scan_bytes(sc, pressed);
   return std::vector<int>(s.bytes, s.bytes + s.count);
 }
 
@@ -92,7 +92,7 @@ TEST(Set1Table, MakeAndBreakBytesOfTheKeysTheProgramsUse) {
 }
 
 TEST(Set1Table, UsagesOutsideTheTableAreNotSent) {
-  EXPECT_EQ(bytes(machine::hid::usage_count, true), std::vector<int>{});
+  EXPECT_EQ(bytes(hosts::hid::usage_count, true), std::vector<int>{});
   EXPECT_EQ(bytes(0xFFFF, true), std::vector<int>{});
 }
 
@@ -118,7 +118,7 @@ TEST(Set1Table, TheTypewriterKeysTypeTheirUsLayoutCharacters) {
   test::HeadlessSession s;
   for (const Typed& k : keys) {
     for (bool pressed : {true, false}) {
-      const machine::realtime::ScanBytes b = scan_bytes(k.scancode, pressed);
+      const hosts::realtime::ScanBytes b = scan_bytes(k.scancode, pressed);
       for (int i = 0; i < b.count; ++i) s.machine.keyboard_scan(b.bytes[i]);
     }
     ASSERT_EQ(s.machine.keyboard().queued(), 1u) << "usage " << k.scancode;

@@ -11,8 +11,8 @@
 
 namespace {
 
-using machine::realtime::SquareWave;
-using machine::realtime::ToneTimeline;
+using hosts::realtime::SquareWave;
+using hosts::realtime::ToneTimeline;
 
 constexpr std::int16_t amp = 1000;
 
@@ -97,8 +97,8 @@ TEST(SquareWave, TonesTheSamplesCannotCarryAreSilent) {
 }
 
 TEST(SquareWave, TheSpeakerPlaysAtAModestLevel) {
-  EXPECT_GT(machine::realtime::speaker_amplitude, 1000);
-  EXPECT_LE(machine::realtime::speaker_amplitude, 32767 / 8);
+  EXPECT_GT(hosts::realtime::speaker_amplitude, 1000);
+  EXPECT_LE(hosts::realtime::speaker_amplitude, 32767 / 8);
 }
 
 // A timeline at 1000 samples a second: one sample is one millisecond, and the first change

@@ -9,7 +9,7 @@
 
 namespace {
 
-using machine::realtime::ToneTimeline;
+using hosts::realtime::ToneTimeline;
 
 constexpr int rate = 44100;
 

@@ -23,7 +23,7 @@ TEST(ToneTimeline, ATunesNotesLastTheirLengthsOnTheMachinesClock) {
   const std::vector<machine::headless::ToneEvent>& tones = s.frontend.tones();
   ASSERT_FALSE(tones.empty());
 
-  machine::realtime::ToneTimeline timeline(rate, machine::realtime::speaker_amplitude);
+  hosts::realtime::ToneTimeline timeline(rate, hosts::realtime::speaker_amplitude);
   std::vector<std::int16_t> samples;
   std::size_t next = 0;
   for (std::uint64_t buffer = 0; samples.size() < rate / 2; ++buffer) {

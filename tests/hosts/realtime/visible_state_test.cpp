@@ -15,15 +15,15 @@
 namespace {
 
 using machine::crt::frame_start_us;
-using machine::realtime::next_phase_change_us;
-using machine::realtime::visible_state;
+using hosts::realtime::next_phase_change_us;
+using hosts::realtime::visible_state;
 
 class PresenterTest : public ::testing::Test {
  protected:
   PresenterTest() {
     s.machine.set_cursor_shape(0x2000);  // most cases look at a screen without the cursor
   }
-  machine::realtime::VisibleState state() const { return visible_state(s.machine); }
+  hosts::realtime::VisibleState state() const { return visible_state(s.machine); }
   void at_frame(std::uint64_t n) { s.machine.advance_to(frame_start_us(n)); }
 
   test::HeadlessSession s;
@@ -129,7 +129,7 @@ TEST_F(PresenterTest, ShapesThatCoverTheSameLinesAreTheSamePicture) {
 TEST_F(PresenterTest, BlinkAndCursorPhasesAsTheTableHasThem) {
   pc::text_memory()[1] = 0x87;
   s.machine.set_cursor_shape(0x0B0C);
-  std::vector<std::pair<test::PhaseCase, machine::realtime::VisibleState>> seen;
+  std::vector<std::pair<test::PhaseCase, hosts::realtime::VisibleState>> seen;
   for (const test::PhaseCase& p : test::phase_cases) {
     at_frame(p.frame);
     seen.emplace_back(p, state());
@@ -159,7 +159,7 @@ TEST_F(PresenterTest, TheModeAndTheFrameBufferInMode13) {
 }
 
 TEST_F(PresenterTest, PhaseChangesWakeTheFrontendOnlyWhenSomethingShowsThem) {
-  EXPECT_EQ(next_phase_change_us(state(), 0), machine::realtime::never);
+  EXPECT_EQ(next_phase_change_us(state(), 0), hosts::realtime::never);
   pc::text_memory()[1] = 0x87;
   EXPECT_EQ(next_phase_change_us(state(), 0), frame_start_us(16));
   EXPECT_EQ(next_phase_change_us(state(), frame_start_us(16)), frame_start_us(32));
@@ -184,7 +184,7 @@ TEST_F(PresenterTest, AOneScanLineCursorBlinksAndWakesTheFrontend) {
   EXPECT_EQ(state(), on);
   // A shape whose end is above its start shows nothing: no phase, no wake.
   s.machine.set_cursor_shape(0x0E0D);
-  EXPECT_EQ(next_phase_change_us(state(), frame_start_us(16)), machine::realtime::never);
+  EXPECT_EQ(next_phase_change_us(state(), frame_start_us(16)), hosts::realtime::never);
 }
 
 TEST(FrameStart, TheFirstMicrosecondOfEachFrame) {

@@ -9,8 +9,8 @@
 
 namespace {
 
-using machine::realtime::KeyEvent;
-namespace rt = machine::realtime;
+using hosts::realtime::KeyEvent;
+namespace rt = hosts::realtime;
 
 SDL_Event key(Uint32 type, SDL_Scancode sc, std::uint16_t mod, bool repeat = false) {
   SDL_Event e{};
@@ -25,13 +25,13 @@ TEST(SdlKeys, PressesAndReleasesKeepTheirPlaceModifiersAndRepeat) {
   const auto down = machine::sdl::key_event(key(SDL_KEYDOWN, SDL_SCANCODE_KP_8, KMOD_RSHIFT | KMOD_NUM, true));
   ASSERT_TRUE(down);
   EXPECT_EQ(down->kind, KeyEvent::Kind::press);
-  EXPECT_EQ(down->usage, machine::hid::key_kp_8);
+  EXPECT_EQ(down->usage, hosts::hid::key_kp_8);
   EXPECT_EQ(down->mods, rt::mod_shift | rt::mod_num_lock);
   EXPECT_TRUE(down->repeat);
   const auto up = machine::sdl::key_event(key(SDL_KEYUP, SDL_SCANCODE_RALT, KMOD_LCTRL | KMOD_CAPS));
   ASSERT_TRUE(up);
   EXPECT_EQ(up->kind, KeyEvent::Kind::release);
-  EXPECT_EQ(up->usage, machine::hid::key_ralt);
+  EXPECT_EQ(up->usage, hosts::hid::key_ralt);
   EXPECT_EQ(up->mods, rt::mod_ctrl | rt::mod_caps_lock);
 }
 
