@@ -4,7 +4,7 @@
 #include "hosts/terminal/run.h"
 
 int main(int argc, char** argv) {
-  return machine::terminal::terminal_viewer_main(
+  return hosts::terminal::terminal_viewer_main(
       argc, argv, "kit-demo", "The screen kit's demonstrations, over the issue, in this terminal.", run_kit_demo,
       magazine_glyphs());
 }

@@ -144,5 +144,5 @@ int main(int argc, char** argv) {
     else
       return host::usage_error(command, "unknown argument " + std::string(argv[i]));
   }
-  return machine::terminal::run_in_terminal(command.name.c_str(), demo, argc, argv, magazine_glyphs());
+  return hosts::terminal::run_in_terminal(command.name.c_str(), demo, argc, argv, magazine_glyphs());
 }

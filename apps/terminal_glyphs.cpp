@@ -10,8 +10,8 @@ namespace {
 constexpr char32_t polish_letters[18] = {U'Ą', U'Ć', U'Ę', U'Ł', U'Ń', U'Ó', U'Ś', U'Ż', U'Ź',
                                          U'ą', U'ć', U'ę', U'ł', U'ń', U'ó', U'ś', U'ż', U'ź'};
 
-std::array<machine::terminal::ReferenceGlyph, 18> make_letters() {
-  std::array<machine::terminal::ReferenceGlyph, 18> out{};
+std::array<hosts::terminal::ReferenceGlyph, 18> make_letters() {
+  std::array<hosts::terminal::ReferenceGlyph, 18> out{};
   for (std::size_t i = 0; i < out.size(); ++i) {
     out[i].ch = polish_letters[i];
     for (std::size_t r = 0; r < 16; ++r) out[i].rows[r] = polish_glyphs[i][r];
@@ -21,7 +21,7 @@ std::array<machine::terminal::ReferenceGlyph, 18> make_letters() {
 
 }  // namespace
 
-machine::terminal::ProgramGlyphs magazine_glyphs() {
-  static const std::array<machine::terminal::ReferenceGlyph, 18> letters = make_letters();
+hosts::terminal::ProgramGlyphs magazine_glyphs() {
+  static const std::array<hosts::terminal::ReferenceGlyph, 18> letters = make_letters();
   return {drawn_glyphs, letters};
 }

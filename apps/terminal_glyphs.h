@@ -8,7 +8,7 @@
 
 // The glyphs of brolik.fnt drawn in issue/font/ (background pattern, key symbols, scroll bar,
 // blocks) with the character their drawings name, made at build time.
-extern const std::span<const machine::terminal::ReferenceGlyph> drawn_glyphs;
+extern const std::span<const hosts::terminal::ReferenceGlyph> drawn_glyphs;
 
 // Those drawings, and the eighteen Polish letters the programs carry (data/polish_glyphs.h).
-machine::terminal::ProgramGlyphs magazine_glyphs();
+hosts::terminal::ProgramGlyphs magazine_glyphs();

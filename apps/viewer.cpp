@@ -4,6 +4,6 @@
 #include "hosts/terminal/run.h"
 
 int main(int argc, char** argv) {
-  return machine::terminal::terminal_viewer_main(argc, argv, "viewer", "The magazine in this terminal.", run_viewer,
+  return hosts::terminal::terminal_viewer_main(argc, argv, "viewer", "The magazine in this terminal.", run_viewer,
                                                  magazine_glyphs());
 }

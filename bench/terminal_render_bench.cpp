@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace machine::terminal;
+using namespace hosts::terminal;
 
 // --- The screens -----------------------------------------------------------------------------
 

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     std::ofstream out(argv[2]);
     out << "// Generated from " << argv[1] << " by make_latin2_reference; do not edit.\n"
         << "#include \"hosts/terminal/reference_glyphs.h\"\n\n"
-        << "namespace machine::terminal {\n\nnamespace {\n\n"
+        << "namespace hosts::terminal {\n\nnamespace {\n\n"
         << "const ReferenceGlyph glyphs[] = {\n";
     for (unsigned g : kept) {
       char head[32];
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     }
     out << "};\n\n}  // namespace\n\n"
         << "const std::span<const ReferenceGlyph> latin2_reference(glyphs);\n\n"
-        << "}  // namespace machine::terminal\n";
+        << "}  // namespace hosts::terminal\n";
     if (!out) {
       std::cerr << argv[2] << ": cannot write\n";
       return 1;

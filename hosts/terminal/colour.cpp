@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace machine::terminal {
+namespace hosts::terminal {
+
+using machine::Rgb;
 
 namespace {
 
@@ -60,4 +62,4 @@ Colour terminal_colour(const Rgb& dac, const Capabilities& caps) {
   return terminal_colour_8bit(dac_to_8bit(dac.r), dac_to_8bit(dac.g), dac_to_8bit(dac.b), caps);
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

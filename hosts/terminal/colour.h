@@ -7,7 +7,7 @@
 #include "hosts/terminal/colour_detect.h"
 #include "hosts/terminal/frame.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 struct Capabilities {
   bool truecolor = true;  // 24-bit SGR colours; else the nearest of the 256 indexed colours
@@ -30,7 +30,7 @@ constexpr std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uin
 std::uint8_t nearest_256(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 // A DAC register's colour as the terminal is told it.
-Colour terminal_colour(const Rgb& dac, const Capabilities& caps);
+Colour terminal_colour(const machine::Rgb& dac, const Capabilities& caps);
 Colour terminal_colour_8bit(std::uint8_t r, std::uint8_t g, std::uint8_t b, const Capabilities& caps);
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

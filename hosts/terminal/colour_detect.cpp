@@ -12,7 +12,7 @@
 #include "hosts/terminal/held_signals.h"
 #include "machine/host_file.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 namespace fs = std::filesystem;
 
@@ -266,4 +266,4 @@ bool detect_truecolor(int in_fd, int out_fd, const TruecolorQuestion& ask) {
   return ask(in_fd, out_fd, question_wait);
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

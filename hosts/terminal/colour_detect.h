@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 // BROLIK_TRUECOLOR=1 forces 24-bit colour, BROLIK_TRUECOLOR=0 the 256-colour set; none when unset
 // or anything else.
@@ -55,4 +55,4 @@ bool detect_truecolor(int in_fd, int out_fd);
 using TruecolorQuestion = std::function<bool(int in_fd, int out_fd, std::chrono::milliseconds wait)>;
 bool detect_truecolor(int in_fd, int out_fd, const TruecolorQuestion& ask);
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -9,7 +9,16 @@
 #include "machine/monitor.h"
 #include "machine/utf8.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
+
+using machine::Machine;
+using machine::Rgb;
+using machine::TextPhases;
+using machine::Video;
+using machine::bda_cursor_col;
+using machine::bda_cursor_row;
+using machine::next_phase_change_frame;
+using machine::no_phase_change;
 
 std::string size_message_line(int line, int width, int height) {
   if (line == 0) return "Ten terminal ma " + std::to_string(width) + "x" + std::to_string(height) + ".";
@@ -24,7 +33,7 @@ Frame Composer::compose(const Machine& m, int width, int height) {
   } else if (m.video().mode() == 0x13) {
     compose_graphics(m, f);
   } else {
-    compose_text(m, f, crt::frame_at(m.now_us()));
+    compose_text(m, f, machine::crt::frame_at(m.now_us()));
   }
   return f;
 }
@@ -124,8 +133,8 @@ void Composer::compose_size_message(Frame& f) {
 }
 
 std::uint64_t Composer::next_blink_change_us(std::uint64_t t_us) const {
-  const std::uint64_t next = next_phase_change_frame(crt::frame_at(t_us), blink_seen_, cursor_seen_);
-  return next == no_phase_change ? hosts::realtime::never : crt::frame_start_us(next);
+  const std::uint64_t next = next_phase_change_frame(machine::crt::frame_at(t_us), blink_seen_, cursor_seen_);
+  return next == no_phase_change ? realtime::never : machine::crt::frame_start_us(next);
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

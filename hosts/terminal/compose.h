@@ -22,7 +22,7 @@ namespace machine {
 class Machine;
 }
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 inline constexpr int min_columns = 80;
 inline constexpr int min_rows = 25;
@@ -34,7 +34,7 @@ class Composer {
  public:
   explicit Composer(Capabilities caps, ProgramGlyphs program = {}) : caps_(caps), glyphs_(program) {}
 
-  Frame compose(const Machine& m, int width, int height);
+  Frame compose(const machine::Machine& m, int width, int height);
 
   // Whether the last frame shows something that blinks: a blinking cell that can be seen, or the
   // cursor. The frontend then wakes for the next phase change even when nothing else happens.
@@ -45,8 +45,8 @@ class Composer {
   const Capabilities& capabilities() const { return caps_; }
 
  private:
-  void compose_text(const Machine& m, Frame& f, std::uint64_t frame_no);
-  void compose_graphics(const Machine& m, Frame& f);
+  void compose_text(const machine::Machine& m, Frame& f, std::uint64_t frame_no);
+  void compose_graphics(const machine::Machine& m, Frame& f);
   void compose_size_message(Frame& f);
 
   Capabilities caps_;
@@ -55,4 +55,4 @@ class Composer {
   bool cursor_seen_ = false;
 };
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

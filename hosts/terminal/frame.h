@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 // A colour as the terminal is told it: 24-bit 0xRRGGBB, or one of the 256 indexed colours
 // (indexed_colour(n)), or none where the foreground cannot be seen.
@@ -48,4 +48,4 @@ struct Frame {
   friend bool operator==(const Frame&, const Frame&) = default;
 };
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

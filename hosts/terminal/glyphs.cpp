@@ -7,7 +7,10 @@
 #include "hosts/terminal/reference_glyphs.h"
 #include "machine/rom_font.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
+
+using machine::FontRam;
+using machine::rom_font;
 
 namespace {
 
@@ -202,4 +205,4 @@ void GlyphTable::update(const FontRam& font) {
   valid_ = true;
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -20,7 +20,7 @@
 #include "machine/font_ram.h"
 #include "hosts/terminal/reference_glyphs.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 // An 8x16 bitmap as two 64-bit halves (rows 0-7, rows 8-15), for exact and Hamming comparison.
 struct Bitmap {
@@ -62,7 +62,7 @@ class GlyphTable {
  public:
   explicit GlyphTable(ProgramGlyphs program = {}) : identity_(program) {}
 
-  void update(const FontRam& font);
+  void update(const machine::FontRam& font);
   char32_t operator[](std::uint8_t code) const { return chars_[code]; }
 
  private:
@@ -73,4 +73,4 @@ class GlyphTable {
   bool valid_ = false;
 };
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -11,7 +11,7 @@
 
 #include "hosts/terminal/colour_detect.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 namespace {
 
@@ -255,4 +255,4 @@ std::string probe_line(const TerminalProbe& probe) {
   return line;
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -19,7 +19,7 @@
 
 #include "hosts/terminal/colour.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 inline constexpr std::chrono::milliseconds startup_question_wait{60};
 
@@ -82,4 +82,4 @@ TerminalProbe probe_terminal(GraphicsRequest request, int out_fd = 1);
 // The --probe line: "graphics: kitty (the terminal answered the kitty graphics query)".
 std::string probe_line(const TerminalProbe& probe);
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -7,7 +7,7 @@
 
 #include <signal.h>
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 class HeldSignals {
  public:
@@ -25,4 +25,4 @@ class HeldSignals {
   sigset_t old_;
 };
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -5,7 +5,12 @@
 #include "machine/codepage.h"
 #include "machine/dos_keys.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
+
+using machine::DosKey;
+using machine::Key;
+using machine::Mod;
+using machine::dos_char_key;
 
 namespace {
 
@@ -395,4 +400,4 @@ void InputDecoder::decode(bool at_end, std::vector<std::uint8_t>& out) {
   pending_.erase(0, i);
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 class InputDecoder {
  public:
@@ -58,4 +58,4 @@ class InputDecoder {
   int status_reports_ = 0;
 };
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

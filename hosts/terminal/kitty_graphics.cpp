@@ -6,7 +6,7 @@
 
 #include "formats/png.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 std::string base64(const std::uint8_t* bytes, std::size_t size) {
   static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -88,4 +88,4 @@ std::vector<std::string> kitty_image(const std::uint8_t* rgba, int width, int he
   return out;
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

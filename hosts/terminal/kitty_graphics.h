@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 enum class KittyFormat {
   zlib_rgb,  // f=24,o=z: the RGB bytes packed by zlib
@@ -41,4 +41,4 @@ inline constexpr std::string_view kitty_delete_all = "\x1b_Ga=d,d=A,q=2\x1b\\";
 // Standard base64 with padding.
 std::string base64(const std::uint8_t* bytes, std::size_t size);
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

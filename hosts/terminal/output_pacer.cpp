@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 void OutputPacer::start(std::vector<std::string> pieces) {
   for (std::string& p : pieces)
@@ -95,4 +95,4 @@ std::vector<std::string> split_frame(std::string_view frame, std::size_t bytes) 
   return out;
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

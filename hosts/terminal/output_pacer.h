@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 inline constexpr std::string_view status_request = "\x1b[5n";
 inline constexpr std::string_view part_begin = "\x1b[?2026h";
@@ -80,4 +80,4 @@ class OutputPacer {
 // begins a sequence outside any string sequence (DCS, APC, OSC), so each piece is whole.
 std::vector<std::string> split_frame(std::string_view frame, std::size_t bytes);
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -5,7 +5,10 @@
 #include "hosts/terminal/renderer.h"
 #include "hosts/terminal/sixel.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
+
+using machine::Image;
+using machine::RasterState;
 
 namespace {
 
@@ -146,4 +149,4 @@ void PictureRenderer::render_sixel(const std::vector<bool>& changed, bool all, s
   }
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

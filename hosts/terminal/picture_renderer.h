@@ -20,7 +20,7 @@
 #include "hosts/terminal/kitty_graphics.h"
 #include "machine/live_raster.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 // The terminal's size in cells, and its text area in pixels (0 where not known).
 struct PixelGeometry {
@@ -47,10 +47,10 @@ class PictureRenderer {
   // output may pause between any two, and the pacer brackets its parts as synchronized output);
   // none when nothing changed. The first render, and the one
   // after a new geometry or invalidate(), clears the screen and every image first.
-  std::vector<std::string> render(const RasterState& state, const PixelGeometry& g);
+  std::vector<std::string> render(const machine::RasterState& state, const PixelGeometry& g);
   void invalidate() { valid_ = false; }
 
-  const Image& picture() const { return raster_.picture(); }
+  const machine::Image& picture() const { return raster_.picture(); }
   const PictureLayout& layout() const { return layout_; }
   GraphicsMode mode() const { return mode_; }
 
@@ -61,7 +61,7 @@ class PictureRenderer {
   GraphicsMode mode_;
   int registers_;
   KittyFormat format_;
-  LiveRaster raster_;
+  machine::LiveRaster raster_;
   PixelGeometry geometry_;
   PictureLayout layout_;
   bool valid_ = false;
@@ -75,4 +75,4 @@ inline constexpr int kitty_bands = 25;
 // images of whole cells side by side.
 inline constexpr std::size_t sixel_part_bytes = 768;
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

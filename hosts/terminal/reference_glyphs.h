@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 struct ReferenceGlyph {
   char32_t ch;                        // the character the bitmap draws
@@ -26,4 +26,4 @@ struct ProgramGlyphs {
   std::span<const ReferenceGlyph> letters;
 };
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -4,7 +4,7 @@
 
 #include "machine/codepage.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 namespace {
 
@@ -162,4 +162,4 @@ std::string Renderer::render(const Frame& next) {
   return out;
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

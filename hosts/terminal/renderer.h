@@ -14,7 +14,7 @@
 #include "hosts/terminal/colour.h"
 #include "hosts/terminal/frame.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 inline constexpr std::string_view sync_begin = "\x1b[?2026h";
 inline constexpr std::string_view sync_end = "\x1b[?2026l";
@@ -59,4 +59,4 @@ void append_colour(std::string& out, Colour c, bool background);
 // A cursor move to (x, y) (from 0) as CUP with the defaults left out.
 void append_cup(std::string& out, int x, int y);
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

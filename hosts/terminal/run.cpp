@@ -13,7 +13,10 @@
 #include "hosts/terminal/terminal_options.h"
 #include "hosts/terminal/terminal_frontend.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
+
+using machine::host_calendar_time;
+using machine::report_failure;
 
 std::string environment_help() {
   return "  BROLIK_TRUECOLOR=1   24-bit colour; =0 the 256-colour palette (without it: what the\n"
@@ -56,4 +59,4 @@ int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::
   return run_in_terminal(start.name.c_str(), program, argc, argv, glyphs, graphics_request(options));
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -8,7 +8,7 @@
 #include "hosts/terminal/graphics_detect.h"
 #include "hosts/terminal/reference_glyphs.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 // Takes over the terminal, runs `program` on a fresh machine put in place as the current PC, and
 // gives the terminal back however the program ends; then writes the program's console output.
@@ -28,4 +28,4 @@ int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::
 // The environment variables the terminal frontend reads, as lines for a program's --help.
 std::string environment_help();
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-namespace machine::terminal {
+namespace hosts::terminal {
+
+using machine::Image;
 
 namespace {
 
@@ -137,4 +139,4 @@ std::string encode_sixel(const Image& picture, int scale, int first_row, int end
   return out;
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

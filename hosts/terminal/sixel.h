@@ -14,13 +14,13 @@
 
 #include "machine/raster.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 // The sixel image of `picture` enlarged `scale` times (every pixel a scale x scale square),
 // rows [first_row, end_row) and columns [first_column, end_column) of the enlarged picture (-1:
 // to its right edge), drawn at the cursor. At most `registers` colours are defined (the
 // terminal's count, 16 and up); past that, pixels take the nearest of the colours defined.
-std::string encode_sixel(const Image& picture, int scale, int first_row, int end_row, int registers = 256,
+std::string encode_sixel(const machine::Image& picture, int scale, int first_row, int end_row, int registers = 256,
                          int first_column = 0, int end_column = -1);
 
 // A colour component 0-255 as a sixel percent 0-100: the one whose 8-bit value is nearest to
@@ -41,4 +41,4 @@ constexpr int sixel_percent(std::uint8_t v) {
   return best;
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -11,7 +11,10 @@
 #include "machine/raster.h"
 #include "machine/machine.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
+
+using machine::Machine;
+using machine::RunStopped;
 
 TerminalSetup setup_for(const TerminalProbe& probe) {
   TerminalSetup s;
@@ -99,14 +102,14 @@ void TerminalFrontend::write_ready() {
 }
 
 std::uint64_t TerminalFrontend::next_wake_us(const Machine& m) const {
-  std::uint64_t wake = hosts::realtime::never;
+  std::uint64_t wake = realtime::never;
   if (auto d = decoder_.deadline()) wake = std::min(wake, clock().from_raw(*d));
   if (auto d = pacer_.deadline()) wake = std::min(wake, clock().from_raw(*d));
   if (picture_) {
     // The picture shows the cursor and blinking cells: look again at every cursor phase change.
     if (m.video().mode() != 0x13) {
-      const std::uint64_t period = crt::cursor_half_frames;
-      wake = std::min(wake, crt::frame_start_us((crt::frame_at(m.now_us()) / period + 1) * period));
+      const std::uint64_t period = machine::crt::cursor_half_frames;
+      wake = std::min(wake, machine::crt::frame_start_us((machine::crt::frame_at(m.now_us()) / period + 1) * period));
     }
   } else if (composer_.blinking()) {
     wake = std::min(wake, composer_.next_blink_change_us(m.now_us()));
@@ -158,4 +161,4 @@ void TerminalFrontend::console_output(Machine&, std::string_view bytes) {
   session_.write_after(codepage::console_text(bytes));
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

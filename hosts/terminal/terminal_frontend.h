@@ -39,7 +39,7 @@
 #include "hosts/terminal/renderer.h"
 #include "hosts/terminal/tty.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 // How the terminal is drawn, as the start-up question found it (graphics_detect.h).
 struct TerminalSetup {
@@ -56,7 +56,7 @@ struct TerminalSetup {
 // The setup for what probe_terminal found.
 TerminalSetup setup_for(const TerminalProbe& probe);
 
-class TerminalFrontend : public hosts::realtime::RealtimeFrontend {
+class TerminalFrontend : public realtime::RealtimeFrontend {
  public:
   // Takes over the terminal (throws NotATerminal when standard input or output is none). `program`
   // names the glyphs of the program's own font.
@@ -64,7 +64,7 @@ class TerminalFrontend : public hosts::realtime::RealtimeFrontend {
                             ProgramGlyphs program = {});
   TerminalFrontend(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program = {});
 
-  void console_output(Machine& m, std::string_view bytes) override;
+  void console_output(machine::Machine& m, std::string_view bytes) override;
 
   // Gives the terminal back and writes the console output kept meanwhile.
   void finish() { session_.restore(); }
@@ -72,13 +72,13 @@ class TerminalFrontend : public hosts::realtime::RealtimeFrontend {
  private:
   // One poll() for at most timeout_us (0: just look; -1: no limit), taking input, signals and
   // the terminal's readiness to take more of a frame.
-  void pump(Machine& m, std::int64_t timeout_us) override;
-  bool present(Machine& m) override;
+  void pump(machine::Machine& m, std::int64_t timeout_us) override;
+  bool present(machine::Machine& m) override;
   // Hands the session what the pacer lets go now; asks for the next picture once all is taken.
   void write_ready();
   PixelGeometry geometry() const;
   // The earliest of a settled Esc and a blink phase change.
-  std::uint64_t next_wake_us(const Machine& m) const override;
+  std::uint64_t next_wake_us(const machine::Machine& m) const override;
 
   TerminalSession session_;
   Composer composer_;
@@ -92,4 +92,4 @@ class TerminalFrontend : public hosts::realtime::RealtimeFrontend {
   std::vector<std::uint8_t> keys_;
 };
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 const char* const terminal_options_help =
     "  --graphics=MODE  how the screen is drawn: auto (the VGA's own picture where the terminal\n"
@@ -39,4 +39,4 @@ GraphicsRequest graphics_request(const TerminalOptions& options) {
   return environment_graphics_request().value_or(GraphicsRequest::automatic);
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

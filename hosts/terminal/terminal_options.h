@@ -7,7 +7,7 @@
 
 #include "hosts/terminal/graphics_detect.h"
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 struct TerminalOptions {
   std::optional<GraphicsRequest> graphics;  // none: as BROLIK_GRAPHICS says, else auto
@@ -25,4 +25,4 @@ extern const char* const terminal_options_help;
 // The request: the option's, else BROLIK_GRAPHICS's, else auto.
 GraphicsRequest graphics_request(const TerminalOptions& options);
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

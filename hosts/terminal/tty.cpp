@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <exception>
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 namespace {
 
@@ -288,4 +288,4 @@ TerminalSession::Events TerminalSession::take_events() {
   return e;
 }
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace machine::terminal {
+namespace hosts::terminal {
 
 struct NotATerminal : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -74,4 +74,4 @@ class TerminalSession {
   std::string pending_;
 };
 
-}  // namespace machine::terminal
+}  // namespace hosts::terminal

@@ -16,11 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<bool> first;
   for (std::size_t at = 0; at <= answer.size(); at += piece) {
     const std::size_t end = std::min(at, answer.size());
-    const std::optional<bool> now = machine::terminal::read_truecolor_answer(answer.substr(0, end));
+    const std::optional<bool> now = hosts::terminal::read_truecolor_answer(answer.substr(0, end));
     if (now && !first) first = now;
     if (first == true) FUZZ_CHECK(now == true);
   }
-  const std::optional<bool> whole = machine::terminal::read_truecolor_answer(answer);
+  const std::optional<bool> whole = hosts::terminal::read_truecolor_answer(answer);
   if (first == true) FUZZ_CHECK(whole == true);
   // An answer without an escape byte is never complete: no terminal's answer was seen.
   if (answer.find('\x1b') == std::string_view::npos) FUZZ_CHECK(!whole);

@@ -6,7 +6,7 @@
 #include "hosts/terminal/input_decoder.h"
 #include "tests/fuzz/fuzz_support.h"
 
-using machine::terminal::InputDecoder;
+using hosts::terminal::InputDecoder;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Each piece: a length byte (low 5 bits), a gap byte (ms before it), then its bytes.

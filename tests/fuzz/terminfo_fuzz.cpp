@@ -10,19 +10,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::enter_own_folder();
   const std::string entry(reinterpret_cast<const char*>(data), size);
-  const bool truecolor = machine::terminal::terminfo_has_truecolor(entry);
+  const bool truecolor = hosts::terminal::terminfo_has_truecolor(entry);
   // An entry as short as a byte or two is still parsed to its end and refused.
   if (size < 12) FUZZ_CHECK(!truecolor);
 
   std::filesystem::create_directories("x");
   fuzz::write_file("x/xfuzz", entry);
   const std::optional<std::string> read =
-      machine::terminal::read_terminfo_entry("xfuzz", {std::filesystem::current_path()});
+      hosts::terminal::read_terminfo_entry("xfuzz", {std::filesystem::current_path()});
   if (size == 0 || size > 32768) {
     FUZZ_CHECK(!read);
   } else {
     FUZZ_CHECK(read && *read == entry);
-    FUZZ_CHECK(machine::terminal::terminfo_has_truecolor(*read) == truecolor);
+    FUZZ_CHECK(hosts::terminal::terminfo_has_truecolor(*read) == truecolor);
   }
   return 0;
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-using machine::terminal::read_truecolor_answer;
+using hosts::terminal::read_truecolor_answer;
 
 // Sets an environment variable for a test's length, putting back what was there.
 class ScopedEnv {
@@ -72,17 +72,17 @@ TEST(ColourDetect, TheSettingForcesEitherWay) {
   ScopedEnv colorterm("COLORTERM", "truecolor");
   {
     ScopedEnv forced("BROLIK_TRUECOLOR", "0");
-    EXPECT_EQ(machine::terminal::forced_truecolor(), false);
-    EXPECT_FALSE(machine::terminal::detect_truecolor(-1, -1));
+    EXPECT_EQ(hosts::terminal::forced_truecolor(), false);
+    EXPECT_FALSE(hosts::terminal::detect_truecolor(-1, -1));
   }
   {
     ScopedEnv plain("COLORTERM", nullptr);
     ScopedEnv forced("BROLIK_TRUECOLOR", "1");
-    EXPECT_TRUE(machine::terminal::detect_truecolor(-1, -1));
+    EXPECT_TRUE(hosts::terminal::detect_truecolor(-1, -1));
   }
   ScopedEnv other("BROLIK_TRUECOLOR", "yes");
-  EXPECT_EQ(machine::terminal::forced_truecolor(), std::nullopt);
-  EXPECT_TRUE(machine::terminal::detect_truecolor(-1, -1));  // COLORTERM decides
+  EXPECT_EQ(hosts::terminal::forced_truecolor(), std::nullopt);
+  EXPECT_TRUE(hosts::terminal::detect_truecolor(-1, -1));  // COLORTERM decides
 }
 
 // Compiles a terminfo source with tic into `dir`; false where tic is not there.
@@ -115,9 +115,9 @@ TEST(ColourDetect, TerminfoFlagsFromCompiledEntries) {
     source += std::string(c.name) + "|test entry,\n\tam, cols#80, lines#25, colors#256, bold=\\E[1m, " + c.caps + "\n";
   if (!compile_terminfo(dir, source)) GTEST_SKIP() << "tic is not installed";
   for (const Case& c : cases) {
-    const std::optional<std::string> entry = machine::terminal::read_terminfo_entry(c.name, {dir.path()});
+    const std::optional<std::string> entry = hosts::terminal::read_terminfo_entry(c.name, {dir.path()});
     ASSERT_TRUE(entry) << c.name;
-    EXPECT_EQ(machine::terminal::terminfo_has_truecolor(*entry), c.truecolor) << c.name;
+    EXPECT_EQ(hosts::terminal::terminfo_has_truecolor(*entry), c.truecolor) << c.name;
   }
 }
 
@@ -125,13 +125,13 @@ TEST(ColourDetect, TerminfoEntriesAreFoundAsTheLibrariesFindThem) {
   test::TempDir dir;
   std::filesystem::create_directories(dir.path() / "78");
   dir.write("78/xt-hex", std::string("\x1a\x01", 2));
-  EXPECT_TRUE(machine::terminal::read_terminfo_entry("xt-hex", {dir.path() / "none", dir.path()}));
-  EXPECT_FALSE(machine::terminal::read_terminfo_entry("../78/xt-hex", {dir.path() / "78"}));
-  EXPECT_FALSE(machine::terminal::read_terminfo_entry("", {dir.path()}));
+  EXPECT_TRUE(hosts::terminal::read_terminfo_entry("xt-hex", {dir.path() / "none", dir.path()}));
+  EXPECT_FALSE(hosts::terminal::read_terminfo_entry("../78/xt-hex", {dir.path() / "78"}));
+  EXPECT_FALSE(hosts::terminal::read_terminfo_entry("", {dir.path()}));
   // Neither damaged nor foreign bytes count as the flag.
-  EXPECT_FALSE(machine::terminal::terminfo_has_truecolor(""));
-  EXPECT_FALSE(machine::terminal::terminfo_has_truecolor(std::string("\x1a\x01\xff\x7f", 4)));
-  EXPECT_FALSE(machine::terminal::terminfo_has_truecolor("not a terminfo entry at all"));
+  EXPECT_FALSE(hosts::terminal::terminfo_has_truecolor(""));
+  EXPECT_FALSE(hosts::terminal::terminfo_has_truecolor(std::string("\x1a\x01\xff\x7f", 4)));
+  EXPECT_FALSE(hosts::terminal::terminfo_has_truecolor("not a terminfo entry at all"));
 
   // Whatever is not a regular file is passed over at once, as a file too large to be an entry is:
   // a pipe would block, /dev/zero would never end, a folder would throw.
@@ -142,13 +142,13 @@ TEST(ColourDetect, TerminfoEntriesAreFoundAsTheLibrariesFindThem) {
   std::filesystem::create_directories(dir.path() / "x" / "x-folder");
   dir.write("x/x-huge", std::string(40000, '\x1a'));
   for (const char* name : {"x-pipe", "x-zero", "x-folder", "x-huge"})
-    EXPECT_EQ(machine::terminal::read_terminfo_entry(name, {dir.path()}), std::nullopt) << name;
+    EXPECT_EQ(hosts::terminal::read_terminfo_entry(name, {dir.path()}), std::nullopt) << name;
   alarm(0);
 
   ScopedEnv terminfo("TERMINFO", "/a");
   ScopedEnv dirs("TERMINFO_DIRS", "/b::/c");
   ScopedEnv home("HOME", "/h");
-  const std::vector<std::filesystem::path> folders = machine::terminal::terminfo_folders();
+  const std::vector<std::filesystem::path> folders = hosts::terminal::terminfo_folders();
   ASSERT_GE(folders.size(), 4u);
   EXPECT_EQ(folders[0], "/a");
   EXPECT_EQ(folders[1], "/h/.terminfo");
@@ -204,14 +204,14 @@ TEST(ColourDetect, AskingATerminalThatKeepsTheColour) {
   VtermOnPty terminal(true);
   // libvterm answers DECRQSS with the pen's colour and DA1; a loaded machine may be slow.
   EXPECT_TRUE(
-      machine::terminal::ask_terminal_truecolor(terminal.slave(), terminal.slave(), std::chrono::milliseconds(2000)));
+      hosts::terminal::ask_terminal_truecolor(terminal.slave(), terminal.slave(), std::chrono::milliseconds(2000)));
 }
 
 TEST(ColourDetect, ATerminalThatDoesNotAnswerMeansNoTrueColour) {
   VtermOnPty terminal(false);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(
-      machine::terminal::ask_terminal_truecolor(terminal.slave(), terminal.slave(), std::chrono::milliseconds(30)));
+      hosts::terminal::ask_terminal_truecolor(terminal.slave(), terminal.slave(), std::chrono::milliseconds(30)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // it gave up rather than hang
 }
 
@@ -243,7 +243,7 @@ TEST(ColourDetect, EveryWayOutOfTheQuestionGivesTheModesBack) {
       ::dup2(slave, 0);
       ::dup2(slave, 1);
       ::alarm(30);
-      machine::terminal::ask_terminal_truecolor(0, 1, std::chrono::milliseconds(3000));
+      hosts::terminal::ask_terminal_truecolor(0, 1, std::chrono::milliseconds(3000));
       ::_exit(0);
     }
     // The question is written after the modes are changed: once it is read, the child is inside.

@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace machine::terminal;
+using namespace hosts::terminal;
 using machine::crt::frame_start_us;
 
 constexpr Capabilities truecolor{.truecolor = true};

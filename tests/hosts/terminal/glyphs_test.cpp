@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace machine::terminal;
+using namespace hosts::terminal;
 
 // What a terminal is sent for a code page 437 character: NUL and the no-break space as spaces.
 char32_t shown(char32_t c) { return c == 0 || c == 0xA0 ? U' ' : c; }

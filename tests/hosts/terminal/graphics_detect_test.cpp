@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace machine::terminal;
+using namespace hosts::terminal;
 
 struct Recorded {
   const char* terminal;

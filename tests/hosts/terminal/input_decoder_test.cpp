@@ -9,7 +9,7 @@
 
 namespace {
 
-using machine::terminal::InputDecoder;
+using hosts::terminal::InputDecoder;
 using Bytes = std::vector<std::uint8_t>;
 
 struct Case {

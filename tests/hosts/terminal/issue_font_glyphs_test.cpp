@@ -30,7 +30,7 @@ TEST(IssueFontGlyphs, EachChangedGlyphShowsAsItsCharacter) {
   std::ifstream in(ISSUE_FONT, std::ios::binary);
   const std::vector<std::uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(font.size(), 4096u);
-  machine::terminal::GlyphIdentity identity(magazine_glyphs());
+  hosts::terminal::GlyphIdentity identity(magazine_glyphs());
   for (int c = 0; c < 255; ++c) {
     const std::uint8_t* rows = &font[static_cast<std::size_t>(c) * 16];
     bool same = true;
@@ -51,7 +51,7 @@ TEST(IssueFontGlyphs, TheNamePicturesDiagonalPiecesAreHalfBlocks) {
   std::ifstream in(ISSUE_FONT, std::ios::binary);
   const std::vector<std::uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(font.size(), 4096u);
-  machine::terminal::GlyphIdentity identity(magazine_glyphs());
+  hosts::terminal::GlyphIdentity identity(magazine_glyphs());
   const char32_t want[4] = {U'▌', U'▐', U'▄', U'▄'};
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(static_cast<std::uint32_t>(identity.identify(static_cast<std::uint8_t>(242 + i), &font[(242u + i) * 16])),

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace machine::terminal;
+using namespace hosts::terminal;
 
 std::vector<std::uint8_t> unbase64(const std::string& s) {
   auto value = [](char c) -> int {

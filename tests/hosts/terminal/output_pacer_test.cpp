@@ -10,11 +10,11 @@
 
 namespace {
 
-using machine::terminal::OutputPacer;
-using machine::terminal::part_begin;
-using machine::terminal::part_end;
-using machine::terminal::split_frame;
-using machine::terminal::status_request;
+using hosts::terminal::OutputPacer;
+using hosts::terminal::part_begin;
+using hosts::terminal::part_end;
+using hosts::terminal::split_frame;
+using hosts::terminal::status_request;
 
 std::vector<std::string> pieces(int count, std::size_t bytes) {
   std::vector<std::string> out;

@@ -70,7 +70,7 @@ class PasteTest : public ::testing::Test {
 };
 
 TEST_F(PasteTest, APastedLineEndArrivesAsEnter) {
-  machine::terminal::TerminalFrontend frontend(machine::terminal::Capabilities{}, slave_, slave_);
+  hosts::terminal::TerminalFrontend frontend(hosts::terminal::Capabilities{}, slave_, slave_);
   machine::Machine m(frontend);
   m.delay_ms(20);
   exchange();
@@ -83,7 +83,7 @@ TEST_F(PasteTest, APastedLineEndArrivesAsEnter) {
 }
 
 TEST_F(PasteTest, TypedPolishTextKeepsItsSpaces) {
-  machine::terminal::TerminalFrontend frontend(machine::terminal::Capabilities{}, slave_, slave_);
+  hosts::terminal::TerminalFrontend frontend(hosts::terminal::Capabilities{}, slave_, slave_);
   machine::Machine m(frontend);
   m.delay_ms(20);
   exchange();

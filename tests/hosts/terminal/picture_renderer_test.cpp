@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace machine::terminal;
+using namespace hosts::terminal;
 
 int count(const std::string& s, const std::string& what) {
   int n = 0;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace machine::terminal;
+using namespace hosts::terminal;
 
 constexpr Colour white = rgb_colour(255, 255, 255);
 constexpr Colour black = rgb_colour(0, 0, 0);

@@ -11,8 +11,8 @@
 namespace {
 
 using machine::Image;
-using machine::terminal::encode_sixel;
-using machine::terminal::sixel_percent;
+using hosts::terminal::encode_sixel;
+using hosts::terminal::sixel_percent;
 
 struct Decoded {
   int width = 0, height = 0;           // from the raster attributes

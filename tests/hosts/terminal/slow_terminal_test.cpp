@@ -43,7 +43,7 @@ TEST(SlowTerminal, ATerminalThatDoesNotReadNeverHoldsTheProgramUpAndThenShowsThe
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   std::string sent;
   {
-    machine::terminal::TerminalFrontend frontend(machine::terminal::Capabilities{}, slave, slave);
+    hosts::terminal::TerminalFrontend frontend(hosts::terminal::Capabilities{}, slave, slave);
     machine::Machine m(frontend);
     // A second of whole-screen changes, many times what the terminal's buffer holds.
     for (int i = 0; i < 100; ++i) {

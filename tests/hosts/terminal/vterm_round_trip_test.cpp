@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace machine::terminal;
+using namespace hosts::terminal;
 
 class VirtualTerminal {
  public:

@@ -28,7 +28,7 @@
 
 namespace {
 
-using namespace machine::terminal;
+using namespace hosts::terminal;
 
 struct Drain {
   std::size_t at_end = 0, after_end = 0;

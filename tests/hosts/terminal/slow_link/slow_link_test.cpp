@@ -60,7 +60,7 @@ TitleTimes headless_title() {
 // the host's time, which a loaded host may have carried some milliseconds further.
 class Watched : public machine::Frontend {
  public:
-  explicit Watched(machine::terminal::TerminalFrontend& inner) : inner_(inner) {}
+  explicit Watched(hosts::terminal::TerminalFrontend& inner) : inner_(inner) {}
   void wait_until(machine::Machine& m, std::uint64_t until_us) override { inner_.wait_until(m, until_us); }
   void key_check(machine::Machine& m) override {
     if (!first_check_us) first_check_us = m.now_us();
@@ -73,7 +73,7 @@ class Watched : public machine::Frontend {
   std::uint64_t first_check_us = 0;
 
  private:
-  machine::terminal::TerminalFrontend& inner_;
+  hosts::terminal::TerminalFrontend& inner_;
 };
 
 struct Cell {
@@ -122,7 +122,7 @@ TerminalRun terminal_title(std::size_t bytes_per_second) {
   {
     test::PtyReader reader(master, bytes_per_second);
     {
-      machine::terminal::TerminalFrontend frontend(machine::terminal::Capabilities{}, slave, slave);
+      hosts::terminal::TerminalFrontend frontend(hosts::terminal::Capabilities{}, slave, slave);
       Watched watched(frontend);
       machine::Machine m(watched);
       std::uint64_t first_check = 0, last_check = 0;
