@@ -6,12 +6,12 @@
 #include "hosts/sdl/run.h"
 
 int main(int argc, char** argv) {
-  machine::sdl::WindowCommandLine line = machine::sdl::take_window_options(argc, argv);
+  hosts::sdl::WindowCommandLine line = hosts::sdl::take_window_options(argc, argv);
   const host::ViewerStart start = host::start_viewer(
       line.argc(), line.argv(), "kit-demo-sdl",
-      "The screen kit's demonstrations, over the issue, in a window.\n\n" + machine::sdl::window_options_help());
+      "The screen kit's demonstrations, over the issue, in a window.\n\n" + hosts::sdl::window_options_help());
   if (start.exit_status) return *start.exit_status;
-  if (!line.error.empty()) return machine::sdl::window_option_error(start.name, line.error);
-  return machine::sdl::run_in_window(start.name.c_str(), "Brolik 7 - zestaw ekranowy", run_kit_demo, line.argc(),
+  if (!line.error.empty()) return hosts::sdl::window_option_error(start.name, line.error);
+  return hosts::sdl::run_in_window(start.name.c_str(), "Brolik 7 - zestaw ekranowy", run_kit_demo, line.argc(),
                                      line.argv(), line.window);
 }

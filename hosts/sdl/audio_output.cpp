@@ -5,7 +5,7 @@
 #include <cstring>
 #include <span>
 
-namespace machine::sdl {
+namespace hosts::sdl {
 
 namespace {
 
@@ -80,7 +80,7 @@ bool AudioOutput::open() {
     subsystem_ = false;
     return false;
   }
-  timeline_.emplace(have.freq, hosts::realtime::speaker_amplitude);
+  timeline_.emplace(have.freq, realtime::speaker_amplitude);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -101,4 +101,4 @@ void SDLCALL AudioOutput::fill(void* self, Uint8* stream, int bytes) {
   out->timeline_->render(std::span(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2));
 }
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

@@ -12,7 +12,7 @@
 
 #include "hosts/realtime/tone_timeline.h"
 
-namespace machine::sdl {
+namespace hosts::sdl {
 
 class AudioOutput {
  public:
@@ -39,8 +39,8 @@ class AudioOutput {
   bool tried_ = false;
   bool subsystem_ = false;
   SDL_AudioDeviceID device_ = 0;
-  std::optional<hosts::realtime::ToneTimeline> timeline_;
+  std::optional<realtime::ToneTimeline> timeline_;
   std::string failure_;
 };
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
-namespace machine::sdl {
+namespace hosts::sdl {
 
 KeyLog::KeyLog() {
   const char* path = std::getenv("BROLIK_KEY_LOG");
@@ -22,4 +22,4 @@ void KeyLog::record(std::uint64_t t_us, const SDL_KeyboardEvent& key) {
   std::fflush(file_.get());
 }
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace machine::sdl {
+namespace hosts::sdl {
 
 class KeyLog {
  public:
@@ -30,4 +30,4 @@ class KeyLog {
   std::unique_ptr<std::FILE, Close> file_;
 };
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace machine::sdl {
+namespace hosts::sdl {
 
 Rect fit_picture(int window_w, int window_h, int picture_w, int picture_h) {
   if (window_w <= 0 || window_h <= 0 || picture_w <= 0 || picture_h <= 0) return {};
@@ -31,4 +31,4 @@ int fitting_scale(int asked, int usable_w, int usable_h, int picture_w, int pict
   return std::max(scale, 1);
 }
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

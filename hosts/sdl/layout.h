@@ -3,7 +3,7 @@
 // down as far as needed, keeping its shape.
 #pragma once
 
-namespace machine::sdl {
+namespace hosts::sdl {
 
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -20,4 +20,4 @@ int initial_scale(int usable_w, int usable_h, int picture_w, int picture_h);
 // at least.
 int fitting_scale(int asked, int usable_w, int usable_h, int picture_w, int picture_h);
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-namespace machine::sdl {
+namespace hosts::sdl {
 
 namespace {
 
@@ -63,4 +63,4 @@ int window_option_error(std::string_view name, std::string_view error) {
   return 2;
 }
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

@@ -13,7 +13,7 @@
 
 #include "hosts/sdl/window.h"
 
-namespace machine::sdl {
+namespace hosts::sdl {
 
 inline constexpr int max_scale = 8;
 
@@ -34,4 +34,4 @@ std::string window_options_help();
 // "NAME: error" and where to look on standard error; returns 2, the status of a wrong option.
 int window_option_error(std::string_view name, std::string_view error);
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

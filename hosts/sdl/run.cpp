@@ -20,7 +20,10 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif
 
-namespace machine::sdl {
+namespace hosts::sdl {
+
+using machine::host_calendar_time;
+using machine::report_failure;
 
 int run_on(SdlFrontend& frontend, const char* name, Program program, int argc, char** argv) {
   return run_on_host(frontend, host_calendar_time(), name, program, argc, argv);
@@ -52,4 +55,4 @@ int run_in_window(const char* name, const std::string& title, Program program, i
   return status;
 }
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

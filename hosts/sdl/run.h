@@ -6,7 +6,7 @@
 #include "hosts/sdl/window.h"
 #include "hosts/start/run_program.h"
 
-namespace machine::sdl {
+namespace hosts::sdl {
 
 class SdlFrontend;
 
@@ -26,4 +26,4 @@ int run_in_window(const char* name, const std::string& title, Program program, i
 // The same on a frontend the caller opened (the tests, which drive it).
 int run_on(SdlFrontend& frontend, const char* name, Program program, int argc, char** argv);
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

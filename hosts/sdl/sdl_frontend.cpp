@@ -8,7 +8,12 @@
 #include "hosts/sdl/sdl_keys.h"
 #include "machine/machine.h"
 
-namespace machine::sdl {
+namespace hosts::sdl {
+
+using machine::Image;
+using machine::Machine;
+using machine::PixelRect;
+using machine::RunStopped;
 
 SdlLibrary::SdlLibrary() {
   // A signal is the host's to handle (signal_watch.h): SDL's own would make SIGINT and SIGTERM a
@@ -60,7 +65,7 @@ void SdlFrontend::pump(Machine& m, std::int64_t timeout_us) {
 }
 
 void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch) {
-  std::vector<hosts::realtime::KeyEvent> keys;
+  std::vector<realtime::KeyEvent> keys;
   int stop_signal = 0;
   for (const SDL_Event& e : batch) {
     switch (e.type) {
@@ -82,7 +87,7 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
       case SDL_KEYUP:
       case SDL_TEXTINPUT:
         if (e.type != SDL_TEXTINPUT) key_log_.record(m.now_us(), e.key);
-        if (const std::optional<hosts::realtime::KeyEvent> key = key_event(e)) keys.push_back(*key);
+        if (const std::optional<realtime::KeyEvent> key = key_event(e)) keys.push_back(*key);
         break;
       default:
         if (e.type == stop_event_ && stop_event_ != static_cast<std::uint32_t>(-1)) stop_signal = e.user.code;
@@ -110,4 +115,4 @@ void SdlFrontend::speaker_changed(Machine& m, std::uint32_t hz) {
   audio_.speaker(m.now_us(), hz);
 }
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

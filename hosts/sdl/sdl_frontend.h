@@ -31,7 +31,7 @@
 #include "hosts/sdl/key_log.h"
 #include "hosts/sdl/window.h"
 
-namespace machine::sdl {
+namespace hosts::sdl {
 
 // SDL's video and events for the lifetime of the object.
 class SdlLibrary {
@@ -42,12 +42,12 @@ class SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
-class SdlFrontend : public hosts::realtime::RasterFrontend {
+class SdlFrontend : public realtime::RasterFrontend {
  public:
   // Opens the window (throws std::runtime_error when there is no display to open it on).
   explicit SdlFrontend(const std::string& title, const WindowOptions& options = {});
 
-  void speaker_changed(Machine& m, std::uint32_t hz) override;
+  void speaker_changed(machine::Machine& m, std::uint32_t hz) override;
 
   Window& window() { return window_; }
   // Whether the speaker is heard: opens the sound device if that was not tried yet (the frontend
@@ -60,19 +60,19 @@ class SdlFrontend : public hosts::realtime::RasterFrontend {
   void stop_for_signal(int signal);
 
  private:
-  void pump(Machine& m, std::int64_t timeout_us) override;
-  void show(const Image& picture, const std::vector<bool>& changed_rows, const PixelRect& changed) override;
-  void handle_events(Machine& m, const std::vector<SDL_Event>& batch);
+  void pump(machine::Machine& m, std::int64_t timeout_us) override;
+  void show(const machine::Image& picture, const std::vector<bool>& changed_rows, const machine::PixelRect& changed) override;
+  void handle_events(machine::Machine& m, const std::vector<SDL_Event>& batch);
 
   SdlLibrary library_;
   Window window_;
   AudioOutput audio_;
   std::function<void(const std::string&)> no_sound_;
-  hosts::realtime::KeyInput keys_;
+  realtime::KeyInput keys_;
   KeyLog key_log_;
   bool redraw_ = false;
   bool closed_ = false;
   std::uint32_t stop_event_ = 0;  // an event type of our own, for stop_for_signal
 };
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

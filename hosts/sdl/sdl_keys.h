@@ -8,11 +8,11 @@
 
 #include "hosts/realtime/key_event.h"
 
-namespace machine::sdl {
+namespace hosts::sdl {
 
 // The modifier and lock bits of SDL's modifier state.
 std::uint8_t key_mods(std::uint16_t sdl_mod);
 // A key press, release or text event as a KeyEvent; nothing for other events.
-std::optional<hosts::realtime::KeyEvent> key_event(const SDL_Event& e);
+std::optional<realtime::KeyEvent> key_event(const SDL_Event& e);
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

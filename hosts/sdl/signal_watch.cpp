@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace machine::sdl {
+namespace hosts::sdl {
 
 namespace {
 
@@ -64,4 +64,4 @@ void end_by_signal(int signal) {
   std::_Exit(128 + signal);  // not reached: the default action of each watched signal ends the process
 }
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

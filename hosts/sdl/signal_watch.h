@@ -15,7 +15,7 @@
 
 #include <signal.h>
 
-namespace machine::sdl {
+namespace hosts::sdl {
 
 class SignalWatch {
  public:
@@ -42,4 +42,4 @@ class SignalWatch {
 // Ends the process by `signal` with its default action, as if it had never been caught.
 [[noreturn]] void end_by_signal(int signal);
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

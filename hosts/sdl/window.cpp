@@ -8,7 +8,11 @@
 
 #include "machine/video.h"
 
-namespace machine::sdl {
+namespace hosts::sdl {
+
+using machine::Image;
+using machine::text_columns;
+using machine::text_rows;
 
 namespace {
 
@@ -237,4 +241,4 @@ Image Window::read_back() {
   return img;
 }
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

@@ -23,7 +23,7 @@
 #include "hosts/sdl/layout.h"
 #include "machine/raster.h"
 
-namespace machine::sdl {
+namespace hosts::sdl {
 
 struct WindowOptions {
   int scale = 0;  // the text screen's size times this; 0: the largest of 1 and 2 the display takes
@@ -37,7 +37,7 @@ class Window {
 
   // Shows a new picture, of which the rows of pixels flagged in `changed_rows` (one flag a row)
   // differ from the last one: only those are copied and sent (all of them when the size is new).
-  void show(const Image& picture, const std::vector<bool>& changed_rows);
+  void show(const machine::Image& picture, const std::vector<bool>& changed_rows);
   // Draws the last picture again in full (the window was uncovered, resized or changed to full
   // screen).
   void redraw();
@@ -51,7 +51,7 @@ class Window {
   // Where the picture lies in the window's surface, in pixels.
   Rect picture_rect();
   // The window's surface with the last picture drawn into it (tests look at it).
-  Image read_back();
+  machine::Image read_back();
   SDL_Window* sdl_window() const { return window_.get(); }
 
  private:
@@ -68,7 +68,7 @@ class Window {
   void set_fullscreen(bool on);
 
   std::unique_ptr<SDL_Window, Destroy> window_;
-  Image picture_;                 // the last picture shown
+  machine::Image picture_;                 // the last picture shown
   SDL_Surface* drawn_ = nullptr;  // the surface the picture was last drawn into in full
   int drawn_w_ = 0;
   int drawn_h_ = 0;
@@ -82,4 +82,4 @@ class Window {
   SDL_Rect windowed_{0, 0, 0, 0};
 };
 
-}  // namespace machine::sdl
+}  // namespace hosts::sdl

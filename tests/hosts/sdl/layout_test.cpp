@@ -6,15 +6,15 @@
 
 #include <ostream>
 
-namespace machine::sdl {
+namespace hosts::sdl {
 void PrintTo(const Rect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}"; }
-}  // namespace machine::sdl
+}  // namespace hosts::sdl
 
 namespace {
 
-using machine::sdl::fit_picture;
-using machine::sdl::initial_scale;
-using machine::sdl::Rect;
+using hosts::sdl::fit_picture;
+using hosts::sdl::initial_scale;
+using hosts::sdl::Rect;
 
 TEST(FitPicture, WholeNumberScalesCentredWithBars) {
   struct Case {
@@ -52,7 +52,7 @@ TEST(InitialScale, TwiceWhereTheDisplayTakesItElseOnce) {
 }
 
 TEST(FittingScale, TheScaleAskedOrTheLargestBelowItThatTheDisplayTakes) {
-  using machine::sdl::fitting_scale;
+  using hosts::sdl::fitting_scale;
   EXPECT_EQ(fitting_scale(2, 1280, 800, 720, 400), 1);  // 1440x800 is 160 px too wide
   EXPECT_EQ(fitting_scale(2, 1440, 800, 720, 400), 2);
   EXPECT_EQ(fitting_scale(3, 1920, 1080, 720, 400), 2);

@@ -38,8 +38,8 @@ TEST(WindowOptions, AreTakenOutOfTheCommandLineAndWhatIsWrongIsNamed) {
     args.insert(args.begin(), "viewer-sdl");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    machine::sdl::WindowCommandLine line =
-        machine::sdl::take_window_options(static_cast<int>(argv.size()), argv.data());
+    hosts::sdl::WindowCommandLine line =
+        hosts::sdl::take_window_options(static_cast<int>(argv.size()), argv.data());
     const std::string what = c.args.empty() ? "(none)" : c.args[0];
     EXPECT_EQ(line.error, c.error) << what;
     std::vector<std::string> rest;

@@ -31,7 +31,7 @@
 
 namespace {
 
-using machine::sdl::SdlFrontend;
+using hosts::sdl::SdlFrontend;
 
 SDL_Event key_event(SDL_Scancode sc, bool pressed, std::uint16_t mod = KMOD_NONE) {
   SDL_Event e{};
@@ -83,9 +83,9 @@ Report report;
 // Compares the window's drawable area with the raster `want`: the picture scaled by a whole
 // number inside picture_rect(), black around it. Empty when they agree, else what differs.
 std::string window_difference(const machine::Image& want) {
-  machine::sdl::Window& w = report.frontend->window();
+  hosts::sdl::Window& w = report.frontend->window();
   const machine::Image got = w.read_back();
-  const machine::sdl::Rect r = w.picture_rect();
+  const hosts::sdl::Rect r = w.picture_rect();
   if (r.w % want.width != 0 || r.w / want.width != r.h / want.height)
     return "picture rect " + std::to_string(r.w) + "x" + std::to_string(r.h) + " is not a whole scale";
   const int scale = r.w / want.width;
@@ -130,7 +130,7 @@ class SdlFrontendTest : public ::testing::Test {
   }
   void TearDown() override { report = Report{}; }
 
-  int run(machine::sdl::Program program) { return machine::sdl::run_on(*frontend, "test", program, 0, nullptr); }
+  int run(hosts::sdl::Program program) { return hosts::sdl::run_on(*frontend, "test", program, 0, nullptr); }
 
   std::optional<SdlFrontend> frontend;
 };
@@ -156,8 +156,8 @@ int paint_and_look(int, char**) {
   // Letterboxed in a larger window, at the largest whole scale that fits.
   SDL_SetWindowSize(report.frontend->window().sdl_window(), 1000, 600);
   check_window_shows_soon();
-  const machine::sdl::Rect r = report.frontend->window().picture_rect();
-  if (!(r == machine::sdl::Rect{140, 100, 720, 400})) report.failures.push_back("not letterboxed at 1x");
+  const hosts::sdl::Rect r = report.frontend->window().picture_rect();
+  if (!(r == hosts::sdl::Rect{140, 100, 720, 400})) report.failures.push_back("not letterboxed at 1x");
   pc::set_video_mode(0x13);
   for (int x = 0; x < 320; ++x) pc::frame_buffer()[100 * 320 + x] = 14;
   check_window_shows_soon();  // 320x200 at 3x in 1000x600
@@ -231,9 +231,9 @@ TEST_F(SdlFrontendTest, RepaintingOneRowKeepsTheRestOfTheWindow) {
 
 // Whether the window shows the cursor's colour on scan line `line` of the cell at col, row.
 bool window_lit(int col, int row, int line) {
-  machine::sdl::Window& w = report.frontend->window();
+  hosts::sdl::Window& w = report.frontend->window();
   const machine::Image got = w.read_back();
-  const machine::sdl::Rect r = w.picture_rect();
+  const hosts::sdl::Rect r = w.picture_rect();
   const int scale = r.w / machine::text_columns / 9;
   if (scale < 1) return false;
   return got.rgb(r.x + (col * 9 + 4) * scale, r.y + (row * 16 + line) * scale) != 0;

@@ -22,13 +22,13 @@ SDL_Event key(Uint32 type, SDL_Scancode sc, std::uint16_t mod, bool repeat = fal
 }
 
 TEST(SdlKeys, PressesAndReleasesKeepTheirPlaceModifiersAndRepeat) {
-  const auto down = machine::sdl::key_event(key(SDL_KEYDOWN, SDL_SCANCODE_KP_8, KMOD_RSHIFT | KMOD_NUM, true));
+  const auto down = hosts::sdl::key_event(key(SDL_KEYDOWN, SDL_SCANCODE_KP_8, KMOD_RSHIFT | KMOD_NUM, true));
   ASSERT_TRUE(down);
   EXPECT_EQ(down->kind, KeyEvent::Kind::press);
   EXPECT_EQ(down->usage, hosts::hid::key_kp_8);
   EXPECT_EQ(down->mods, rt::mod_shift | rt::mod_num_lock);
   EXPECT_TRUE(down->repeat);
-  const auto up = machine::sdl::key_event(key(SDL_KEYUP, SDL_SCANCODE_RALT, KMOD_LCTRL | KMOD_CAPS));
+  const auto up = hosts::sdl::key_event(key(SDL_KEYUP, SDL_SCANCODE_RALT, KMOD_LCTRL | KMOD_CAPS));
   ASSERT_TRUE(up);
   EXPECT_EQ(up->kind, KeyEvent::Kind::release);
   EXPECT_EQ(up->usage, hosts::hid::key_ralt);
@@ -39,15 +39,15 @@ TEST(SdlKeys, TextAndOtherEvents) {
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;
   std::strncpy(e.text.text, "ż", sizeof e.text.text - 1);
-  const auto text = machine::sdl::key_event(e);
+  const auto text = hosts::sdl::key_event(e);
   ASSERT_TRUE(text);
   EXPECT_EQ(text->kind, KeyEvent::Kind::text);
   EXPECT_EQ(text->text, "ż");
-  EXPECT_EQ(machine::sdl::key_mods(KMOD_LALT | KMOD_RCTRL), rt::mod_alt | rt::mod_ctrl);
+  EXPECT_EQ(hosts::sdl::key_mods(KMOD_LALT | KMOD_RCTRL), rt::mod_alt | rt::mod_ctrl);
   SDL_Event other{};
   other.type = SDL_MOUSEMOTION;
-  EXPECT_FALSE(machine::sdl::key_event(other));
-  EXPECT_FALSE(machine::sdl::key_event(key(SDL_KEYDOWN, static_cast<SDL_Scancode>(SDL_NUM_SCANCODES), KMOD_NONE)));
+  EXPECT_FALSE(hosts::sdl::key_event(other));
+  EXPECT_FALSE(hosts::sdl::key_event(key(SDL_KEYDOWN, static_cast<SDL_Scancode>(SDL_NUM_SCANCODES), KMOD_NONE)));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(SdlSpeaker, ATunesNotesReachTheSoundDeviceAtTheirPitches) {
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   ::setenv("SDL_DISKAUDIODELAY", "12", 1);  // a 512-sample buffer every 12 ms: never ahead of the machine
   {
-    std::optional<machine::sdl::SdlFrontend> frontend;
+    std::optional<hosts::sdl::SdlFrontend> frontend;
     try {
       frontend.emplace("brolik test");
     } catch (const std::exception& e) {
@@ -65,7 +65,7 @@ TEST(SdlSpeaker, ATunesNotesReachTheSoundDeviceAtTheirPitches) {
     }
     if (!frontend->has_sound()) GTEST_SKIP() << "no disk audio driver in this SDL";
     device_file = file;
-    EXPECT_EQ(machine::sdl::run_on(*frontend, "test", play_a_tune_until_heard, 0, nullptr), 0);
+    EXPECT_EQ(hosts::sdl::run_on(*frontend, "test", play_a_tune_until_heard, 0, nullptr), 0);
   }
   const std::vector<std::int16_t> samples = samples_in(file);
 
