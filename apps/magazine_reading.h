@@ -4,4 +4,4 @@
 
 #include "hosts/web/screen_text.h"
 
-const machine::web::ScreenReading& magazine_reading();
+const hosts::web::ScreenReading& magazine_reading();

@@ -5,5 +5,5 @@
 #include "viewer/viewer.h"
 
 int main(int argc, char** argv) {
-  return machine::web::run_in_page({"viewer-web", run_viewer, &magazine_reading(), true}, argc, argv);
+  return hosts::web::run_in_page({"viewer-web", run_viewer, &magazine_reading(), true}, argc, argv);
 }

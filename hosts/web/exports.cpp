@@ -8,7 +8,7 @@
 
 #include "hosts/web/web_frontend.h"
 
-using machine::web::WebFrontend;
+using hosts::web::WebFrontend;
 
 extern "C" {
 

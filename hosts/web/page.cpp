@@ -16,7 +16,7 @@ EM_JS(void, js_failed, (const char* message), { Module.page.fail(UTF8ToString(me
 
 }  // namespace
 
-namespace machine::web {
+namespace hosts::web {
 
 void page_present(const std::uint8_t* rgba, int width, int height, DirtyRect changed) {
   js_present(rgba, width, height, changed.x, changed.y, changed.w, changed.h);
@@ -27,4 +27,4 @@ std::uint32_t page_calendar_time() { return static_cast<std::uint32_t>(js_calend
 void page_ended(int status) { js_ended(status); }
 void page_failed(std::string_view message) { js_failed(std::string(message).c_str()); }
 
-}  // namespace machine::web
+}  // namespace hosts::web

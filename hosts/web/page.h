@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace machine::web {
+namespace hosts::web {
 
 // Where two pictures differ: a rectangle of pixels (empty when w or h is 0).
 struct DirtyRect {
@@ -30,4 +30,4 @@ void page_ended(int status);
 // The program failed; the page shows the message.
 void page_failed(std::string_view message);
 
-}  // namespace machine::web
+}  // namespace hosts::web

@@ -27,7 +27,12 @@ EM_JS(void, js_file_problem, (const char* line), { Module.page.fileProblem(UTF8T
 
 }  // namespace
 
-namespace machine::web {
+namespace hosts::web {
+
+using machine::Machine;
+using machine::Video;
+using machine::text_columns;
+using machine::text_rows;
 
 namespace {
 
@@ -111,4 +116,4 @@ int tell_page_issue_file_problems(const char* name) {
   return static_cast<int>(problems.size());
 }
 
-}  // namespace machine::web
+}  // namespace hosts::web

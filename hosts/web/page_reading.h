@@ -6,7 +6,7 @@
 
 #include "hosts/web/screen_text.h"
 
-namespace machine::web {
+namespace hosts::web {
 
 class WebFrontend;
 
@@ -19,4 +19,4 @@ void tell_page_at_key_waits(WebFrontend& frontend, const ScreenReading& reading)
 // that is missing or damaged on standard error ("name: line") and in the page. Returns how many.
 int tell_page_issue_file_problems(const char* name);
 
-}  // namespace machine::web
+}  // namespace hosts::web

@@ -7,7 +7,7 @@
 #include "hosts/web/page_reading.h"
 #include "hosts/web/web_frontend.h"
 
-namespace machine::web {
+namespace hosts::web {
 
 int run_in_page(const PageProgram& p, int argc, char** argv) {
   // As the native programs do: each missing or damaged file named, and the program run anyway.
@@ -24,4 +24,4 @@ int run_in_page(const PageProgram& p, int argc, char** argv) {
                      });
 }
 
-}  // namespace machine::web
+}  // namespace hosts::web

@@ -4,7 +4,7 @@
 #include "hosts/start/run_program.h"
 #include "hosts/web/screen_text.h"
 
-namespace machine::web {
+namespace hosts::web {
 
 using Program = machine::Program;
 
@@ -21,4 +21,4 @@ struct PageProgram {
 // also goes to the console, naming it).
 int run_in_page(const PageProgram& p, int argc, char** argv);
 
-}  // namespace machine::web
+}  // namespace hosts::web

@@ -4,7 +4,12 @@
 #include "machine/utf8.h"
 #include "machine/video.h"
 
-namespace machine::web {
+namespace hosts::web {
+
+using machine::Machine;
+using machine::Video;
+using machine::text_columns;
+using machine::text_rows;
 
 namespace {
 
@@ -36,4 +41,4 @@ std::array<std::uint8_t, 2000> screen_attributes(const Machine& m) {
   return out;
 }
 
-}  // namespace machine::web
+}  // namespace hosts::web

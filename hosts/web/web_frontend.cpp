@@ -9,7 +9,11 @@
 #include "hosts/web/page.h"
 #include "machine/machine.h"
 
-namespace machine::web {
+namespace hosts::web {
+
+using machine::Image;
+using machine::Machine;
+using machine::PixelRect;
 
 namespace {
 
@@ -29,23 +33,23 @@ void WebFrontend::pump(Machine& m, std::int64_t timeout_us) {
     page_sleep(timeout_us < 0 ? -1.0 : static_cast<double>((timeout_us + 999) / 1000));
 
   // One batch: each press with the text its key typed right after it, as KeyInput takes them.
-  std::vector<hosts::realtime::KeyEvent> batch;
+  std::vector<realtime::KeyEvent> batch;
   if (focus_lost_) {
     focus_lost_ = false;
-    for (std::uint16_t usage = 0; usage < hosts::hid::usage_count; ++usage)
-      if (down_[usage]) batch.push_back(hosts::realtime::KeyEvent::release(usage));
+    for (std::uint16_t usage = 0; usage < hid::usage_count; ++usage)
+      if (down_[usage]) batch.push_back(realtime::KeyEvent::release(usage));
     down_.reset();
   }
   for (PageKey& k : keys_) {
-    const std::uint16_t usage = hosts::realtime::hid_usage_of_code(k.code);
-    if (usage != 0 && usage < hosts::hid::usage_count) down_[usage] = k.down;
+    const std::uint16_t usage = realtime::hid_usage_of_code(k.code);
+    if (usage != 0 && usage < hid::usage_count) down_[usage] = k.down;
     if (!k.down) {
-      batch.push_back(hosts::realtime::KeyEvent::release(usage, k.mods));
+      batch.push_back(realtime::KeyEvent::release(usage, k.mods));
       continue;
     }
-    batch.push_back(hosts::realtime::KeyEvent::press(usage, k.mods, k.repeat));
+    batch.push_back(realtime::KeyEvent::press(usage, k.mods, k.repeat));
     // A named key ("Enter", "Shift") or a dead key types nothing beyond US-ASCII: KeyInput drops it.
-    batch.push_back(hosts::realtime::KeyEvent::typed(std::move(k.key)));
+    batch.push_back(realtime::KeyEvent::typed(std::move(k.key)));
   }
   keys_.clear();
   // Alt+Enter's full screen is the page's, which must ask for it within the key's own event.
@@ -73,4 +77,4 @@ bool WebFrontend::fill_audio(std::int16_t* out, std::size_t n) {
   return std::any_of(out, out + n, [](std::int16_t s) { return s != 0; });
 }
 
-}  // namespace machine::web
+}  // namespace hosts::web

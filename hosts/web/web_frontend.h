@@ -45,19 +45,19 @@
 #include "hosts/realtime/raster_frontend.h"
 #include "hosts/realtime/tone_timeline.h"
 
-namespace machine::web {
+namespace hosts::web {
 
 // A key event as the page has it: KeyboardEvent's code (the key's place) and key (what the
 // host's layout makes of it), with the modifier and lock bits of key_event.h.
 struct PageKey {
   bool down = false;
   bool repeat = false;
-  std::uint8_t mods = hosts::realtime::mod_none;
+  std::uint8_t mods = realtime::mod_none;
   std::string code;
   std::string key;
 };
 
-class WebFrontend : public hosts::realtime::RasterFrontend {
+class WebFrontend : public realtime::RasterFrontend {
  public:
   WebFrontend();
   ~WebFrontend() override;
@@ -67,7 +67,7 @@ class WebFrontend : public hosts::realtime::RasterFrontend {
   // The frontend of this page, if one exists.
   static WebFrontend* of_page();
 
-  void speaker_changed(Machine& m, std::uint32_t hz) override;
+  void speaker_changed(machine::Machine& m, std::uint32_t hz) override;
 
   // The page's calls.
   void key(PageKey key) { keys_.push_back(std::move(key)); }
@@ -79,18 +79,18 @@ class WebFrontend : public hosts::realtime::RasterFrontend {
   bool fill_audio(std::int16_t* out, std::size_t n);
 
  private:
-  void pump(Machine& m, std::int64_t timeout_us) override;
-  void show(const Image& picture, const std::vector<bool>& changed_rows, const PixelRect& changed) override;
+  void pump(machine::Machine& m, std::int64_t timeout_us) override;
+  void show(const machine::Image& picture, const std::vector<bool>& changed_rows, const machine::PixelRect& changed) override;
   std::uint64_t run_ahead_us() const override { return animation_frame_us; }
 
   // The browser's animation frame at 60 Hz, the common display's rate.
   static constexpr std::uint64_t animation_frame_us = 16667;
 
-  hosts::realtime::KeyInput key_input_;
+  realtime::KeyInput key_input_;
   std::deque<PageKey> keys_;
-  std::bitset<hosts::hid::usage_count> down_;  // keys pressed and not yet released
+  std::bitset<hid::usage_count> down_;  // keys pressed and not yet released
   bool focus_lost_ = false;
-  std::optional<hosts::realtime::ToneTimeline> timeline_;
+  std::optional<realtime::ToneTimeline> timeline_;
 };
 
-}  // namespace machine::web
+}  // namespace hosts::web
