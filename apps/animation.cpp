@@ -68,15 +68,15 @@ int main(int argc, char** argv) {
   }
   if (paths.size() != 2) return host::usage_error(command, "a script and an output file");
 
-  const std::optional<std::string> source = tools::read_script_source(paths[0]);
+  const std::optional<std::string> source = hosts::headless::read_script_source(paths[0]);
   if (!source) {
     std::cerr << command.name << ": cannot read " << paths[0] << "\n";
     return 1;
   }
-  machine::headless::Script script;
+  hosts::headless::Script script;
   try {
-    script = machine::headless::parse_script(*source);
-  } catch (const machine::headless::ScriptError& e) {
+    script = hosts::headless::parse_script(*source);
+  } catch (const hosts::headless::ScriptError& e) {
     std::cerr << command.name << ": " << paths[0] << ": " << e.what() << "\n";
     return 1;
   }
@@ -84,14 +84,14 @@ int main(int argc, char** argv) {
   const std::filesystem::path out_file = std::filesystem::absolute(paths[1], ec);
   if (ec || !host::enter_issue_folder(command.name, issue)) return 1;
 
-  machine::headless::Headless frontend(std::move(script), max_ms);
+  hosts::headless::Headless frontend(std::move(script), max_ms);
   frontend.end_on_poll(true);
   machine::Machine pc_machine(frontend);
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   std::vector<tools::AnimationFrame> frames;
   std::vector<std::uint64_t> times_us;
   int width = 0, height = 0;
-  frontend.on_snapshot([&](const machine::headless::Snapshot& s) {
+  frontend.on_snapshot([&](const hosts::headless::Snapshot& s) {
     machine::Image picture = machine::render(pc_machine);
     if (frames.empty()) {
       width = picture.width;

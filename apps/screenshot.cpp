@@ -115,5 +115,5 @@ void draw_preview() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return tools::run_screenshot_command({"screenshot", "the viewer's", run_viewer, draw_preview}, argc, argv);
+  return hosts::headless::run_screenshot_command({"screenshot", "the viewer's", run_viewer, draw_preview}, argc, argv);
 }

@@ -26,7 +26,7 @@ namespace {
 
 // The name picture in text colour 14, on an otherwise empty screen.
 machine::Image name_picture(const char* font_file) {
-  machine::headless::Headless frontend;
+  hosts::headless::Headless frontend;
   machine::Machine pc_machine(frontend);
   pc::Session session(pc_machine);
   load_font_file(font_file);

@@ -4,7 +4,10 @@
 
 #include "machine/machine.h"
 
-namespace machine::headless {
+namespace hosts::headless {
+
+using machine::Machine;
+using machine::RunStopped;
 
 Headless::Headless(Script script, std::uint64_t max_ms)
     : script_(std::move(script)), max_us_(std::min(max_ms, max_limit_ms) * 1000) {}
@@ -83,4 +86,4 @@ void Headless::speaker_changed(Machine& m, std::uint32_t hz) { tones_.push_back(
 
 void Headless::console_output(Machine&, std::string_view bytes) { console_ += bytes; }
 
-}  // namespace machine::headless
+}  // namespace hosts::headless

@@ -25,7 +25,7 @@
 #include "hosts/headless/script.h"
 #include "hosts/headless/snapshot.h"
 
-namespace machine::headless {
+namespace hosts::headless {
 
 struct ToneEvent {
   std::uint64_t t_us;
@@ -33,7 +33,7 @@ struct ToneEvent {
   friend bool operator==(const ToneEvent&, const ToneEvent&) = default;
 };
 
-class Headless : public Frontend {
+class Headless : public machine::Frontend {
  public:
   // A limit of max_limit_ms or more is taken as max_limit_ms.
   explicit Headless(Script script = {}, std::uint64_t max_ms = 600000);
@@ -42,7 +42,7 @@ class Headless : public Frontend {
   // Where snapshots go; by default they are kept in snapshots().
   void on_snapshot(std::function<void(const Snapshot&)> sink) { sink_ = std::move(sink); }
   // Takes a snapshot now, numbered on from the others.
-  void snapshot(const Machine& m, const std::string& why);
+  void snapshot(const machine::Machine& m, const std::string& why);
 
   const std::vector<Snapshot>& snapshots() const { return snapshots_; }
   const std::string& console() const { return console_; }  // code page 852 bytes
@@ -54,16 +54,16 @@ class Headless : public Frontend {
   void end_on_poll(bool on) { end_on_poll_ = on; }
   std::size_t items_taken() const { return next_; }
 
-  void wait_until(Machine& m, std::uint64_t until_us) override;
-  void key_check(Machine& m) override;
-  void wait_for_key(Machine& m) override;
-  void speaker_changed(Machine& m, std::uint32_t hz) override;
-  void console_output(Machine& m, std::string_view bytes) override;
+  void wait_until(machine::Machine& m, std::uint64_t until_us) override;
+  void key_check(machine::Machine& m) override;
+  void wait_for_key(machine::Machine& m) override;
+  void speaker_changed(machine::Machine& m, std::uint32_t hz) override;
+  void console_output(machine::Machine& m, std::string_view bytes) override;
 
  private:
   std::uint64_t item_time(std::size_t i) const { return base_us_ + script_[i].wait_us; }
-  void take_snaps_until(Machine& m, std::uint64_t t_us);
-  void queue_next_key(Machine& m);
+  void take_snaps_until(machine::Machine& m, std::uint64_t t_us);
+  void queue_next_key(machine::Machine& m);
   void check_limit(std::uint64_t t_us);
 
   Script script_;
@@ -79,4 +79,4 @@ class Headless : public Frontend {
   std::string stop_message_;
 };
 
-}  // namespace machine::headless
+}  // namespace hosts::headless

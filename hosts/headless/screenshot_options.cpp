@@ -5,7 +5,7 @@
 #include "hosts/headless/headless.h"
 #include "hosts/headless/script_runner.h"
 
-namespace tools {
+namespace hosts::headless {
 
 namespace {
 
@@ -47,7 +47,7 @@ std::optional<ScreenshotOptions> parse_screenshot_options(const std::vector<std:
       o.preview = true;
     } else if ((a == "--time" || a == "--max-ms" || a == "--snap" || a == "--scale") && i + 1 < args.size()) {
       const std::uint64_t max = a == "--time"     ? 0xFFFFFFFF
-                                : a == "--max-ms" ? machine::headless::Headless::max_limit_ms
+                                : a == "--max-ms" ? hosts::headless::Headless::max_limit_ms
                                 : a == "--snap"   ? 0x7FFFFFFF
                                                   : 16;
       std::optional<std::uint64_t> n = parse_option_number(a.c_str(), args[++i].c_str(), max, message);
@@ -90,4 +90,4 @@ std::optional<Crop> clip_crop(const Crop& c, int width, int height, std::string&
   return out;
 }
 
-}  // namespace tools
+}  // namespace hosts::headless

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tools {
+namespace hosts::headless {
 
 struct Crop {
   int x = 0, y = 0, w = 0, h = 0;
@@ -30,4 +30,4 @@ std::optional<ScreenshotOptions> parse_screenshot_options(const std::vector<std:
 // bottom edge; none, with `message` set, when it starts outside the picture.
 std::optional<Crop> clip_crop(const Crop& c, int width, int height, std::string& message);
 
-}  // namespace tools
+}  // namespace hosts::headless

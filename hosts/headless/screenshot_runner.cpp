@@ -17,7 +17,7 @@
 #include "formats/png.h"
 #include "hosts/headless/screenshot_options.h"
 
-namespace tools {
+namespace hosts::headless {
 
 namespace {
 
@@ -71,7 +71,7 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
   const char* issue = issue_folder ? issue_folder->c_str() : nullptr;
   const std::string& out_path = paths.back();
 
-  machine::headless::Script script;
+  hosts::headless::Script script;
   if (!preview) {
     std::string why;
     const std::optional<std::string> source = read_script_source(paths[0], &why);
@@ -80,8 +80,8 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
       return 1;
     }
     try {
-      script = machine::headless::parse_script(*source);
-    } catch (const machine::headless::ScriptError& e) {
+      script = hosts::headless::parse_script(*source);
+    } catch (const hosts::headless::ScriptError& e) {
       std::cerr << command.name << ": " << paths[0] << ": " << e.what() << "\n";
       return 1;
     }
@@ -92,14 +92,14 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
   const std::filesystem::path out_file = std::filesystem::absolute(out_path, ec);
   if (ec || !host::enter_issue_folder(command.name, issue)) return 1;
 
-  machine::headless::Headless frontend(std::move(script), max_ms);
+  hosts::headless::Headless frontend(std::move(script), max_ms);
   frontend.end_on_poll(true);
   machine::Machine pc_machine(frontend);
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   std::optional<machine::Image> picture;
   int count = 0;
   // The machine is in the snapshot's state while the sink runs: render it there.
-  frontend.on_snapshot([&](const machine::headless::Snapshot& s) {
+  frontend.on_snapshot([&](const hosts::headless::Snapshot& s) {
     ++count;
     if (!snap || s.n == *snap) picture = machine::render(pc_machine);
   });
@@ -132,11 +132,11 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
     return 1;
   }
   machine::Image image = crop_and_scale(*picture, *part, scale);
-  if (!write_png(out_file.string(), image.width, image.height, image.rgba)) {
+  if (!tools::write_png(out_file.string(), image.width, image.height, image.rgba)) {
     std::cerr << command.name << ": cannot write " << out_path << "\n";
     return 1;
   }
   return 0;
 }
 
-}  // namespace tools
+}  // namespace hosts::headless

@@ -5,7 +5,7 @@
 
 #include "hosts/headless/script_runner.h"
 
-namespace tools {
+namespace hosts::headless {
 
 struct ScreenshotProgram {
   const char* name;    // the command's name, where argv[0] gives none
@@ -21,4 +21,4 @@ struct ScreenshotProgram {
 // 1 for a bad script or snapshot number, 2 for a wrong command line or a run past --max-ms.
 int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv);
 
-}  // namespace tools
+}  // namespace hosts::headless

@@ -7,7 +7,11 @@
 #include "machine/codepage.h"
 #include "machine/dos_keys.h"
 
-namespace machine::headless {
+namespace hosts::headless {
+
+using machine::DosKey;
+using machine::Mod;
+using machine::key_from_name;
 
 namespace {
 
@@ -136,4 +140,4 @@ Script parse_script(std::string_view text) {
   return script;
 }
 
-}  // namespace machine::headless
+}  // namespace hosts::headless

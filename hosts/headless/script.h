@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace machine::headless {
+namespace hosts::headless {
 
 // The longest wait an item may have, all its waits together: about 31 years of virtual time, so
 // that every item's time, and the time limit, fit the clock's microseconds with room to spare.
@@ -37,4 +37,4 @@ struct ScriptError : std::runtime_error {
 // Throws ScriptError with "line N: ..." for anything it cannot read.
 Script parse_script(std::string_view text);
 
-}  // namespace machine::headless
+}  // namespace hosts::headless

@@ -12,7 +12,7 @@
 #include "machine/host_file.h"
 #include "machine/machine.h"
 
-namespace tools {
+namespace hosts::headless {
 
 namespace {
 
@@ -79,7 +79,7 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
       text = true;
     } else if ((a == "--time" || a == "--max-ms") && i + 1 < argc) {
       std::string message;
-      const std::uint64_t max = a == "--time" ? 0xFFFFFFFF : machine::headless::Headless::max_limit_ms;
+      const std::uint64_t max = a == "--time" ? 0xFFFFFFFF : hosts::headless::Headless::max_limit_ms;
       std::optional<std::uint64_t> n = parse_option_number(argv[i], argv[i + 1], max, message);
       ++i;
       if (!n && !message.empty()) {
@@ -104,20 +104,20 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
     std::cerr << name << ": cannot read " << script_path << ": " << why << "\n";
     return 1;
   }
-  machine::headless::Script script;
+  hosts::headless::Script script;
   try {
-    script = machine::headless::parse_script(*source);
-  } catch (const machine::headless::ScriptError& e) {
+    script = hosts::headless::parse_script(*source);
+  } catch (const hosts::headless::ScriptError& e) {
     std::cerr << name << ": " << script_path << ": " << e.what() << "\n";
     return 1;
   }
 
   if (reads_issue && !host::enter_issue_folder(command.name, issue)) return 1;
 
-  machine::headless::Headless frontend(std::move(script), max_ms);
+  hosts::headless::Headless frontend(std::move(script), max_ms);
   frontend.end_on_poll(true);
-  frontend.on_snapshot([text](const machine::headless::Snapshot& s) {
-    std::string out = text ? machine::headless::to_text(s) : machine::headless::to_json(s) + "\n";
+  frontend.on_snapshot([text](const hosts::headless::Snapshot& s) {
+    std::string out = text ? hosts::headless::to_text(s) : hosts::headless::to_json(s) + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
   });
@@ -136,4 +136,4 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
   return status;
 }
 
-}  // namespace tools
+}  // namespace hosts::headless

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tools {
+namespace hosts::headless {
 
 using Program = int (*)(int, char**);
 
@@ -31,4 +31,4 @@ std::optional<std::string> read_script_source(const std::string& path, std::stri
 std::optional<std::uint64_t> parse_option_number(const char* option, const char* text, std::uint64_t max,
                                                  std::string& message);
 
-}  // namespace tools
+}  // namespace hosts::headless

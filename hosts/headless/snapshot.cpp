@@ -5,7 +5,11 @@
 #include "machine/codepage.h"
 #include "machine/machine.h"
 
-namespace machine::headless {
+namespace hosts::headless {
+
+using machine::Machine;
+using machine::text_columns;
+using machine::text_rows;
 
 Snapshot take_snapshot(const Machine& m, int n, std::string why) {
   Snapshot s;
@@ -73,4 +77,4 @@ std::string to_text(const Snapshot& s) {
   return out;
 }
 
-}  // namespace machine::headless
+}  // namespace hosts::headless

@@ -12,7 +12,7 @@ namespace machine {
 class Machine;
 }
 
-namespace machine::headless {
+namespace hosts::headless {
 
 struct Snapshot {
   int n = 0;
@@ -22,13 +22,13 @@ struct Snapshot {
   bool cursor = false;
   std::array<std::string, 25> text;  // each cell's byte decoded as code page 852, UTF-8
   std::array<std::string, 25> attr;  // each cell's attribute as two hex digits
-  std::array<Rgb, 256> dac{};
+  std::array<machine::Rgb, 256> dac{};
 };
 
-Snapshot take_snapshot(const Machine& m, int n, std::string why);
+Snapshot take_snapshot(const machine::Machine& m, int n, std::string why);
 // One JSON object on one line, without the line end.
 std::string to_json(const Snapshot& s);
 // A header line, then the 25 lines of text.
 std::string to_text(const Snapshot& s);
 
-}  // namespace machine::headless
+}  // namespace hosts::headless

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       args.back() += static_cast<char>(data[i]);
   }
   std::string message;
-  std::optional<tools::ScreenshotOptions> o = tools::parse_screenshot_options(args, message);
+  std::optional<hosts::headless::ScreenshotOptions> o = hosts::headless::parse_screenshot_options(args, message);
   if (!o) return 0;
   FUZZ_CHECK(message.empty());
   FUZZ_CHECK(o->scale >= 1 && o->scale <= 16);
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!o->crop) return 0;
   FUZZ_CHECK(o->crop->x >= 0 && o->crop->y >= 0 && o->crop->w >= 1 && o->crop->h >= 1);
   for (auto [w, h] : {std::pair{720, 400}, std::pair{320, 200}}) {
-    std::optional<tools::Crop> c = tools::clip_crop(*o->crop, w, h, message);
+    std::optional<hosts::headless::Crop> c = hosts::headless::clip_crop(*o->crop, w, h, message);
     if (!c) continue;
     FUZZ_CHECK(c->w >= 1 && c->h >= 1 && c->x + c->w <= w && c->y + c->h <= h);
   }

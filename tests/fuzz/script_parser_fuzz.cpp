@@ -3,7 +3,7 @@
 #include "hosts/headless/script.h"
 #include "tests/fuzz/fuzz_support.h"
 
-using namespace machine::headless;
+using namespace hosts::headless;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

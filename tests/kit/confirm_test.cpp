@@ -38,7 +38,7 @@ struct ConfirmRun {
 
 // Which answer the highlight stands on in a snapshot, from the attributes of row 13 (TAK, NIE or
 // "?" when neither span alone is highlighted).
-char highlighted(const machine::headless::Snapshot& shot, const std::string& plain_row13) {
+char highlighted(const hosts::headless::Snapshot& shot, const std::string& plain_row13) {
   auto inverted = [&](int first, int last) {
     for (int c = first; c <= last; ++c) {
       std::uint8_t plain = static_cast<std::uint8_t>(std::stoi(plain_row13.substr(c * 2, 2), nullptr, 16));

@@ -107,7 +107,7 @@ TEST(Keys, ToneSoundsForItsDurationThenSilence) {
   ASSERT_EQ(s.frontend.tones().size(), 2u);
   EXPECT_EQ(s.frontend.tones()[0].t_us, 0u);
   EXPECT_NEAR(s.frontend.tones()[0].hz, 1000, 1);
-  EXPECT_EQ(s.frontend.tones()[1], (machine::headless::ToneEvent{30000, 0}));
+  EXPECT_EQ(s.frontend.tones()[1], (hosts::headless::ToneEvent{30000, 0}));
 }
 
 TEST(Keys, ConsoleWrite) {

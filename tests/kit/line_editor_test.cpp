@@ -110,7 +110,7 @@ struct Shown {
   int first, last;  // cursor columns
 };
 
-Shown shown(const machine::headless::Snapshot& shot, const test::Cells& background, int width) {
+Shown shown(const hosts::headless::Snapshot& shot, const test::Cells& background, int width) {
   Shown out{test::columns(shot.text[field_row], field_col, width), -1, -1};
   for (int c = 0; c < 80; ++c) {
     std::uint8_t plain = c >= field_col && c < field_col + width ? attr : background[field_row * 160 + c * 2 + 1];

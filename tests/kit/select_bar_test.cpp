@@ -15,7 +15,7 @@ namespace {
 const int first_col = 10, last_col = 20, top_row = 5, items = 5;
 
 // Whether the snapshot's attributes are those of `cells`, all 25 rows.
-bool same_attrs(const machine::headless::Snapshot& shot, const test::Cells& cells) {
+bool same_attrs(const hosts::headless::Snapshot& shot, const test::Cells& cells) {
   for (int r = 0; r < 25; ++r)
     if (shot.attr[r] != test::row_attrs(cells, r, 0, 80)) return false;
   return true;
@@ -29,7 +29,7 @@ test::Cells with_bar(test::Cells cells, int row, int first, int last, std::uint8
 
 // The item the bar stood on in a snapshot, as a digit: the bar on that item's row and nothing else
 // changed; "?" when the screen is not that for any item.
-char bar_item(const machine::headless::Snapshot& shot, const test::Cells& background) {
+char bar_item(const hosts::headless::Snapshot& shot, const test::Cells& background) {
   for (int item = 1; item <= items; ++item)
     if (same_attrs(shot, with_bar(background, top_row + item - 1, first_col, last_col, 0x77)))
       return static_cast<char>('0' + item);

@@ -61,7 +61,7 @@ inline DemoRun run_demo(std::string_view script, const std::filesystem::path& fo
   DemoRun run;
   {
     HeadlessSession s(script);
-    s.frontend.on_snapshot([&](const machine::headless::Snapshot& snap) {
+    s.frontend.on_snapshot([&](const hosts::headless::Snapshot& snap) {
       const machine::Video& v = s.machine.video();
       Shot shot;
       shot.why = snap.why;

@@ -63,7 +63,7 @@ TEST(DosProcess, OnlyARegularFileOpensAndEveryFileIsClosedAtTheEnd) {
 TEST(DosProcess, TheProgramsDoorReachesItAndTheSessionsEndEndsIt) {
   test::TempDir dir;
   const std::string name = dir.write("plik.dat", std::string("x"));
-  machine::headless::Headless frontend(machine::headless::parse_script(""), 1000);
+  hosts::headless::Headless frontend(hosts::headless::parse_script(""), 1000);
   machine::Machine m(frontend);
   {
     pc::Session session(m);

@@ -28,7 +28,7 @@ TEST(Speaker, SoundAndNosoundThroughThePorts) {
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0].t_us, 0u);
   EXPECT_EQ(t[0].hz, 1193182u / (1193181u / 440));
-  EXPECT_EQ(t[1], (machine::headless::ToneEvent{100000, 0}));
+  EXPECT_EQ(t[1], (hosts::headless::ToneEvent{100000, 0}));
   EXPECT_EQ(s.machine.speaker().divisor(), 1193181u / 440);
 }
 

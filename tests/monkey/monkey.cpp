@@ -80,11 +80,11 @@ int main(int argc, char** argv) {
   std::string failure;
   while (keys_read < wanted && failure.empty()) {
     const int count = static_cast<int>(std::min<long>(wanted - keys_read, 400));
-    const machine::headless::Script script = machine::headless::parse_script(random_script(rng, count));
-    machine::headless::Headless frontend(script, 3600000);
+    const hosts::headless::Script script = hosts::headless::parse_script(random_script(rng, count));
+    hosts::headless::Headless frontend(script, 3600000);
     machine::Machine pc_machine(frontend);
     pc_machine.set_calendar_base(static_cast<std::uint32_t>(rng()));
-    frontend.on_snapshot([&](const machine::headless::Snapshot& s) {
+    frontend.on_snapshot([&](const hosts::headless::Snapshot& s) {
       ++snapshots;
       if (failure.empty()) {
         std::string what = check(pc_machine);
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     // A run the viewer ended before its script's end leaves the rest of its keys to the next one.
     long taken = 0;
     for (std::size_t i = 0; i < frontend.items_taken(); ++i)
-      taken += script[i].kind == machine::headless::ScriptItem::Kind::Key;
+      taken += script[i].kind == hosts::headless::ScriptItem::Kind::Key;
     keys_read += taken > 0 ? taken : 1;  // a run that takes no key still counts, so this ends
     ++runs;
   }

@@ -113,7 +113,7 @@ inline std::string screen_difference(const ExpectedScreen& want, const std::arra
   return report;
 }
 
-inline std::string screen_difference(const ExpectedScreen& want, const machine::headless::Snapshot& shown) {
+inline std::string screen_difference(const ExpectedScreen& want, const hosts::headless::Snapshot& shown) {
   return screen_difference(want, shown.text, shown.attr);
 }
 
@@ -135,7 +135,7 @@ inline ExpectedScreen expected_screen(const std::string& under_tests) {
 
 // EXPECT_TRUE(test::shows(snapshot, "viewer/screens/menu.txt")): the snapshot shows the screen the
 // file holds; a failure lists the rows that differ.
-inline ::testing::AssertionResult shows(const machine::headless::Snapshot& shown, const std::string& under_tests) {
+inline ::testing::AssertionResult shows(const hosts::headless::Snapshot& shown, const std::string& under_tests) {
   const std::string difference = screen_difference(expected_screen(under_tests), shown);
   if (difference.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the screen differs from " << under_tests << "\n" << difference;

@@ -19,7 +19,7 @@ struct Selection {
 };
 
 // The selection a rest snapshot shows: the rows whose bars are on.
-Selection selection(const machine::headless::Snapshot& s) {
+Selection selection(const hosts::headless::Snapshot& s) {
   Selection sel{-1, -1};
   for (int r = 2; r <= 9; ++r)
     if (test::snap_attr(s, 5, r) == 0x2F) sel.section = r - 2;
@@ -29,7 +29,7 @@ Selection selection(const machine::headless::Snapshot& s) {
 }
 
 // The confirm window is up.
-bool asks(const machine::headless::Snapshot& s) {
+bool asks(const hosts::headless::Snapshot& s) {
   for (const std::string& row : s.text)
     if (row.find("Na pewno?") != std::string::npos) return true;
   return false;
@@ -68,7 +68,7 @@ TEST_F(MainMenu, NavigationStopsAtTheEndsWithoutWrapping) {
 // when it first came to that section.
 TEST_F(MainMenu, PgUpGoesToTheFirstArticleOfTheSectionBefore) {
   run("PgDn PgDn PgDn PgDn Down Down Down PgUp");
-  std::vector<machine::headless::Snapshot> rests;
+  std::vector<hosts::headless::Snapshot> rests;
   for (const auto& s : session->frontend.snapshots())
     if (s.why == "rest" && !asks(s)) rests.push_back(s);
   ASSERT_EQ(rests.size(), 9u);
@@ -113,7 +113,7 @@ TEST_F(MainMenu, OnlyTheKeyByteCountsSoExtendedKeysAndCharactersShareTheirCodes)
     auto& s = start(c.script);
     fill_background(0x0C);
     main_menu();
-    std::vector<const machine::headless::Snapshot*> rests;
+    std::vector<const hosts::headless::Snapshot*> rests;
     for (const auto& snapshot : s.frontend.snapshots())
       if (snapshot.why == "rest") rests.push_back(&snapshot);
     ASSERT_GE(rests.size(), 2u);
@@ -150,7 +150,7 @@ TEST_F(MainMenu, TheKeyThatClosesTheHelpPageIsNotActedOn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.opener) + " " + c.closer);
     run(std::string("Down ") + c.opener + " " + c.closer);
-    std::vector<const machine::headless::Snapshot*> rests;
+    std::vector<const hosts::headless::Snapshot*> rests;
     for (const auto& s : session->frontend.snapshots())
       if (s.why == "rest") rests.push_back(&s);
     ASSERT_EQ(rests.size(), 5u);  // menu, menu, help, menu, the exit question
@@ -268,7 +268,7 @@ TEST_F(MainMenu, ClosingAnimationTakesEightyEightStepsAndAPause) {
 // Every column goes through the closing colours in order, one step of 8 waits of 2 ms each:
 // 0x07, 0x0F, 0x0F, 0x07, 0x07, 0x08, 0x08, then 0x00 until the screen is cleared. A frontend
 // that notes row 12's attributes at every wait sees each step.
-class AttributeLog : public machine::headless::Headless {
+class AttributeLog : public hosts::headless::Headless {
  public:
   using Headless::Headless;
   void wait_until(machine::Machine& m, std::uint64_t until_us) override {
@@ -281,7 +281,7 @@ class AttributeLog : public machine::headless::Headless {
 };
 
 TEST_F(MainMenu, ClosingAnimationTakesEachColumnThroughItsColours) {
-  AttributeLog frontend(machine::headless::parse_script("Esc Enter"));
+  AttributeLog frontend(hosts::headless::parse_script("Esc Enter"));
   machine::Machine m(frontend);
   pc::Session pc_session(m);
   before_main();

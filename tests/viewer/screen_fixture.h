@@ -52,10 +52,10 @@ inline void write_issue_file(const std::string& name, const std::vector<Lines>& 
   std::fclose(f);
 }
 
-inline std::string snap_text(const machine::headless::Snapshot& s, int row, int first, int count) {
+inline std::string snap_text(const hosts::headless::Snapshot& s, int row, int first, int count) {
   return columns(s.text[static_cast<std::size_t>(row)], first, count);
 }
-inline std::uint8_t snap_attr(const machine::headless::Snapshot& s, int col, int row) {
+inline std::uint8_t snap_attr(const hosts::headless::Snapshot& s, int col, int row) {
   return static_cast<std::uint8_t>(std::stoi(attr_columns(s.attr[static_cast<std::size_t>(row)], col, 1), nullptr, 16));
 }
 
@@ -119,18 +119,18 @@ class ViewerScreens : public ::testing::Test {
     return *session;
   }
 
-  const machine::headless::Snapshot& snap(std::size_t i) const { return session->frontend.snapshots().at(i); }
+  const hosts::headless::Snapshot& snap(std::size_t i) const { return session->frontend.snapshots().at(i); }
   std::size_t snaps() const { return session->frontend.snapshots().size(); }
   // The i-th snapshot taken where the program waited for a key.
-  const machine::headless::Snapshot& rest(std::size_t i) const {
+  const hosts::headless::Snapshot& rest(std::size_t i) const {
     for (const auto& s : session->frontend.snapshots())
       if (s.why == "rest" && i-- == 0) return s;
     throw std::out_of_range("the run rested fewer times");
   }
-  static std::string text(const machine::headless::Snapshot& s, int row, int first, int count) {
+  static std::string text(const hosts::headless::Snapshot& s, int row, int first, int count) {
     return snap_text(s, row, first, count);
   }
-  static std::uint8_t attr(const machine::headless::Snapshot& s, int col, int row) { return snap_attr(s, col, row); }
+  static std::uint8_t attr(const hosts::headless::Snapshot& s, int col, int row) { return snap_attr(s, col, row); }
 
   std::optional<HeadlessSession> session;
 

@@ -61,7 +61,7 @@ struct ScreenModel {
   }
   std::string text(int r) const { return row_text(cells(r).data(), 0); }
   std::string attrs(int r) const { return row_attrs(cells(r).data(), 0); }
-  void expect_shown_in(const machine::headless::Snapshot& s) const {
+  void expect_shown_in(const hosts::headless::Snapshot& s) const {
     for (int r = 0; r < 25; ++r) {
       EXPECT_EQ(s.text[r], text(r)) << "row " << r;
       EXPECT_EQ(s.attr[r], attrs(r)) << "row " << r;

@@ -50,7 +50,7 @@ TEST_P(StoppedRun, LeavesItsMemoryToDosAndTheScreenAsItWas) {
   EXPECT_EQ(session->machine.dos_process().blocks_held(), 0u);
   // The last rest showed the screen the run ended on; taking the memory back drew nothing over it.
   ASSERT_GE(snaps(), 1u);
-  const machine::headless::Snapshot& last = snap(snaps() - 1);
+  const hosts::headless::Snapshot& last = snap(snaps() - 1);
   for (int r = 0; r < 25; ++r) {
     EXPECT_EQ(last.text[static_cast<std::size_t>(r)], session->row(r)) << "row " << r;
   }

@@ -88,7 +88,7 @@ TEST_F(ViewerScreens, TitleWholeScreenWhilePulsingAndAfterTheSweep) {
   for (int r = 1; r <= 23; ++r)
     for (int c = 0; c < 80; ++c) after.ch[r][c] = background_pattern[((r - 1) * 80 + c) % 7];
   after.put_highlighted(0, 0, status_lines[0], 0x1D, 0x1E);
-  machine::headless::Snapshot end = machine::headless::take_snapshot(s.machine, 0, "end");
+  hosts::headless::Snapshot end = hosts::headless::take_snapshot(s.machine, 0, "end");
   after.expect_shown_in(end);
 }
 
@@ -150,7 +150,7 @@ TEST_F(ViewerScreens, TitleAsWrittenAfterTheSweep) {
   auto& s = start("\"x\"");
   clear_screen();
   title_screen();
-  EXPECT_TRUE(test::shows(machine::headless::take_snapshot(s.machine, 0, "end"), "viewer/screens/title_swept.txt"));
+  EXPECT_TRUE(test::shows(hosts::headless::take_snapshot(s.machine, 0, "end"), "viewer/screens/title_swept.txt"));
 }
 
 }  // namespace

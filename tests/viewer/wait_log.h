@@ -24,7 +24,7 @@ struct Wait {
   bool begins_in_retrace() const { return machine::crt::status_at(at_us) & machine::crt::status_retrace; }
 };
 
-class WaitLog : public machine::headless::Headless {
+class WaitLog : public hosts::headless::Headless {
  public:
   using Headless::Headless;
   void wait_until(machine::Machine& m, std::uint64_t until_us) override {
@@ -45,7 +45,7 @@ class WaitLog : public machine::headless::Headless {
 // A fresh headless machine as the current PC whose frontend keeps the wait log.
 struct LoggedSession {
   explicit LoggedSession(std::string_view script)
-      : frontend(machine::headless::parse_script(script)), machine(frontend), session(machine) {}
+      : frontend(hosts::headless::parse_script(script)), machine(frontend), session(machine) {}
   WaitLog frontend;
   machine::Machine machine;
   pc::Session session;

@@ -119,10 +119,10 @@ TEST(Headless, SnapshotShowsTextAttributesAndDac) {
   EXPECT_EQ(snap.attr[0].size(), 160u);
   EXPECT_FALSE(snap.cursor);
   EXPECT_EQ(snap.dac[20], (machine::Rgb{0x2A, 0x15, 0x00}));
-  std::string json = machine::headless::to_json(snap);
+  std::string json = hosts::headless::to_json(snap);
   EXPECT_EQ(json.rfind("{\"n\":0,\"t_ms\":0,\"why\":\"exit\",\"mode\":3,\"cursor\":false,\"text\":[\"ą↑", 0), 0u);
   EXPECT_NE(json.find("\"dac\":[[0,0,0],[0,0,42],"), std::string::npos);
-  std::string text = machine::headless::to_text(snap);
+  std::string text = hosts::headless::to_text(snap);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 26);
 }
 

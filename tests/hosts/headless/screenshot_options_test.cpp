@@ -4,7 +4,7 @@
 
 namespace {
 
-using tools::Crop;
+using hosts::headless::Crop;
 
 std::vector<std::string> words(const std::string& line) {
   std::vector<std::string> out;
@@ -20,7 +20,7 @@ std::vector<std::string> words(const std::string& line) {
 
 TEST(ScreenshotOptions, ReadsEveryOption) {
   std::string message;
-  auto o = tools::parse_screenshot_options(
+  auto o = hosts::headless::parse_screenshot_options(
       words("--time 4294967295 --max-ms 1000000000000 --snap 3 --scale 16 --crop 1,2,65535,4 s.txt o.png"), message);
   ASSERT_TRUE(o) << message;
   EXPECT_EQ(o->time_s, 4294967295u);
@@ -33,7 +33,7 @@ TEST(ScreenshotOptions, ReadsEveryOption) {
   EXPECT_EQ(o->crop->w, 65535);
   EXPECT_EQ(o->crop->h, 4);
   EXPECT_EQ(o->paths, (std::vector<std::string>{"s.txt", "o.png"}));
-  auto p = tools::parse_screenshot_options(words("--preview o.png"), message);
+  auto p = hosts::headless::parse_screenshot_options(words("--preview o.png"), message);
   ASSERT_TRUE(p);
   EXPECT_TRUE(p->preview);
 }
@@ -42,12 +42,12 @@ TEST(ScreenshotOptions, ReadsEveryOption) {
 // for x + w past 2^31).
 TEST(ScreenshotOptions, TwoDashesEndTheOptions) {
   std::string message;
-  auto o = tools::parse_screenshot_options(words("--scale 2 -- --preview --crop"), message);
+  auto o = hosts::headless::parse_screenshot_options(words("--scale 2 -- --preview --crop"), message);
   ASSERT_TRUE(o) << message;
   EXPECT_FALSE(o->preview);
   EXPECT_EQ(o->scale, 2);
   EXPECT_EQ(o->paths, (std::vector<std::string>{"--preview", "--crop"}));
-  EXPECT_FALSE(tools::parse_screenshot_options(words("-- a b c"), message));  // three files
+  EXPECT_FALSE(hosts::headless::parse_screenshot_options(words("-- a b c"), message));  // three files
 }
 
 TEST(ScreenshotOptions, RefusesNumbersOutOfRangeSayingSo) {
@@ -76,7 +76,7 @@ TEST(ScreenshotOptions, RefusesNumbersOutOfRangeSayingSo) {
   };
   for (const Case& k : cases) {
     std::string message = "left over";
-    EXPECT_FALSE(tools::parse_screenshot_options(words(k.line), message)) << k.line;
+    EXPECT_FALSE(hosts::headless::parse_screenshot_options(words(k.line), message)) << k.line;
     EXPECT_EQ(message, k.message) << k.line;
   }
 }
@@ -100,7 +100,7 @@ TEST(ScreenshotOptions, ACropIsCutAtThePicturesEdgesOrRefusedOutsideIt) {
   };
   for (const Case& k : cases) {
     std::string message;
-    std::optional<Crop> got = tools::clip_crop(k.crop, k.width, k.height, message);
+    std::optional<Crop> got = hosts::headless::clip_crop(k.crop, k.width, k.height, message);
     ASSERT_EQ(got.has_value(), k.taken) << k.crop.x << "," << k.crop.y;
     if (got) {
       EXPECT_EQ(got->x, k.want.x);
@@ -110,7 +110,7 @@ TEST(ScreenshotOptions, ACropIsCutAtThePicturesEdgesOrRefusedOutsideIt) {
     }
   }
   std::string message;
-  tools::clip_crop({800, 0, 10, 10}, 720, 400, message);
+  hosts::headless::clip_crop({800, 0, 10, 10}, 720, 400, message);
   EXPECT_EQ(message, "--crop 800,0,10,10 starts outside the 720x400 picture");
 }
 

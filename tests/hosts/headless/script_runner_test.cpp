@@ -25,14 +25,14 @@ int wait_for_ever(int, char**) {
   for (;;) pc::delay(1000);
 }
 
-Result run(std::vector<std::string> args, tools::Program program = read_one_key) {
+Result run(std::vector<std::string> args, hosts::headless::Program program = read_one_key) {
   args.insert(args.begin(), "runner");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int status = tools::run_script_command("runner", program, static_cast<int>(args.size()), argv.data());
+  int status = hosts::headless::run_script_command("runner", program, static_cast<int>(args.size()), argv.data());
   testing::internal::GetCapturedStdout();
   return {status, testing::internal::GetCapturedStderr()};
 }

@@ -4,9 +4,9 @@
 
 namespace {
 
-using machine::headless::parse_script;
-using machine::headless::ScriptError;
-using machine::headless::ScriptItem;
+using hosts::headless::parse_script;
+using hosts::headless::ScriptError;
+using hosts::headless::ScriptItem;
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(Script, KeyItemsGiveDosBytes) {

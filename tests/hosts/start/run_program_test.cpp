@@ -31,7 +31,7 @@ TEST(RunProgram, EveryWayOutLeavesNothingHeld) {
   dir.write("dane.dat", std::string("abc"));
   for (const WayOut& way : ways) {
     SCOPED_TRACE(way.name);
-    machine::headless::Headless frontend(machine::headless::parse_script(""), 1000);
+    hosts::headless::Headless frontend(hosts::headless::parse_script(""), 1000);
     machine::Machine m(frontend);
     std::size_t blocks_in_the_run = 0, files_in_the_run = 0;
     std::string failure;

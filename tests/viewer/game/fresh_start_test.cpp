@@ -23,7 +23,7 @@ TEST(FreshStart, EnteringTheGameAgainStartsAFreshGameAtTheFirstPace) {
   run_game();
 
   EXPECT_EQ(s.rests_showing(10, "Koniec gry").size(), 1u) << "the game was played until the Esc";
-  std::vector<const machine::headless::Snapshot*> prompt = s.rests_showing(10, "GOTOWY.....");
+  std::vector<const hosts::headless::Snapshot*> prompt = s.rests_showing(10, "GOTOWY.....");
   ASSERT_EQ(prompt.size(), 1u);
   for (int r = 3; r <= 6; ++r)
     for (int c = 6; c <= 13; ++c) EXPECT_EQ(snap_attr(*prompt[0], c, r), "0a") << "the preview, " << c << "," << r;

@@ -103,8 +103,8 @@ struct Note {
 
 inline std::ostream& operator<<(std::ostream& o, const Note& n) { return o << n.hz << " Hz " << n.ms << " ms"; }
 
-inline std::vector<Note> heard(const std::vector<machine::headless::ToneEvent>& events) {
-  std::vector<machine::headless::ToneEvent> settled;
+inline std::vector<Note> heard(const std::vector<hosts::headless::ToneEvent>& events) {
+  std::vector<hosts::headless::ToneEvent> settled;
   for (const auto& e : events) {
     if (!settled.empty() && settled.back().t_us == e.t_us)
       settled.back() = e;

@@ -56,9 +56,9 @@ TEST(GameOver, KeysTypedBeforeTheWindowNeverCloseIt) {
   run_game();
   std::uint16_t pieces_at_end = filler.pieces_at_end;
 
-  std::vector<const machine::headless::Snapshot*> over = s.rests_showing(8, "KONIEC GRY !");
+  std::vector<const hosts::headless::Snapshot*> over = s.rests_showing(8, "KONIEC GRY !");
   ASSERT_EQ(over.size(), 1u);
-  const machine::headless::Snapshot& w = *over[0];
+  const hosts::headless::Snapshot& w = *over[0];
   EXPECT_LE(w.t_us / 1000, filler.over_ms + 10) << "the window of the game that filled its well";
   EXPECT_EQ(snap_cell(w, 27, 8), "K");
   EXPECT_EQ(snap_attr(w, 27, 8), "0c");
@@ -74,7 +74,7 @@ TEST(GameOver, KeysTypedBeforeTheWindowNeverCloseIt) {
 
   // Only the script's "x", long after, closed it; then the ready prompt came back at once, the
   // game screen not drawn again, and Esc left.
-  std::vector<const machine::headless::Snapshot*> ready = s.rests_showing(10, "GOTOWY.....");
+  std::vector<const hosts::headless::Snapshot*> ready = s.rests_showing(10, "GOTOWY.....");
   ASSERT_EQ(ready.size(), 2u);
   EXPECT_GE(ready[1]->t_us / 1000, 60000u);
   EXPECT_LT(w.t_us / 1000, 60000u);

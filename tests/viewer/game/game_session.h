@@ -29,14 +29,14 @@ inline int piece_top(const Rows& well) {
 }
 
 // The character at column c of a snapshot's row r, as UTF-8, and its attribute as a hex pair.
-inline std::string snap_cell(const machine::headless::Snapshot& snap, int c, int r) {
+inline std::string snap_cell(const hosts::headless::Snapshot& snap, int c, int r) {
   return test::columns(snap.text[r], c, 1);
 }
-inline std::string snap_attr(const machine::headless::Snapshot& snap, int c, int r) {
+inline std::string snap_attr(const hosts::headless::Snapshot& snap, int c, int r) {
   return test::attr_columns(snap.attr[r], c, 1);
 }
 
-class RecordingFrontend : public machine::headless::Headless {
+class RecordingFrontend : public hosts::headless::Headless {
  public:
   using Headless::Headless;
 
@@ -59,7 +59,7 @@ class RecordingFrontend : public machine::headless::Headless {
 class GameSession {
  public:
   explicit GameSession(std::string_view script, std::uint64_t max_ms = 600000)
-      : frontend(machine::headless::parse_script(script), max_ms), machine(frontend), session(machine) {
+      : frontend(hosts::headless::parse_script(script), max_ms), machine(frontend), session(machine) {
     reset_game_state();
     quit_game = 0;
     set_random_seed(2000);
@@ -82,8 +82,8 @@ class GameSession {
   std::uint64_t now_ms() const { return machine.now_us() / 1000; }
 
   // The snapshots taken while the program waited for a key, whose row r holds the text.
-  std::vector<const machine::headless::Snapshot*> rests_showing(int r, const std::string& text) const {
-    std::vector<const machine::headless::Snapshot*> out;
+  std::vector<const hosts::headless::Snapshot*> rests_showing(int r, const std::string& text) const {
+    std::vector<const hosts::headless::Snapshot*> out;
     for (const auto& snap : frontend.snapshots())
       if (snap.why == "rest" && snap.text[r].find(text) != std::string::npos) out.push_back(&snap);
     return out;

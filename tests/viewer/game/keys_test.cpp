@@ -107,7 +107,7 @@ TEST(GameKeys, AnExtendedKeyWithScanCode27AsksLikeEsc) {
 TEST(GameKeys, ThePauseUsesUpItsKeyAndEscEndingItAsksNothing) {
   GameSession s("Enter wait 500 Tab wait 300 Esc wait 300 Tab");
   EXPECT_THROW(run_game(), machine::RunStopped);  // the second pause waits for a key the script lacks
-  std::vector<const machine::headless::Snapshot*> pauses = s.rests_showing(10, "PAUZA.....");
+  std::vector<const hosts::headless::Snapshot*> pauses = s.rests_showing(10, "PAUZA.....");
   ASSERT_EQ(pauses.size(), 2u);
   EXPECT_EQ(snap_attr(*pauses[0], 28, 10), "8b");
   EXPECT_EQ(snap_cell(*pauses[0], 22, 9), "╔");
@@ -135,7 +135,7 @@ TEST(GameKeys, NoInTheConfirmDialogGoesOnAndYesLeaves) {
     for (const std::string& line : p.well) ASSERT_EQ(line.find('?'), std::string::npos) << p.t_ms;
   // After the yes the tick in progress was finished at once with one more drop step, with no
   // poll in between; then the one poll that drops a typed-ahead key.
-  std::vector<const machine::headless::Snapshot*> asks = s.rests_showing(10, "Koniec gry");
+  std::vector<const hosts::headless::Snapshot*> asks = s.rests_showing(10, "Koniec gry");
   ASSERT_EQ(asks.size(), 2u);
   ASSERT_GE(polls.size(), 2u);
   std::uint64_t yes_ms = asks[1]->t_us / 1000;

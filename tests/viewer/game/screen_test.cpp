@@ -88,7 +88,7 @@ TEST(GameScreen, BoxesGrowARowEvery40MsAndThenTheReadyPromptWaits) {
   EXPECT_EQ(snap_cell(snaps[0], 50, 5), "╚");
   EXPECT_EQ(snap_cell(snaps[0], 50, 6), " ");
   EXPECT_EQ(snap_cell(snaps[0], 50, 12), " ") << "the counter box has not begun";
-  std::vector<const machine::headless::Snapshot*> prompt = s.rests_showing(10, "GOTOWY.....");
+  std::vector<const hosts::headless::Snapshot*> prompt = s.rests_showing(10, "GOTOWY.....");
   ASSERT_EQ(prompt.size(), 1u);
   EXPECT_EQ(prompt[0]->t_us / 1000, 39u * 40u) << "8 + 8 + 5 + 18 steps of 40 ms";
   EXPECT_EQ(snap_attr(*prompt[0], 27, 10), "8d");
@@ -122,7 +122,7 @@ TEST(GameScreen, AsWrittenAtTheReadyPromptInThePauseAndAskingToLeave) {
   before_main();
   viewer::main();
   after_main();
-  std::vector<const machine::headless::Snapshot*> rests;
+  std::vector<const hosts::headless::Snapshot*> rests;
   for (const auto& snap : s.frontend.snapshots())
     if (snap.why == "rest") rests.push_back(&snap);
   ASSERT_GE(rests.size(), 4u);
@@ -141,7 +141,7 @@ TEST(GameScreen, AsWrittenAtTheEndOfAGameWithNoKeys) {
   before_main();
   viewer::main();
   after_main();
-  std::vector<const machine::headless::Snapshot*> rests;
+  std::vector<const hosts::headless::Snapshot*> rests;
   for (const auto& snap : s.frontend.snapshots())
     if (snap.why == "rest") rests.push_back(&snap);
   ASSERT_GE(rests.size(), 4u);

@@ -38,7 +38,7 @@ struct TitleTimes {
 };
 
 TitleTimes headless_title() {
-  machine::headless::Headless frontend(machine::headless::parse_script("\"x\""));
+  hosts::headless::Headless frontend(hosts::headless::parse_script("\"x\""));
   machine::Machine m(frontend);
   pc::Session session(m);
   before_main();
