@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     ++argv;
     --argc;
   }
-  machine::console::Console frontend(std::cout);
+  hosts::console::Console frontend(std::cout);
   frontend.write_raw(raw);
   machine::Machine machine(frontend);
   return machine::run_program(machine, command.name.c_str(), [&] { return glipar_main(argc, argv); });

@@ -7,7 +7,10 @@
 #include "machine/codepage.h"
 #include "machine/machine.h"
 
-namespace machine::console {
+namespace hosts::console {
+
+using machine::Machine;
+using machine::RunStopped;
 
 Console::Console(std::ostream& out, Sleep sleep) : out_(out), sleep_(std::move(sleep)) {
   if (!sleep_) sleep_ = [](std::chrono::microseconds us) { std::this_thread::sleep_for(us); };
@@ -58,4 +61,4 @@ void Console::console_output(Machine&, std::string_view bytes) {
   out_.flush();
 }
 
-}  // namespace machine::console
+}  // namespace hosts::console

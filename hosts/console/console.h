@@ -12,9 +12,9 @@
 
 #include "machine/frontend.h"
 
-namespace machine::console {
+namespace hosts::console {
 
-class Console : public Frontend {
+class Console : public machine::Frontend {
  public:
   using Sleep = std::function<void(std::chrono::microseconds)>;
 
@@ -26,12 +26,12 @@ class Console : public Frontend {
   Console& operator=(const Console&) = delete;
 
   // Sleeps until the machine's clock reaches `until_us`, then moves the clock there.
-  void wait_until(Machine& m, std::uint64_t until_us) override;
+  void wait_until(machine::Machine& m, std::uint64_t until_us) override;
   // No keyboard: no key ever arrives.
-  void key_check(Machine& m) override;
+  void key_check(machine::Machine& m) override;
   // No keyboard: a program waiting for a key would wait for ever, so the run stops (status 1).
-  void wait_for_key(Machine& m) override;
-  void console_output(Machine& m, std::string_view bytes) override;
+  void wait_for_key(machine::Machine& m) override;
+  void console_output(machine::Machine& m, std::string_view bytes) override;
   // The program's bytes as they are (code page 852, CR LF), for comparing with the original's.
   void write_raw(bool raw) { raw_ = raw; }
 
@@ -43,4 +43,4 @@ class Console : public Frontend {
   bool raw_ = false;
 };
 
-}  // namespace machine::console
+}  // namespace hosts::console

@@ -20,7 +20,7 @@ using std::chrono::microseconds;
 std::string host_text(const std::vector<std::string>& writes) {
   std::ostringstream out;
   {
-    machine::console::Console frontend(out);
+    hosts::console::Console frontend(out);
     machine::Machine m(frontend);
     for (const std::string& w : writes) m.console_output(w);
   }
@@ -58,7 +58,7 @@ TEST(ConsoleFrontend, ShowsCodePage852AsUtf8WithHostLineEnds) {
 TEST(ConsoleFrontend, WaitsSleepUntilTheMachinesClockGetsThere) {
   std::ostringstream out;
   std::vector<microseconds> slept;
-  machine::console::Console frontend(out, [&](microseconds us) { slept.push_back(us); });
+  hosts::console::Console frontend(out, [&](microseconds us) { slept.push_back(us); });
   machine::Machine m(frontend);
   frontend.wait_until(m, 1500);
   EXPECT_EQ(m.now_us(), 1500u);
@@ -70,7 +70,7 @@ TEST(ConsoleFrontend, WaitsSleepUntilTheMachinesClockGetsThere) {
 
 TEST(ConsoleFrontend, HasNoKeyboard) {
   std::ostringstream out;
-  machine::console::Console frontend(out);
+  hosts::console::Console frontend(out);
   machine::Machine m(frontend);
   pc::Session session(m);
   EXPECT_EQ(pc::dos_key_status(), 0);
@@ -105,7 +105,7 @@ TEST(ConsoleFrontend, GliparsLinesOnTheHost) {
     SCOPED_TRACE(c.args.empty() ? "no argument" : c.args[0]);
     std::ostringstream out;
     {
-      machine::console::Console frontend(out);
+      hosts::console::Console frontend(out);
       machine::Machine m(frontend);
       pc::Session session(m);
       EXPECT_EQ(test::run_glipar(c.args), 0);
