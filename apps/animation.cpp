@@ -25,9 +25,9 @@
 
 namespace {
 
-host::Command animation_command(const char* argv0) {
-  host::Command c;
-  c.name = host::program_name(argv0, "animation");
+hosts::start::Command animation_command(const char* argv0) {
+  hosts::start::Command c;
+  c.name = hosts::start::program_name(argv0, "animation");
   c.synopsis = c.name + " [--issue FOLDER] [--time SECONDS] [--max-ms N] [--hold MS] SCRIPT OUT.png";
   c.details =
       "An animated PNG of the viewer's screen on the headless machine: each snapshot of SCRIPT's\n"
@@ -48,8 +48,8 @@ bool parse_u64(std::string_view v, std::uint64_t& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const host::Command command = animation_command(argc > 0 ? argv[0] : nullptr);
-  if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
+  const hosts::start::Command command = animation_command(argc > 0 ? argv[0] : nullptr);
+  if (std::optional<int> done = hosts::start::help_or_version(command, argc, argv)) return *done;
   const char* issue = nullptr;
   std::uint64_t time_s = 0, max_ms = 600000, hold_ms = 2000;
   std::vector<std::string> paths;
@@ -57,16 +57,16 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if ((a == "--time" || a == "--max-ms" || a == "--hold") && i + 1 < argc) {
       std::uint64_t& target = a == "--time" ? time_s : a == "--max-ms" ? max_ms : hold_ms;
-      if (!parse_u64(argv[++i], target)) return host::usage_error(command, "not a number: " + std::string(argv[i]));
+      if (!parse_u64(argv[++i], target)) return hosts::start::usage_error(command, "not a number: " + std::string(argv[i]));
     } else if (a == "--issue" && i + 1 < argc) {
       issue = argv[++i];
     } else if (a == "-" || (!a.empty() && a[0] != '-')) {
       paths.push_back(a);
     } else {
-      return host::usage_error(command, "unknown option " + a);
+      return hosts::start::usage_error(command, "unknown option " + a);
     }
   }
-  if (paths.size() != 2) return host::usage_error(command, "a script and an output file");
+  if (paths.size() != 2) return hosts::start::usage_error(command, "a script and an output file");
 
   const std::optional<std::string> source = hosts::headless::read_script_source(paths[0]);
   if (!source) {
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   const std::filesystem::path out_file = std::filesystem::absolute(paths[1], ec);
-  if (ec || !host::enter_issue_folder(command.name, issue)) return 1;
+  if (ec || !hosts::start::enter_issue_folder(command.name, issue)) return 1;
 
   hosts::headless::Headless frontend(std::move(script), max_ms);
   frontend.end_on_poll(true);
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     frames.push_back({std::move(picture.rgba), 0});
     times_us.push_back(s.t_us);
   });
-  const int status = machine::run_program(pc_machine, command.name.c_str(), [&] {
+  const int status = hosts::start::run_program(pc_machine, command.name.c_str(), [&] {
     try {
       run_viewer(argc, argv);
     } catch (const machine::ProgramBreak&) {

@@ -13,8 +13,8 @@
 #include "machine/machine.h"
 
 int main(int argc, char** argv) {
-  host::Command command;
-  command.name = host::program_name(argc > 0 ? argv[0] : nullptr, "glipar");
+  hosts::start::Command command;
+  command.name = hosts::start::program_name(argc > 0 ? argv[0] : nullptr, "glipar");
   command.synopsis = command.name + " [l|m|d|w]\n" + command.name + " --raw [l|m|d|w]";
   command.details =
       "The issue's font installer on the emulated PC: it loads the eighteen Polish letters of one\n"
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
       "  --raw      the original bytes (code page 852, CR LF) when standard output is not a terminal\n"
       "  --help, --version\n";
   // Only the first argument: glipar's own reading of it stays as it was.
-  if (std::optional<int> done = host::help_or_version(command, argc, argv, 1)) return *done;
+  if (std::optional<int> done = hosts::start::help_or_version(command, argc, argv, 1)) return *done;
   // --raw in front is taken off, so that glipar sees the rest of its command line as it was.
   bool raw = false;
   if (argc > 1 && std::strcmp(argv[1], "--raw") == 0) {
@@ -38,5 +38,5 @@ int main(int argc, char** argv) {
   hosts::console::Console frontend(std::cout);
   frontend.write_raw(raw);
   machine::Machine machine(frontend);
-  return machine::run_program(machine, command.name.c_str(), [&] { return glipar_main(argc, argv); });
+  return hosts::start::run_program(machine, command.name.c_str(), [&] { return glipar_main(argc, argv); });
 }

@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   hosts::sdl::WindowCommandLine line = hosts::sdl::take_window_options(argc, argv);
-  const host::ViewerStart start = host::start_viewer(
+  const hosts::start::ViewerStart start = hosts::start::start_viewer(
       line.argc(), line.argv(), "kit-demo-sdl",
       "The screen kit's demonstrations, over the issue, in a window.\n\n" + hosts::sdl::window_options_help());
   if (start.exit_status) return *start.exit_status;

@@ -129,20 +129,20 @@ int demo(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  host::Command command;
-  command.name = host::program_name(argc > 0 ? argv[0] : nullptr, "terminal-demo");
+  hosts::start::Command command;
+  command.name = hosts::start::program_name(argc > 0 ? argv[0] : nullptr, "terminal-demo");
   command.synopsis = command.name + " [--pid-file FILE]";
   command.details =
       "A small program on the terminal frontend: known text and colours, the keys it reads shown\n"
       "on the screen, g a mode 0x13 picture, Esc to leave.\n\n"
       "  --pid-file FILE  writes the process id into FILE first\n"
       "  --help, --version\n";
-  if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
+  if (std::optional<int> done = hosts::start::help_or_version(command, argc, argv)) return *done;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--pid-file") == 0 && i + 1 < argc)
       ++i;
     else
-      return host::usage_error(command, "unknown argument " + std::string(argv[i]));
+      return hosts::start::usage_error(command, "unknown argument " + std::string(argv[i]));
   }
   return hosts::terminal::run_in_terminal(command.name.c_str(), demo, argc, argv, magazine_glyphs());
 }

@@ -24,8 +24,8 @@
 
 namespace {
 
-host::Command gfx_picture_command() {
-  host::Command c;
+hosts::start::Command gfx_picture_command() {
+  hosts::start::Command c;
   c.name = "gfx_picture";
   c.synopsis =
       "gfx_picture to-gfx [--raw | --packed] PICTURE.png OUT.gfx\n"
@@ -37,7 +37,7 @@ host::Command gfx_picture_command() {
   return c;
 }
 
-int usage() { return host::usage_error(gfx_picture_command()); }
+int usage() { return hosts::start::usage_error(gfx_picture_command()); }
 
 int fail(const std::string& path, const std::string& what) {
   std::cerr << "gfx_picture: " << path << ": " << what << "\n";
@@ -101,7 +101,7 @@ int converting(const std::string& in, Convert convert) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::optional<int> done = host::help_or_version(gfx_picture_command(), argc, argv)) return *done;
+  if (std::optional<int> done = hosts::start::help_or_version(gfx_picture_command(), argc, argv)) return *done;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return usage();
   if (args[0] == "to-gfx") {

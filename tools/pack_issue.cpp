@@ -10,8 +10,8 @@
 #include "tools/issue_commands.h"
 
 int main(int argc, char** argv) {
-  host::Command command;
-  command.name = host::program_name(argc > 0 ? argv[0] : nullptr, "pack_issue");
+  hosts::start::Command command;
+  command.name = hosts::start::program_name(argc > 0 ? argv[0] : nullptr, "pack_issue");
   command.synopsis = command.name + " ISSUE_SOURCE_DIR OUT_DIR";
   command.details =
       "Packs the issue's UTF-8 sources (the table of contents, the articles with their descriptions,\n"
@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
       "viewer with -DBROLIK_ISSUE=ISSUE_SOURCE_DIR to show a changed one.\n"
       "\n"
       "  --help, --version\n";
-  if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
+  if (std::optional<int> done = hosts::start::help_or_version(command, argc, argv)) return *done;
   // The font of an issue whose sources hold none: the one installed with this program.
   return issue::pack_issue_command(std::vector<std::string>(argv + 1, argv + argc), std::cerr,
-                                   host::installed_issue_folders(host::executable_path()));
+                                   hosts::start::installed_issue_folders(hosts::start::executable_path()));
 }

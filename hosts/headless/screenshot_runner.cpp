@@ -21,9 +21,9 @@ namespace hosts::headless {
 
 namespace {
 
-host::Command screenshot_command(const ScreenshotProgram& p, const char* argv0) {
-  host::Command c;
-  c.name = host::program_name(argv0, p.name);
+start::Command screenshot_command(const ScreenshotProgram& p, const char* argv0) {
+  start::Command c;
+  c.name = start::program_name(argv0, p.name);
   const std::string options = " [--issue FOLDER] [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H]";
   c.synopsis = c.name + options + " SCRIPT OUT.png";
   if (p.preview) c.synopsis += "\n" + c.name + " --preview [--issue FOLDER] [--scale K] [--crop X,Y,W,H] OUT.png";
@@ -56,14 +56,14 @@ machine::Image crop_and_scale(const machine::Image& in, Crop c, int scale) {
 }  // namespace
 
 int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
-  const host::Command command = screenshot_command(p, argc > 0 ? argv[0] : nullptr);
-  if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
+  const start::Command command = screenshot_command(p, argc > 0 ? argv[0] : nullptr);
+  if (std::optional<int> done = start::help_or_version(command, argc, argv)) return *done;
   std::string message;
   std::optional<ScreenshotOptions> options =
       parse_screenshot_options(std::vector<std::string>(argv + 1, argv + argc), message);
   if (options && options->preview && !p.preview) options.reset();
   if (!options) {
-    if (message.empty()) return host::usage_error(command);
+    if (message.empty()) return start::usage_error(command);
     std::cerr << command.name << ": " << message << "\n";
     return 1;
   }
@@ -90,7 +90,7 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
   // The output path is taken before the program moves into its issue folder.
   std::error_code ec;
   const std::filesystem::path out_file = std::filesystem::absolute(out_path, ec);
-  if (ec || !host::enter_issue_folder(command.name, issue)) return 1;
+  if (ec || !start::enter_issue_folder(command.name, issue)) return 1;
 
   hosts::headless::Headless frontend(std::move(script), max_ms);
   frontend.end_on_poll(true);
@@ -108,7 +108,7 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
     p.preview();
     picture = machine::render(pc_machine);
   } else {
-    const int status = machine::run_program(pc_machine, command.name.c_str(), [&] {
+    const int status = start::run_program(pc_machine, command.name.c_str(), [&] {
       try {
         p.program(argc, argv);
       } catch (const machine::ProgramBreak&) {

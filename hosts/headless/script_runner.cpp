@@ -16,9 +16,9 @@ namespace hosts::headless {
 
 namespace {
 
-host::Command script_command(const char* fallback, const char* argv0, bool reads_issue) {
-  host::Command c;
-  c.name = host::program_name(argv0, fallback);
+start::Command script_command(const char* fallback, const char* argv0, bool reads_issue) {
+  start::Command c;
+  c.name = start::program_name(argv0, fallback);
   c.synopsis = c.name + (reads_issue ? " [--issue FOLDER]" : "") + " [--time SECONDS] [--max-ms N] [--text] SCRIPT";
   c.details =
       "Runs the program on the headless machine, typing the keys of SCRIPT (a file, or - for\n"
@@ -59,8 +59,8 @@ std::optional<std::string> read_script_source(const std::string& path, std::stri
 }
 
 int run_script_command(const char* fallback_name, Program program, int argc, char** argv, bool reads_issue) {
-  const host::Command command = script_command(fallback_name, argc > 0 ? argv[0] : nullptr, reads_issue);
-  if (std::optional<int> done = host::help_or_version(command, argc, argv)) return *done;
+  const start::Command command = script_command(fallback_name, argc > 0 ? argv[0] : nullptr, reads_issue);
+  if (std::optional<int> done = start::help_or_version(command, argc, argv)) return *done;
   const char* name = command.name.c_str();
   std::uint64_t time_s = 0, max_ms = 600000;
   bool text = false;
@@ -70,7 +70,7 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (options_ended && script_path) {
-      return host::usage_error(command, "one script at most");
+      return start::usage_error(command, "one script at most");
     } else if (options_ended) {
       script_path = argv[i];
     } else if (a == "--") {
@@ -86,17 +86,17 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
         std::cerr << name << ": " << message << "\n";
         return 1;
       }
-      if (!n) return host::usage_error(command, "not a number: " + std::string(argv[i]));
+      if (!n) return start::usage_error(command, "not a number: " + std::string(argv[i]));
       (a == "--time" ? time_s : max_ms) = *n;
     } else if (reads_issue && a == "--issue" && i + 1 < argc) {
       issue = argv[++i];
     } else if (!script_path && (a == "-" || a[0] != '-')) {
       script_path = argv[i];
     } else {
-      return host::usage_error(command, script_path && a[0] != '-' ? "one script at most" : "unknown option " + a);
+      return start::usage_error(command, script_path && a[0] != '-' ? "one script at most" : "unknown option " + a);
     }
   }
-  if (!script_path) return host::usage_error(command, "no script");
+  if (!script_path) return start::usage_error(command, "no script");
 
   std::string why;
   const std::optional<std::string> source = read_script_source(script_path, &why);
@@ -112,7 +112,7 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
     return 1;
   }
 
-  if (reads_issue && !host::enter_issue_folder(command.name, issue)) return 1;
+  if (reads_issue && !start::enter_issue_folder(command.name, issue)) return 1;
 
   hosts::headless::Headless frontend(std::move(script), max_ms);
   frontend.end_on_poll(true);
@@ -123,7 +123,7 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
   });
   machine::Machine pc_machine(frontend);
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
-  const int status = machine::run_program(pc_machine, name, [&] {
+  const int status = start::run_program(pc_machine, name, [&] {
     try {
       program(argc, argv);
     } catch (const machine::ProgramBreak&) {

@@ -22,11 +22,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace hosts::sdl {
 
-using machine::host_calendar_time;
-using machine::report_failure;
-
 int run_on(SdlFrontend& frontend, const char* name, Program program, int argc, char** argv) {
-  return run_on_host(frontend, host_calendar_time(), name, program, argc, argv);
+  return start::run_on_host(frontend, start::host_calendar_time(), name, program, argc, argv);
 }
 
 int run_in_window(const char* name, const std::string& title, Program program, int argc, char** argv,
@@ -36,7 +33,7 @@ int run_in_window(const char* name, const std::string& title, Program program, i
   try {
     frontend.emplace(title, options);
   } catch (const std::exception& e) {
-    return report_failure(name, e);
+    return start::report_failure(name, e);
   }
   if (!frontend->window().scale_note().empty())
     std::fprintf(stderr, "%s: %s\n", name, frontend->window().scale_note().c_str());

@@ -10,7 +10,7 @@ namespace hosts::sdl {
 
 class SdlFrontend;
 
-using Program = machine::Program;
+using Program = start::Program;
 
 // Opens a window titled `title` as `options` ask (options.h), runs `program` on a fresh machine
 // put in place as the current PC, and closes the window however the program ends. Returns the

@@ -7,7 +7,7 @@
 #define BROLIK_VERSION "0"
 #endif
 
-namespace host {
+namespace hosts::start {
 
 namespace {
 
@@ -65,4 +65,4 @@ int usage_error(const Command& command, std::string_view message) {
 
 const char* version() { return BROLIK_VERSION; }
 
-}  // namespace host
+}  // namespace hosts::start

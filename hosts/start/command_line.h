@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace hosts::start {
 
 struct Command {
   std::string name;      // as the program was started (the last part of argv[0])
@@ -26,4 +26,4 @@ int usage_error(const Command& command, std::string_view message = {});
 // The project's version, as --version prints it.
 const char* version();
 
-}  // namespace host
+}  // namespace hosts::start

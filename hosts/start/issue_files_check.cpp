@@ -7,7 +7,7 @@
 
 #include "machine/host_file.h"
 
-namespace host {
+namespace hosts::start {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::vector<std::string> issue_file_problems_in(const std::string& folder) {
   return problems;
 }
 
-}  // namespace host
+}  // namespace hosts::start

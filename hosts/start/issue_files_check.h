@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace hosts::start {
 
 // What is wrong with the issue files in `folder`, one line each (in Polish, as the magazine
 // speaks): a file missing, unreadable, or not laid out as the issue's. Empty when all is well.
 std::vector<std::string> issue_file_problems_in(const std::string& folder);
 
-}  // namespace host
+}  // namespace hosts::start

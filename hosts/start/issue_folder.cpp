@@ -7,7 +7,7 @@
 
 #include "hosts/start/issue_files_check.h"
 
-namespace host {
+namespace hosts::start {
 
 namespace fs = std::filesystem;
 
@@ -61,4 +61,4 @@ bool enter_issue_folder(const std::string& name, const char* folder) {
   return true;
 }
 
-}  // namespace host
+}  // namespace hosts::start

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace hosts::start {
 
 // The folders an executable at `exe` looks at after the current one: ../share/brolik7 (an
 // installed tree) and ../issue (the build tree), beside the folder `exe` is in.
@@ -32,4 +32,4 @@ std::vector<std::string> issue_file_problems(const std::filesystem::path& folder
 // entered.
 bool enter_issue_folder(const std::string& name, const char* folder);
 
-}  // namespace host
+}  // namespace hosts::start

@@ -10,7 +10,12 @@
 #include "machine/pc.h"
 #include "machine/session.h"
 
-namespace machine {
+namespace hosts::start {
+
+using machine::Frontend;
+using machine::Machine;
+using machine::ProgramBreak;
+using machine::RunStopped;
 
 int run_program(Machine& m, const char* name, const std::function<int()>& program, const RunEnded& ended) {
   int status = 0;
@@ -51,4 +56,4 @@ int report_failure(const char* name, const std::exception& e) {
 
 std::uint32_t host_calendar_time() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
-}  // namespace machine
+}  // namespace hosts::start

@@ -8,9 +8,11 @@
 #include <string>
 
 namespace machine {
-
 class Frontend;
 class Machine;
+}
+
+namespace hosts::start {
 
 using Program = int (*)(int, char**);
 
@@ -24,12 +26,12 @@ using RunEnded = std::function<void(int status, const std::string* failure)>;
 // call: the host's shells report that as 128 + SIGINT; "name: przerwano klawiszami Ctrl-C" goes to
 // standard error); a stopped run's status (RunStopped); 1
 // when it failed, with "name: what failed" on standard error.
-int run_program(Machine& m, const char* name, const std::function<int()>& program, const RunEnded& ended = {});
+int run_program(machine::Machine& m, const char* name, const std::function<int()>& program, const RunEnded& ended = {});
 
 // The start every host that shows a program makes alike: a fresh machine shown by `host`, its
 // calendar starting at `calendar_base` seconds, and `program` run on it with its command line as
 // run_program runs it.
-int run_on_host(Frontend& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
+int run_on_host(machine::Frontend& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
                 char** argv, const RunEnded& ended = {});
 
 // Writes "name: what failed" to standard error; returns the exit status for it, 1.
@@ -38,4 +40,4 @@ int report_failure(const char* name, const std::exception& e);
 // The host's calendar time in seconds, where a machine's calendar starts on a host.
 std::uint32_t host_calendar_time();
 
-}  // namespace machine
+}  // namespace hosts::start

@@ -3,7 +3,7 @@
 #include "hosts/start/command_line.h"
 #include "hosts/start/issue_folder.h"
 
-namespace host {
+namespace hosts::start {
 
 ViewerStart start_viewer(int argc, char** argv, std::string_view fallback_name, std::string_view what) {
   Command command;
@@ -41,4 +41,4 @@ ViewerStart start_viewer(int argc, char** argv, std::string_view fallback_name, 
   return start;
 }
 
-}  // namespace host
+}  // namespace hosts::start

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace hosts::start {
 
 struct ViewerStart {
   std::string name;                // the program's name for its messages
@@ -17,4 +17,4 @@ struct ViewerStart {
 // `what` is the one line --help opens with, saying how this build shows the magazine.
 ViewerStart start_viewer(int argc, char** argv, std::string_view fallback_name, std::string_view what);
 
-}  // namespace host
+}  // namespace hosts::start

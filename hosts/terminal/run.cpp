@@ -15,9 +15,6 @@
 
 namespace hosts::terminal {
 
-using machine::host_calendar_time;
-using machine::report_failure;
-
 std::string environment_help() {
   return "  BROLIK_TRUECOLOR=1   24-bit colour; =0 the 256-colour palette (without it: what the\n"
          "                       terminal says, through COLORTERM, terminfo or its answer)\n"
@@ -33,19 +30,19 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
     const GraphicsRequest request = graphics ? *graphics : environment_graphics_request().value_or(GraphicsRequest::automatic);
     frontend.emplace(setup_for(probe_terminal(request)), 0, 1, glyphs);
   } catch (const std::exception& e) {
-    return report_failure(name, e);
+    return start::report_failure(name, e);
   }
-  return run_on_host(*frontend, host_calendar_time(), name, program, argc, argv,
-                     [&](int, const std::string*) { frontend->finish(); });
+  return start::run_on_host(*frontend, start::host_calendar_time(), name, program, argc, argv,
+                            [&](int, const std::string*) { frontend->finish(); });
 }
 
 int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::string_view what,
                          int (*program)(int, char**), ProgramGlyphs glyphs) {
   const TerminalOptions options = take_terminal_options(argc, argv);
   if (!options.error.empty()) {
-    host::Command command{host::program_name(argc > 0 ? argv[0] : nullptr, fallback_name), "", ""};
+    start::Command command{start::program_name(argc > 0 ? argv[0] : nullptr, fallback_name), "", ""};
     command.synopsis = command.name + " [--graphics=MODE] [--probe] [FOLDER]";
-    return host::usage_error(command, options.error);
+    return start::usage_error(command, options.error);
   }
   if (options.probe) {
     // Asked on standard error when the line goes into a file or a pipe.
@@ -54,7 +51,7 @@ int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::
     return 0;
   }
   const std::string help = std::string(what) + "\n\n" + terminal_options_help + environment_help();
-  const host::ViewerStart start = host::start_viewer(argc, argv, fallback_name, help);
+  const hosts::start::ViewerStart start = hosts::start::start_viewer(argc, argv, fallback_name, help);
   if (start.exit_status) return *start.exit_status;
   return run_in_terminal(start.name.c_str(), program, argc, argv, glyphs, graphics_request(options));
 }

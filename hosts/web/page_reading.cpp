@@ -108,7 +108,7 @@ void tell_page_at_key_waits(WebFrontend& frontend, const ScreenReading& reading)
 int tell_page_issue_file_problems(const char* name) {
   // The module's file system runs the program in its root, where the page put the files.
   char here[4096];
-  const std::vector<std::string> problems = host::issue_file_problems_in(getcwd(here, sizeof here) ? here : ".");
+  const std::vector<std::string> problems = start::issue_file_problems_in(getcwd(here, sizeof here) ? here : ".");
   for (const std::string& line : problems) {
     std::fprintf(stderr, "%s: %s\n", name, line.c_str());
     js_file_problem(line.c_str());

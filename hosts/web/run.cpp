@@ -14,14 +14,14 @@ int run_in_page(const PageProgram& p, int argc, char** argv) {
   if (p.reads_issue) tell_page_issue_file_problems(p.name);
   WebFrontend frontend;
   if (p.reading) tell_page_at_key_waits(frontend, *p.reading);
-  return run_on_host(frontend, page_calendar_time(), p.name, p.program, argc, argv,
-                     [](int status, const std::string* failure) {
-                       // The page shows how it ended; run_program also tells the console a failure.
-                       if (failure)
-                         page_failed(*failure);
-                       else
-                         page_ended(status);
-                     });
+  return start::run_on_host(frontend, page_calendar_time(), p.name, p.program, argc, argv,
+                            [](int status, const std::string* failure) {
+                              // The page shows how it ended; run_program also tells the console a failure.
+                              if (failure)
+                                page_failed(*failure);
+                              else
+                                page_ended(status);
+                            });
 }
 
 }  // namespace hosts::web

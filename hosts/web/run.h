@@ -6,7 +6,7 @@
 
 namespace hosts::web {
 
-using Program = machine::Program;
+using Program = start::Program;
 
 // What differs from program to program around its run in the page.
 struct PageProgram {

@@ -35,7 +35,7 @@ TEST(RunProgram, EveryWayOutLeavesNothingHeld) {
     machine::Machine m(frontend);
     std::size_t blocks_in_the_run = 0, files_in_the_run = 0;
     std::string failure;
-    const int status = machine::run_program(
+    const int status = hosts::start::run_program(
         m, "test",
         [&] {
           pc::mem_alloc(100);

@@ -9,7 +9,7 @@
 namespace {
 
 struct Started {
-  host::ViewerStart start;
+  hosts::start::ViewerStart start;
   std::string out, err;
 };
 
@@ -20,7 +20,7 @@ Started start(std::vector<std::string> args) {
   argv.push_back(nullptr);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  Started s{host::start_viewer(static_cast<int>(args.size()), argv.data(), "viewer", "The magazine."), "", ""};
+  Started s{hosts::start::start_viewer(static_cast<int>(args.size()), argv.data(), "viewer", "The magazine."), "", ""};
   s.out = testing::internal::GetCapturedStdout();
   s.err = testing::internal::GetCapturedStderr();
   return s;
