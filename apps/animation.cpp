@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if ((a == "--time" || a == "--max-ms" || a == "--hold") && i + 1 < argc) {
       std::uint64_t& target = a == "--time" ? time_s : a == "--max-ms" ? max_ms : hold_ms;
-      if (!parse_u64(argv[++i], target)) return hosts::start::usage_error(command, "not a number: " + std::string(argv[i]));
+      if (!parse_u64(argv[++i], target))
+        return hosts::start::usage_error(command, "not a number: " + std::string(argv[i]));
     } else if (a == "--issue" && i + 1 < argc) {
       issue = argv[++i];
     } else if (a == "-" || (!a.empty() && a[0] != '-')) {

@@ -8,5 +8,6 @@
 #include "hosts/headless/screenshot_runner.h"
 
 int main(int argc, char** argv) {
-  return hosts::headless::run_screenshot_command({"kit-demo-screenshot", "the kit demo's", run_kit_demo, nullptr}, argc, argv);
+  return hosts::headless::run_screenshot_command({"kit-demo-screenshot", "the kit demo's", run_kit_demo, nullptr},
+                                                 argc, argv);
 }

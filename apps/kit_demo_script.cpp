@@ -5,4 +5,6 @@
 #include "kit_demo/kit_demo.h"
 #include "hosts/headless/script_runner.h"
 
-int main(int argc, char** argv) { return hosts::headless::run_script_command("kit-demo-script", run_kit_demo, argc, argv, true); }
+int main(int argc, char** argv) {
+  return hosts::headless::run_script_command("kit-demo-script", run_kit_demo, argc, argv, true);
+}

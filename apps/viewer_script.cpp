@@ -5,4 +5,6 @@
 #include "hosts/headless/script_runner.h"
 #include "viewer/viewer.h"
 
-int main(int argc, char** argv) { return hosts::headless::run_script_command("viewer-script", run_viewer, argc, argv, true); }
+int main(int argc, char** argv) {
+  return hosts::headless::run_script_command("viewer-script", run_viewer, argc, argv, true);
+}

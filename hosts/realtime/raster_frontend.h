@@ -28,7 +28,8 @@ class RasterFrontend : public RealtimeFrontend {
 
   // Shows `picture`, of which the rows flagged in `changed_rows` and the pixels in `changed`
   // differ from the picture shown before (all of it when its size is new).
-  virtual void show(const machine::Image& picture, const std::vector<bool>& changed_rows, const machine::PixelRect& changed) = 0;
+  virtual void show(const machine::Image& picture, const std::vector<bool>& changed_rows,
+                    const machine::PixelRect& changed) = 0;
 
   // The picture last shown.
   const machine::Image& picture() const { return raster_.picture(); }

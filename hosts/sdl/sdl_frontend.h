@@ -61,7 +61,8 @@ class SdlFrontend : public realtime::RasterFrontend {
 
  private:
   void pump(machine::Machine& m, std::int64_t timeout_us) override;
-  void show(const machine::Image& picture, const std::vector<bool>& changed_rows, const machine::PixelRect& changed) override;
+  void show(const machine::Image& picture, const std::vector<bool>& changed_rows,
+            const machine::PixelRect& changed) override;
   void handle_events(machine::Machine& m, const std::vector<SDL_Event>& batch);
 
   SdlLibrary library_;

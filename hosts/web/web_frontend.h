@@ -80,7 +80,8 @@ class WebFrontend : public realtime::RasterFrontend {
 
  private:
   void pump(machine::Machine& m, std::int64_t timeout_us) override;
-  void show(const machine::Image& picture, const std::vector<bool>& changed_rows, const machine::PixelRect& changed) override;
+  void show(const machine::Image& picture, const std::vector<bool>& changed_rows,
+            const machine::PixelRect& changed) override;
   std::uint64_t run_ahead_us() const override { return animation_frame_us; }
 
   // The browser's animation frame at 60 Hz, the common display's rate.
