@@ -10,7 +10,6 @@
 namespace hosts::console {
 
 using machine::Machine;
-using machine::RunStopped;
 
 Console::Console(std::ostream& out, Sleep sleep) : out_(out), sleep_(std::move(sleep)) {
   if (!sleep_) sleep_ = [](std::chrono::microseconds us) { std::this_thread::sleep_for(us); };
@@ -28,7 +27,7 @@ void Console::wait_until(Machine& m, std::uint64_t until_us) {
 
 void Console::key_check(Machine&) {}
 
-void Console::wait_for_key(Machine&) { throw RunStopped{1}; }
+void Console::wait_for_key(Machine&) { throw machine::RunStopped{1}; }
 
 void Console::console_output(Machine&, std::string_view bytes) {
   if (raw_) {

@@ -9,9 +9,7 @@
 
 namespace hosts::headless {
 
-using machine::DosKey;
 using machine::Mod;
-using machine::key_from_name;
 
 namespace {
 
@@ -79,8 +77,8 @@ std::vector<std::uint8_t> key_bytes(const std::string& word, int line) {
       break;
     }
   }
-  DosKey k;
-  if (auto key = key_from_name(rest)) {
+  machine::DosKey k;
+  if (auto key = machine::key_from_name(rest)) {
     k = dos_key(*key, mod);
   } else if (mod != Mod::None && rest.size() == 1 && static_cast<unsigned char>(rest[0]) < 0x80) {
     k = dos_char_key(rest[0], mod);

@@ -7,11 +7,7 @@
 
 namespace hosts::headless {
 
-using machine::Machine;
-using machine::text_columns;
-using machine::text_rows;
-
-Snapshot take_snapshot(const Machine& m, int n, std::string why) {
+Snapshot take_snapshot(const machine::Machine& m, int n, std::string why) {
   Snapshot s;
   s.n = n;
   s.t_us = m.now_us();
@@ -20,10 +16,10 @@ Snapshot take_snapshot(const Machine& m, int n, std::string why) {
   s.cursor = m.video().cursor_visible();
   const std::uint8_t* mem = m.video().text_memory();
   static constexpr char hex[] = "0123456789abcdef";
-  for (int r = 0; r < text_rows; ++r) {
+  for (int r = 0; r < machine::text_rows; ++r) {
     std::string& line = s.text[static_cast<std::size_t>(r)];
     std::string& attrs = s.attr[static_cast<std::size_t>(r)];
-    for (int c = 0; c < text_columns; ++c) {
+    for (int c = 0; c < machine::text_columns; ++c) {
       const std::uint8_t* cell = mem + r * 160 + c * 2;
       utf8::append(line, codepage::cp852[cell[0]]);
       attrs += hex[cell[1] >> 4];

@@ -8,7 +8,6 @@
 namespace hosts::realtime {
 
 using machine::Machine;
-using machine::bda_kb_flags;
 
 namespace {
 
@@ -50,7 +49,7 @@ std::uint8_t with_host_locks(std::uint8_t flags, std::uint8_t mods) {
 
 void KeyInput::send(Machine& m, std::uint16_t usage, bool pressed, std::uint8_t mods) {
   if (!is_lock_key(usage)) {
-    std::uint8_t& flags = m.bios_data()[bda_kb_flags];
+    std::uint8_t& flags = m.bios_data()[machine::bda_kb_flags];
     flags = with_host_locks(flags, mods);
   }
   const ScanBytes s = scan_bytes(usage, pressed);

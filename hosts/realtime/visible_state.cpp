@@ -8,12 +8,6 @@
 namespace hosts::realtime {
 
 using machine::Machine;
-using machine::TextPhases;
-using machine::Video;
-using machine::bda_cursor_col;
-using machine::bda_cursor_row;
-using machine::next_phase_change_frame;
-using machine::no_phase_change;
 using machine::text_bytes;
 
 namespace {
@@ -39,7 +33,7 @@ VisibleState visible_state(const Machine& m) {
 }
 
 void read_visible_state(const Machine& m, VisibleState& s) {
-  const Video& v = m.video();
+  const machine::Video& v = m.video();
   std::vector<std::uint8_t> memory = std::move(s.memory);
   s = VisibleState{};
   s.memory = std::move(memory);
@@ -53,8 +47,9 @@ void read_visible_state(const Machine& m, VisibleState& s) {
   s.font_generation = v.font().generation();
   s.palette = v.palette();
   s.blink_enabled = v.blink_enabled();
-  const TextPhases phases =
-      text_phases(v, m.bios_data()[bda_cursor_col], m.bios_data()[bda_cursor_row], machine::crt::frame_at(m.now_us()));
+  const machine::TextPhases phases =
+      text_phases(v, m.bios_data()[machine::bda_cursor_col], m.bios_data()[machine::bda_cursor_row],
+                  machine::crt::frame_at(m.now_us()));
   if (phases.blink_enabled) {
     for (int i = 1; i < text_bytes; i += 2) {
       if (s.memory[static_cast<std::size_t>(i)] & 0x80) {
@@ -73,8 +68,8 @@ void read_visible_state(const Machine& m, VisibleState& s) {
 
 std::uint64_t next_phase_change_us(const VisibleState& shown, std::uint64_t t_us) {
   const std::uint64_t next =
-      next_phase_change_frame(machine::crt::frame_at(t_us), shown.blink_phase >= 0, shown.cursor_phase >= 0);
-  return next == no_phase_change ? never : machine::crt::frame_start_us(next);
+      machine::next_phase_change_frame(machine::crt::frame_at(t_us), shown.blink_phase >= 0, shown.cursor_phase >= 0);
+  return next == machine::no_phase_change ? never : machine::crt::frame_start_us(next);
 }
 
 }  // namespace hosts::realtime

@@ -10,9 +10,7 @@
 
 namespace hosts::sdl {
 
-using machine::Image;
 using machine::Machine;
-using machine::PixelRect;
 using machine::RunStopped;
 
 SdlLibrary::SdlLibrary() {
@@ -39,7 +37,8 @@ void SdlFrontend::stop_for_signal(int signal) {
   SDL_PushEvent(&e);
 }
 
-void SdlFrontend::show(const Image& picture, const std::vector<bool>& changed_rows, const PixelRect&) {
+void SdlFrontend::show(const machine::Image& picture, const std::vector<bool>& changed_rows,
+                       const machine::PixelRect&) {
   window_.show(picture, changed_rows);
 }
 

@@ -11,13 +11,11 @@
 namespace hosts::sdl {
 
 using machine::Image;
-using machine::text_columns;
-using machine::text_rows;
 
 namespace {
 
-constexpr int text_w = text_columns * 9;
-constexpr int text_h = text_rows * 16;
+constexpr int text_w = machine::text_columns * 9;
+constexpr int text_h = machine::text_rows * 16;
 
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 

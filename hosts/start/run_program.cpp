@@ -12,10 +12,7 @@
 
 namespace hosts::start {
 
-using machine::Frontend;
 using machine::Machine;
-using machine::ProgramBreak;
-using machine::RunStopped;
 
 int run_program(Machine& m, const char* name, const std::function<int()>& program, const RunEnded& ended) {
   int status = 0;
@@ -25,10 +22,10 @@ int run_program(Machine& m, const char* name, const std::function<int()>& progra
     pc::Session session(m);
     try {
       status = program();
-    } catch (const ProgramBreak&) {
+    } catch (const machine::ProgramBreak&) {
       broken = true;
       status = 130;
-    } catch (const RunStopped& stop) {
+    } catch (const machine::RunStopped& stop) {
       status = stop.status;
     } catch (const std::exception& e) {
       failure = e.what();
@@ -42,7 +39,7 @@ int run_program(Machine& m, const char* name, const std::function<int()>& progra
   return status;
 }
 
-int run_on_host(Frontend& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
+int run_on_host(machine::Frontend& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
                 char** argv, const RunEnded& ended) {
   Machine m(host);
   m.set_calendar_base(calendar_base);

@@ -7,8 +7,6 @@
 
 namespace hosts::terminal {
 
-using machine::Rgb;
-
 namespace {
 
 constexpr std::uint8_t cube_levels[6] = {0, 95, 135, 175, 215, 255};
@@ -58,7 +56,7 @@ Colour terminal_colour_8bit(std::uint8_t r, std::uint8_t g, std::uint8_t b, cons
   return caps.truecolor ? rgb_colour(r, g, b) : indexed_colour(nearest_256(r, g, b));
 }
 
-Colour terminal_colour(const Rgb& dac, const Capabilities& caps) {
+Colour terminal_colour(const machine::Rgb& dac, const Capabilities& caps) {
   return terminal_colour_8bit(dac_to_8bit(dac.r), dac_to_8bit(dac.g), dac_to_8bit(dac.b), caps);
 }
 

@@ -12,13 +12,7 @@
 namespace hosts::terminal {
 
 using machine::Machine;
-using machine::Rgb;
-using machine::TextPhases;
 using machine::Video;
-using machine::bda_cursor_col;
-using machine::bda_cursor_row;
-using machine::next_phase_change_frame;
-using machine::no_phase_change;
 
 std::string size_message_line(int line, int width, int height) {
   if (line == 0) return "Ten terminal ma " + std::to_string(width) + "x" + std::to_string(height) + ".";
@@ -44,7 +38,8 @@ void Composer::compose_text(const Machine& m, Frame& f, std::uint64_t frame_no) 
   std::array<Colour, 16> colours;
   for (std::size_t i = 0; i < 16; ++i) colours[i] = terminal_colour(video.dac().reg(video.palette()[i]), caps_);
   // The BIOS keeps the cursor's place for page 0 at 0x50 (column) and 0x51 (row).
-  const TextPhases phases = text_phases(video, m.bios_data()[bda_cursor_col], m.bios_data()[bda_cursor_row], frame_no);
+  const machine::TextPhases phases =
+      text_phases(video, m.bios_data()[machine::bda_cursor_col], m.bios_data()[machine::bda_cursor_row], frame_no);
   const bool blink_on = phases.blink_enabled;
   const bool blink_shown = phases.blink_shown;
   const int left = (f.width - min_columns) / 2;
@@ -82,7 +77,7 @@ void Composer::compose_graphics(const Machine& m, Frame& f) {
   const Video& video = m.video();
   std::array<std::array<std::uint8_t, 3>, 256> rgb;
   for (std::size_t i = 0; i < 256; ++i) {
-    const Rgb& d = video.dac().reg(static_cast<std::uint8_t>(i));
+    const machine::Rgb& d = video.dac().reg(static_cast<std::uint8_t>(i));
     rgb[i] = {dac_to_8bit(d.r), dac_to_8bit(d.g), dac_to_8bit(d.b)};
   }
   // A half-block pixel is about square; 320x200 filled a 4:3 screen.
@@ -133,8 +128,8 @@ void Composer::compose_size_message(Frame& f) {
 }
 
 std::uint64_t Composer::next_blink_change_us(std::uint64_t t_us) const {
-  const std::uint64_t next = next_phase_change_frame(machine::crt::frame_at(t_us), blink_seen_, cursor_seen_);
-  return next == no_phase_change ? realtime::never : machine::crt::frame_start_us(next);
+  const std::uint64_t next = machine::next_phase_change_frame(machine::crt::frame_at(t_us), blink_seen_, cursor_seen_);
+  return next == machine::no_phase_change ? realtime::never : machine::crt::frame_start_us(next);
 }
 
 }  // namespace hosts::terminal

@@ -9,7 +9,6 @@
 
 namespace hosts::terminal {
 
-using machine::FontRam;
 using machine::rom_font;
 
 namespace {
@@ -190,7 +189,7 @@ char32_t GlyphIdentity::identify(std::uint8_t code, const std::uint8_t* rows) co
   return best_ch;
 }
 
-void GlyphTable::update(const FontRam& font) {
+void GlyphTable::update(const machine::FontRam& font) {
   if (valid_ && font.generation() == generation_) return;
   const auto& bytes = font.bytes();
   for (unsigned c = 0; c < 256; ++c) {

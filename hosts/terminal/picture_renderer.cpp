@@ -8,7 +8,6 @@
 namespace hosts::terminal {
 
 using machine::Image;
-using machine::RasterState;
 
 namespace {
 
@@ -60,7 +59,7 @@ PictureLayout layout_picture(GraphicsMode mode, int picture_width, int picture_h
 PictureRenderer::PictureRenderer(GraphicsMode mode, int sixel_registers, KittyFormat format)
     : mode_(mode), registers_(sixel_registers > 0 ? sixel_registers : 256), format_(format) {}
 
-std::vector<std::string> PictureRenderer::render(const RasterState& state, const PixelGeometry& g) {
+std::vector<std::string> PictureRenderer::render(const machine::RasterState& state, const PixelGeometry& g) {
   const int old_width = raster_.picture().width, old_height = raster_.picture().height;
   const bool changed = raster_.update(state);
   const Image& picture = raster_.picture();

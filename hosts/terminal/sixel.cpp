@@ -5,8 +5,6 @@
 
 namespace hosts::terminal {
 
-using machine::Image;
-
 namespace {
 
 void append_number(std::string& out, int n) { out += std::to_string(n); }
@@ -60,8 +58,8 @@ class Registers {
 
 }  // namespace
 
-std::string encode_sixel(const Image& picture, int scale, int first_row, int end_row, int registers, int first_column,
-                         int end_column) {
+std::string encode_sixel(const machine::Image& picture, int scale, int first_row, int end_row, int registers,
+                         int first_column, int end_column) {
   scale = std::max(scale, 1);
   if (end_column < 0) end_column = picture.width * scale;
   first_column = std::clamp(first_column, 0, picture.width * scale);

@@ -30,9 +30,6 @@ EM_JS(void, js_file_problem, (const char* line), { Module.page.fileProblem(UTF8T
 namespace hosts::web {
 
 using machine::Machine;
-using machine::Video;
-using machine::text_columns;
-using machine::text_rows;
 
 namespace {
 
@@ -43,7 +40,7 @@ constexpr std::uint64_t settled_us = 500'000;
 // What the screen's text is made of: the mode (none in graphics) and the character of each cell.
 struct ScreenCells {
   bool text_mode = false;
-  std::array<std::uint8_t, text_rows * text_columns> codes{};
+  std::array<std::uint8_t, machine::text_rows * machine::text_columns> codes{};
 
   bool operator==(const ScreenCells& o) const {
     // memcmp: at -Os a byte-wise std::equal is a call per cell, at every poll.
@@ -53,7 +50,7 @@ struct ScreenCells {
 
 ScreenCells cells_of(const Machine& m) {
   ScreenCells out;
-  const Video& v = m.video();
+  const machine::Video& v = m.video();
   out.text_mode = v.mode() != 0x13;
   if (!out.text_mode) return out;
   for (std::size_t i = 0; i < out.codes.size(); ++i) out.codes[i] = v.text_memory()[i * 2];

@@ -11,9 +11,7 @@
 
 namespace hosts::web {
 
-using machine::Image;
 using machine::Machine;
-using machine::PixelRect;
 
 namespace {
 
@@ -56,7 +54,7 @@ void WebFrontend::pump(Machine& m, std::int64_t timeout_us) {
   key_input_.feed(batch, m);
 }
 
-void WebFrontend::show(const Image& picture, const std::vector<bool>&, const PixelRect& changed) {
+void WebFrontend::show(const machine::Image& picture, const std::vector<bool>&, const machine::PixelRect& changed) {
   page_present(picture.rgba.data(), picture.width, picture.height, {changed.x, changed.y, changed.w, changed.h});
 }
 
