@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
   if (start.exit_status) return *start.exit_status;
   if (!line.error.empty()) return hosts::sdl::window_option_error(start.name, line.error);
   return hosts::sdl::run_in_window(start.name.c_str(), "Brolik 7 - zestaw ekranowy", run_kit_demo, line.argc(),
-                                     line.argv(), line.window);
+                                   line.argv(), line.window);
 }

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   return hosts::terminal::terminal_viewer_main(argc, argv, "viewer", "The magazine in this terminal.", run_viewer,
-                                                 magazine_glyphs());
+                                               magazine_glyphs());
 }

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   hosts::sdl::WindowCommandLine line = hosts::sdl::take_window_options(argc, argv);
   const hosts::start::ViewerStart start =
       hosts::start::start_viewer(line.argc(), line.argv(), "viewer-sdl",
-                         "The magazine in a window, with its sound.\n\n" + hosts::sdl::window_options_help());
+                                 "The magazine in a window, with its sound.\n\n" + hosts::sdl::window_options_help());
   if (start.exit_status) return *start.exit_status;
   if (!line.error.empty()) return hosts::sdl::window_option_error(start.name, line.error);
   return hosts::sdl::run_in_window(start.name.c_str(), "Brolik 7", run_viewer, line.argc(), line.argv(), line.window);

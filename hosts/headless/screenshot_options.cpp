@@ -47,7 +47,7 @@ std::optional<ScreenshotOptions> parse_screenshot_options(const std::vector<std:
       o.preview = true;
     } else if ((a == "--time" || a == "--max-ms" || a == "--snap" || a == "--scale") && i + 1 < args.size()) {
       const std::uint64_t max = a == "--time"     ? 0xFFFFFFFF
-                                : a == "--max-ms" ? hosts::headless::Headless::max_limit_ms
+                                : a == "--max-ms" ? Headless::max_limit_ms
                                 : a == "--snap"   ? 0x7FFFFFFF
                                                   : 16;
       std::optional<std::uint64_t> n = parse_option_number(a.c_str(), args[++i].c_str(), max, message);

@@ -71,7 +71,7 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
   const char* issue = issue_folder ? issue_folder->c_str() : nullptr;
   const std::string& out_path = paths.back();
 
-  hosts::headless::Script script;
+  Script script;
   if (!preview) {
     std::string why;
     const std::optional<std::string> source = read_script_source(paths[0], &why);
@@ -80,8 +80,8 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
       return 1;
     }
     try {
-      script = hosts::headless::parse_script(*source);
-    } catch (const hosts::headless::ScriptError& e) {
+      script = parse_script(*source);
+    } catch (const ScriptError& e) {
       std::cerr << command.name << ": " << paths[0] << ": " << e.what() << "\n";
       return 1;
     }
@@ -92,14 +92,14 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
   const std::filesystem::path out_file = std::filesystem::absolute(out_path, ec);
   if (ec || !start::enter_issue_folder(command.name, issue)) return 1;
 
-  hosts::headless::Headless frontend(std::move(script), max_ms);
+  Headless frontend(std::move(script), max_ms);
   frontend.end_on_poll(true);
   machine::Machine pc_machine(frontend);
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   std::optional<machine::Image> picture;
   int count = 0;
   // The machine is in the snapshot's state while the sink runs: render it there.
-  frontend.on_snapshot([&](const hosts::headless::Snapshot& s) {
+  frontend.on_snapshot([&](const Snapshot& s) {
     ++count;
     if (!snap || s.n == *snap) picture = machine::render(pc_machine);
   });

@@ -79,7 +79,7 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
       text = true;
     } else if ((a == "--time" || a == "--max-ms") && i + 1 < argc) {
       std::string message;
-      const std::uint64_t max = a == "--time" ? 0xFFFFFFFF : hosts::headless::Headless::max_limit_ms;
+      const std::uint64_t max = a == "--time" ? 0xFFFFFFFF : Headless::max_limit_ms;
       std::optional<std::uint64_t> n = parse_option_number(argv[i], argv[i + 1], max, message);
       ++i;
       if (!n && !message.empty()) {
@@ -104,20 +104,20 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
     std::cerr << name << ": cannot read " << script_path << ": " << why << "\n";
     return 1;
   }
-  hosts::headless::Script script;
+  Script script;
   try {
-    script = hosts::headless::parse_script(*source);
-  } catch (const hosts::headless::ScriptError& e) {
+    script = parse_script(*source);
+  } catch (const ScriptError& e) {
     std::cerr << name << ": " << script_path << ": " << e.what() << "\n";
     return 1;
   }
 
   if (reads_issue && !start::enter_issue_folder(command.name, issue)) return 1;
 
-  hosts::headless::Headless frontend(std::move(script), max_ms);
+  Headless frontend(std::move(script), max_ms);
   frontend.end_on_poll(true);
-  frontend.on_snapshot([text](const hosts::headless::Snapshot& s) {
-    std::string out = text ? hosts::headless::to_text(s) : hosts::headless::to_json(s) + "\n";
+  frontend.on_snapshot([text](const Snapshot& s) {
+    std::string out = text ? to_text(s) : to_json(s) + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
   });
