@@ -29,6 +29,7 @@ std::optional<std::string> OutputPacer::next(std::uint64_t now_us) {
   }
   part += part_end;
   part += status_request;
+  ++unanswered_;
   if (in_flight_.empty()) last_answer_us_ = now_us;  // the link was idle until now
   in_flight_.push_back({part.size(), now_us});
   in_flight_bytes_ += part.size();
@@ -36,6 +37,7 @@ std::optional<std::string> OutputPacer::next(std::uint64_t now_us) {
 }
 
 void OutputPacer::answered(int count, std::uint64_t now_us) {
+  unanswered_ = std::max(0, unanswered_ - count);
   if (count <= 0 || in_flight_.empty()) return;
   // The answers that came together are one sample of the link's rate: what they confirm, over
   // the time since the link began on the first of them. (Answers read late give a lower rate,
@@ -63,6 +65,7 @@ std::optional<std::uint64_t> OutputPacer::deadline() const {
 void OutputPacer::expire(std::uint64_t now_us) {
   if (const auto d = deadline(); d && now_us >= *d) {
     answered_ = false;  // it stopped answering: back-pressure alone from now on
+    unanswered_ = 0;
     in_flight_.clear();
     in_flight_bytes_ = 0;
   }

@@ -56,6 +56,8 @@ class OutputPacer {
   // No piece waits and no answer is awaited: the next frame may start.
   bool idle() const { return pieces_.empty() && in_flight_.empty(); }
   bool asks() const { return answered_; }
+  // Requests sent and not answered yet, those of a dropped frame too (their answers still come).
+  int unanswered() const { return unanswered_; }
   std::size_t window() const { return window_; }
   std::size_t bytes_in_flight() const { return in_flight_bytes_; }
 
@@ -69,6 +71,7 @@ class OutputPacer {
   };
 
   bool answered_;
+  int unanswered_ = 0;
   std::deque<std::string> pieces_;
   std::deque<Part> in_flight_;
   std::size_t in_flight_bytes_ = 0;

@@ -95,6 +95,7 @@ void TerminalFrontend::write_ready() {
       session_.write_frame(*part);
     else
       break;
+  session_.set_unanswered(pacer_.unanswered());
   if (picture_owed_ && pacer_.idle() && !session_.output_pending()) {
     picture_owed_ = false;
     present_soon();  // the newest picture, now that the terminal has taken the one before

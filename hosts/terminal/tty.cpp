@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +42,7 @@ struct SignalRecord {
   int wake_write = -1;
   termios saved{};
   termios raw{};
+  volatile sig_atomic_t unanswered = 0;  // status requests on their way (set_unanswered)
   char leave_prefix[64] = {};
   std::size_t leave_prefix_size = 0;
   TerminalSession* session = nullptr;
@@ -69,13 +71,56 @@ void write_fully(int fd, const char* p, std::size_t n) {
   }
 }
 
-// Both async-signal-safe: write(2), fcntl(2) and tcsetattr(3) only. While the terminal is ours
-// its output does not block, so a terminal that reads slowly never holds the program up.
-void leave_terminal() {
+// The answers to the status requests still on their way (ESC [ digits n each), read while the
+// terminal is still raw, so that none is echoed or reaches the shell; for at most
+// answers_wait_ms, since one may never come (a request cut off by a signal, a terminal gone).
+// What else comes meanwhile was typed for the program, and goes with it. poll(2), read(2) and
+// clock_gettime(2) only: safe in a signal handler.
+constexpr long answers_wait_ms = 500;
+
+void read_away_answers() {
+  int owed = record.unanswered;
+  record.unanswered = 0;
+  timespec start{};
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  enum { outside, after_escape, in_sequence } state = outside;
+  while (owed > 0) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const long spent_ms = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    if (spent_ms >= answers_wait_ms) return;
+    pollfd pfd{record.in_fd, POLLIN, 0};
+    const int ready = ::poll(&pfd, 1, static_cast<int>(answers_wait_ms - spent_ms));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(pfd.revents & POLLIN)) return;
+    char buf[256];
+    const ssize_t n = ::read(record.in_fd, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return;
+    for (ssize_t i = 0; i < n; ++i) {
+      const char c = buf[i];
+      if (c == '\x1b') {
+        state = after_escape;
+      } else if (state == after_escape) {
+        state = c == '[' ? in_sequence : outside;
+      } else if (state == in_sequence) {
+        if (c == 'n') --owed;
+        if (c < '0' || c > '9') state = outside;
+      }
+    }
+  }
+}
+
+// Async-signal-safe: write(2), fcntl(2), tcsetattr(3) and read_away_answers only. While the
+// terminal is ours its output does not block, so a terminal that reads slowly never holds the
+// program up. For good (not for a stop): the answers still owed are read away before the modes
+// go back.
+void leave_terminal(bool for_good) {
   write_fully(record.out_fd, "\x18", 1);
   write_fully(record.out_fd, record.leave_prefix, record.leave_prefix_size);
   write_fully(record.out_fd, leave_bytes, sizeof leave_bytes - 1);
   ::fcntl(record.out_fd, F_SETFL, record.out_flags);
+  if (for_good) read_away_answers();
   ::tcsetattr(record.in_fd, TCSADRAIN, &record.saved);
 }
 
@@ -94,7 +139,9 @@ void wake(char what) {
 void on_terminating_signal(int sig) {
   if (record.taken) {
     record.taken = 0;
-    leave_terminal();
+    const int saved_errno = errno;
+    leave_terminal(true);
+    errno = saved_errno;
   }
   // SA_RESETHAND put the default action back; the signal, raised again, takes it once this
   // handler returns (for a crash, the faulting instruction runs again).
@@ -103,7 +150,7 @@ void on_terminating_signal(int sig) {
 
 void on_stop(int) {
   const int saved_errno = errno;
-  if (record.taken) leave_terminal();
+  if (record.taken) leave_terminal(false);
   ::kill(::getpid(), SIGSTOP);
   errno = saved_errno;
 }
@@ -229,7 +276,7 @@ void TerminalSession::restore() {
       // The rest of a frame first, so the terminal is left between escape sequences.
       write_fully(out_fd_, pending_.data(), pending_.size());
       record.taken = 0;
-      leave_terminal();
+      leave_terminal(true);
     }
   }
   pending_.clear();
@@ -268,6 +315,8 @@ TerminalSize TerminalSession::size() const {
     return {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
   return {};
 }
+
+void TerminalSession::set_unanswered(int count) { record.unanswered = count; }
 
 void TerminalSession::set_leave_prefix(std::string_view bytes) {
   SignalsHeld held;

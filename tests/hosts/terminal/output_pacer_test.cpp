@@ -52,6 +52,7 @@ TEST(OutputPacer, OnASlowLinkAboutAWindowIsUnansweredAndTheFrameEndsWithItsLastA
       EXPECT_LE(p.bytes_in_flight(), p.window() + 300 + 64) << "more than a window unanswered";
     }
     ASSERT_GT(answers_owed, 0) << "nothing in flight and yet not idle";
+    EXPECT_EQ(p.unanswered(), answers_owed);
     // 4096 bytes a second: the oldest part is answered once its bytes have gone through.
     now += 250000;
     p.answered(1, now);
@@ -124,6 +125,27 @@ TEST(OutputPacer, AnswersNobodyWaitsForAreIgnored) {
   EXPECT_FALSE(p.idle());
   p.answered(1, 30);
   EXPECT_TRUE(p.idle());
+}
+
+// What the terminal will still answer when it is given back: the requests of a frame dropped
+// for a redraw too, none once it has stopped answering.
+TEST(OutputPacer, RequestsStillOwedCountThoseOfADroppedFrame) {
+  OutputPacer p(true);
+  p.start(pieces(1, 10));
+  ASSERT_TRUE(p.next(0));
+  p.drop();
+  EXPECT_EQ(p.unanswered(), 1);
+  p.start(pieces(1, 10));
+  ASSERT_TRUE(p.next(10));
+  EXPECT_EQ(p.unanswered(), 2);
+  p.answered(1, 20);
+  EXPECT_EQ(p.unanswered(), 1);
+  p.answered(5, 30);
+  EXPECT_EQ(p.unanswered(), 0);
+  p.start(pieces(1, 10));
+  ASSERT_TRUE(p.next(40));
+  p.expire(*p.deadline());
+  EXPECT_EQ(p.unanswered(), 0);
 }
 
 TEST(SplitFrame, CutsOnlyBeforeSequencesOutsideStrings) {

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -32,10 +33,12 @@ using namespace hosts::terminal;
 
 struct Drain {
   std::size_t at_end = 0, after_end = 0;
+  int left_for_shell = -1;  // bytes waiting in the terminal's input once all answers came
 };
 
-// The title, a key once its prompt asks, and the program's end at once after it.
-Drain title_then_end(GraphicsMode mode, bool answers) {
+// The title, a key once its prompt asks, and the program's end at once after it; the reader
+// takes `bytes_per_second` and answers `answer_delay_ms` after it read each request.
+Drain title_then_end(GraphicsMode mode, bool answers, std::size_t bytes_per_second = 4096, int answer_delay_ms = 0) {
   int master = -1, slave = -1;
   winsize ws{};
   ws.ws_row = 25;
@@ -46,7 +49,7 @@ Drain title_then_end(GraphicsMode mode, bool answers) {
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   Drain d;
   {
-    test::PtyReader reader(master, 4096, answers);
+    test::PtyReader reader(master, bytes_per_second, answers, answer_delay_ms);
     {
       TerminalSetup setup;
       setup.graphics = mode;
@@ -66,6 +69,14 @@ Drain title_then_end(GraphicsMode mode, bool answers) {
       frontend.finish();
     }
     EXPECT_TRUE(reader.wait_for("\x1b[?1049l", 60000)) << "the terminal was never given back";
+    for (int i = 0; i < 1000 && reader.owes_answers(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(reader.owes_answers());
+    // As a shell's line editor would take it: raw, where a partial line counts too.
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    ::ioctl(slave, FIONREAD, &d.left_for_shell);
     reader.stop();
     d.after_end = reader.all().size() - d.at_end;
   }
@@ -88,6 +99,14 @@ TEST(SlowLinkDrain, TheLastByteReachesTheTerminalWithinHalfASecondOfTheEnd) {
   const Drain unpaced = title_then_end(GraphicsMode::text, false);
   std::printf("text  at 4 KB/s without answers: %zu bytes after the end (%.2f s)\n", unpaced.after_end,
               unpaced.after_end / 4096.0);
+}
+
+// Answers still on their way when the program ends are read away before the terminal is given
+// back: none is left in its input for the shell, where a line editor would type their "n"s.
+TEST(SlowLinkDrain, AnswersOnTheirWayAtTheEndAreNotLeftForTheShell) {
+  const Drain d = title_then_end(GraphicsMode::text, true, 0, 150);
+  EXPECT_GT(d.at_end, 0u);
+  EXPECT_EQ(d.left_for_shell, 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The master side of a pseudo-terminal, read by a thread as a slow link would: at most
 // `bytes_per_second` (41 bytes every 10 ms for 4096; 0: as fast as it comes), and, when asked
 // to, answering each status request ESC [ 5 n with ESC [ 0 n once it has read it, as a terminal
-// does.
+// does, or `answer_delay_ms` after that, as the answers of a far or busy one come.
 #pragma once
 
 #include <poll.h>
@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,8 +21,8 @@ namespace test {
 
 class PtyReader {
  public:
-  PtyReader(int master, std::size_t bytes_per_second, bool answers_status = false)
-      : master_(master), rate_(bytes_per_second), answers_(answers_status) {
+  PtyReader(int master, std::size_t bytes_per_second, bool answers_status = false, int answer_delay_ms = 0)
+      : master_(master), rate_(bytes_per_second), answers_(answers_status), delay_(answer_delay_ms) {
     thread_ = std::thread([this] { run(); });
   }
   ~PtyReader() { stop(); }
@@ -39,6 +40,11 @@ class PtyReader {
   std::string all() {
     std::lock_guard<std::mutex> lock(mutex_);
     return got_;
+  }
+  // Answers read and not yet written back.
+  bool owes_answers() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !owed_.empty();
   }
   // Whether the pty holds bytes the reader has not taken yet.
   bool unread() const {
@@ -69,10 +75,16 @@ class PtyReader {
         got_.append(buf.data(), static_cast<std::size_t>(n));
         // Requests whole in what has come (one may straddle two reads).
         for (std::size_t at; answers_ && (at = got_.find("\x1b[5n", scanned)) != std::string::npos;) {
-          if (::write(master_, "\x1b[0n", 4) != 4) break;
+          owed_.push_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_));
           scanned = at + 4;
         }
         if (got_.size() > scanned + 3) scanned = got_.size() - 3;
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        while (!owed_.empty() && owed_.front() <= std::chrono::steady_clock::now() &&
+               ::write(master_, "\x1b[0n", 4) == 4)
+          owed_.pop_front();
       }
       if (rate_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -81,6 +93,8 @@ class PtyReader {
   int master_;
   std::size_t rate_;
   bool answers_;
+  int delay_;
+  std::deque<std::chrono::steady_clock::time_point> owed_;  // when each answer is due
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::string got_;
