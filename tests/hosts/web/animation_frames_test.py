@@ -1,6 +1,7 @@
-"""The page wakes only at animation frames: while the title's prompt pulses (the program's waits
+"""The page wakes at most once a frame: while the title's prompt pulses (the program's waits
 a few milliseconds apart), the module's program is woken at most once a frame of the 60 Hz beat
-and the picture goes into the canvas at most once an animation frame, yet the pulse does go on.
+and the picture is drawn at most once a wake (the browser shows at most one a frame of what was
+drawn), yet the pulse does go on.
 
     animation_frames_test.py SITE
 
@@ -61,8 +62,8 @@ def main():
     if wakes > beats + 1:
         print('FAIL: the program was woken %d times in %d frames of 60 Hz' % (wakes, beats), file=sys.stderr)
         return 1
-    if presents > frames + 1:
-        print('FAIL: %d pictures went into the canvas in %d animation frames' % (presents, frames), file=sys.stderr)
+    if presents > wakes + 1:
+        print('FAIL: %d pictures went into the canvas in %d wakes' % (presents, wakes), file=sys.stderr)
         return 1
     if presents < 2:
         print('FAIL: the prompt did not pulse: %d pictures in %d animation frames' % (presents, frames),
