@@ -67,7 +67,8 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
     std::cerr << command.name << ": " << message << "\n";
     return 1;
   }
-  const auto& [time_s, max_ms, scale, snap, crop, preview, paths, issue_folder] = *options;
+  const auto& [time_s, max_ms, scale, snap_option, crop, preview, paths, issue_folder] = *options;
+  const auto& snap = snap_option;  // a plain reference: the lambdas below take it (clang 14 takes no binding)
   const char* issue = issue_folder ? issue_folder->c_str() : nullptr;
   const std::string& out_path = paths.back();
 
