@@ -29,17 +29,19 @@ BLINK_HALF_MS = 229
 # picture by default.
 COMPARE_JS = r'''
 window.testRefs = {};
+// The pixels of a PNG given as a data: URL.
+window.testDecode = async (url) => {
+  const img = new Image();
+  img.src = url;
+  await img.decode();
+  const c = new OffscreenCanvas(img.width, img.height);
+  const g = c.getContext('2d');
+  g.drawImage(img, 0, 0);
+  return g.getImageData(0, 0, img.width, img.height);
+};
 window.testLoad = async (name, urls) => {
   const pictures = [];
-  for (const url of urls) {
-    const img = new Image();
-    img.src = url;
-    await img.decode();
-    const c = new OffscreenCanvas(img.width, img.height);
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    pictures.push(g.getImageData(0, 0, img.width, img.height));
-  }
+  for (const url of urls) pictures.push(await window.testDecode(url));
   window.testRefs[name] = pictures;
   return pictures.length;
 };
@@ -65,13 +67,7 @@ window.testDiffer = (name, areas) => {
 // How many pixels of a screenshot of the canvas (a data: URL, taken at one device pixel to a
 // picture pixel) differ from what the page drew.
 window.testShown = async (url) => {
-  const img = new Image();
-  img.src = url;
-  await img.decode();
-  const c = new OffscreenCanvas(img.width, img.height);
-  const g = c.getContext('2d');
-  g.drawImage(img, 0, 0);
-  const shot = g.getImageData(0, 0, img.width, img.height), drawn = window.brolik.picture();
+  const shot = await window.testDecode(url), drawn = window.brolik.picture();
   if (shot.width !== drawn.width || shot.height !== drawn.height) return -1;
   let differ = 0;
   for (let i = 0; i < shot.data.length; i += 4) {
