@@ -1,15 +1,12 @@
 #include "hosts/terminal/colour_detect.h"
 
-#include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "hosts/terminal/held_signals.h"
+#include "hosts/terminal/terminal_question.h"
 #include "machine/host_file.h"
 
 namespace hosts::terminal {
@@ -213,44 +210,9 @@ std::optional<bool> read_truecolor_answer(std::string_view reply) {
 }
 
 bool ask_terminal_truecolor(int in_fd, int out_fd, std::chrono::milliseconds wait) {
-  const HeldSignals held;  // from before the first change to after the last restore
-  termios saved{};
-  if (::tcgetattr(in_fd, &saved) != 0) return false;
-  termios quiet = saved;
-  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  quiet.c_cc[VMIN] = 0;
-  quiet.c_cc[VTIME] = 0;
-  if (::tcsetattr(in_fd, TCSANOW, &quiet) != 0) return false;
-
-  std::optional<bool> answer;
-  std::size_t written = 0;
-  while (written < truecolor_question.size()) {
-    const ssize_t n = ::write(out_fd, truecolor_question.data() + written, truecolor_question.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  if (written == truecolor_question.size()) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    std::string reply;
-    while (!answer) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
-      pollfd fd{in_fd, POLLIN, 0};
-      const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) break;
-      char buf[256];
-      const ssize_t n = ::read(in_fd, buf, sizeof buf);
-      if (n <= 0) break;
-      reply.append(buf, static_cast<std::size_t>(n));
-      answer = read_truecolor_answer(reply);
-    }
-  }
-  // What came too late is dropped by the key decoder as an unknown sequence.
-  ::tcsetattr(in_fd, TCSANOW, &saved);
-  return answer.value_or(false);
+  const std::string reply = ask_terminal(in_fd, out_fd, truecolor_question, wait,
+                                         [](std::string_view r) { return read_truecolor_answer(r).has_value(); });
+  return read_truecolor_answer(reply).value_or(false);
 }
 
 bool detect_truecolor(int in_fd, int out_fd) { return detect_truecolor(in_fd, out_fd, ask_terminal_truecolor); }

@@ -1,15 +1,13 @@
 #include "hosts/terminal/graphics_detect.h"
 
-#include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "hosts/terminal/colour_detect.h"
+#include "hosts/terminal/terminal_question.h"
 
 namespace hosts::terminal {
 
@@ -84,30 +82,6 @@ const char* env(const char* name) {
   const char* v = std::getenv(name);
   return v && *v ? v : nullptr;
 }
-
-// The terminal's modes from before the question, put back on every way out of the asking.
-class QuietInput {
- public:
-  explicit QuietInput(int fd) : fd_(fd) {
-    if (::tcgetattr(fd, &saved_) != 0) return;
-    termios quiet = saved_;
-    quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    quiet.c_cc[VMIN] = 0;
-    quiet.c_cc[VTIME] = 0;
-    ok_ = ::tcsetattr(fd, TCSANOW, &quiet) == 0;
-  }
-  ~QuietInput() {
-    if (ok_) ::tcsetattr(fd_, TCSANOW, &saved_);
-  }
-  QuietInput(const QuietInput&) = delete;
-  QuietInput& operator=(const QuietInput&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  int fd_;
-  termios saved_{};
-  bool ok_ = false;
-};
 
 }  // namespace
 
@@ -189,31 +163,8 @@ GraphicsChoice choose_graphics(GraphicsRequest request, const std::optional<Grap
 }
 
 std::string ask_terminal(int in_fd, int out_fd, std::string_view questions, std::chrono::milliseconds wait) {
-  QuietInput quiet(in_fd);
-  if (!quiet.ok()) return {};
-  std::size_t written = 0;
-  while (written < questions.size()) {
-    const ssize_t n = ::write(out_fd, questions.data() + written, questions.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return {};
-    written += static_cast<std::size_t>(n);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  std::string reply;
-  while (!read_graphics_answers(reply)) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd fd{in_fd, POLLIN, 0};
-    const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    char buf[512];
-    const ssize_t n = ::read(in_fd, buf, sizeof buf);
-    if (n <= 0) break;
-    reply.append(buf, static_cast<std::size_t>(n));
-  }
-  // What comes too late is dropped by the key decoder as unknown sequences.
-  return reply;
+  return ask_terminal(in_fd, out_fd, questions, wait,
+                      [](std::string_view reply) { return read_graphics_answers(reply).has_value(); });
 }
 
 std::optional<GraphicsRequest> environment_graphics_request() {
