@@ -134,11 +134,7 @@ class ViewerWindowTest : public ::testing::Test {
     ASSERT_TRUE(display->focus(window)) << "the window never had the keyboard focus";
   }
 
-  void keys(const std::vector<std::string>& names) {
-    std::vector<std::string> args{"key", "--delay", "0"};
-    args.insert(args.end(), names.begin(), names.end());
-    display->xdotool(args);
-  }
+  void keys(const std::vector<std::string>& names) { display->keys(names); }
 
   // Waits until the window shows `want` scaled (in the cells given).
   void expect_shows(const machine::Image& want, int scale, const char* what, Cells cells = {}) {

@@ -66,6 +66,12 @@ std::string XDisplay::xdotool(const std::vector<std::string>& args) const {
   return output_of(argv, {env()});
 }
 
+void XDisplay::keys(const std::vector<std::string>& names) const {
+  std::vector<std::string> args{"key", "--delay", "0"};
+  args.insert(args.end(), names.begin(), names.end());
+  xdotool(args);
+}
+
 std::optional<std::string> XDisplay::window_of(pid_t pid, std::chrono::milliseconds limit) const {
   const auto end = std::chrono::steady_clock::now() + limit;
   for (;;) {

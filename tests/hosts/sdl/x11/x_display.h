@@ -28,6 +28,8 @@ class XDisplay {
 
   // xdotool with these arguments; its standard output.
   std::string xdotool(const std::vector<std::string>& args) const;
+  // Types the keys named (as xdotool names them) to the focused window, one after the other.
+  void keys(const std::vector<std::string>& names) const;
   // The first window of process `pid`, once it is mapped (within `limit`).
   std::optional<std::string> window_of(pid_t pid, std::chrono::milliseconds limit) const;
   // Gives the window the keyboard focus (there is no window manager) and waits until it has it.

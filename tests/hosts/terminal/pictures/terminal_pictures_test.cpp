@@ -152,11 +152,7 @@ class TerminalPictureTest : public ::testing::TestWithParam<Terminal> {
     ASSERT_TRUE(display->focus(window)) << "the window never had the keyboard focus";
   }
 
-  void keys(const std::vector<std::string>& names) {
-    std::vector<std::string> args{"key", "--delay", "0"};
-    args.insert(args.end(), names.begin(), names.end());
-    display->xdotool(args);
-  }
+  void keys(const std::vector<std::string>& names) { display->keys(names); }
 
   // Waits until the window shows one of `wants` (in `areas`), enlarged `scale` times.
   void expect_shows(const std::vector<machine::Image>& wants, const char* what, const std::vector<Area>& areas,
