@@ -2,6 +2,8 @@
 // wall clock within a generous bound, never a fixed sleep standing in for it.
 #pragma once
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,15 @@ inline bool poll_until(const std::function<bool()>& ok, std::chrono::millisecond
 inline std::string file_text(const std::filesystem::path& p) {
   std::ifstream f(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// What a descriptor in non-blocking mode (a pty's master side) holds now, read without waiting.
+inline std::string available_bytes(int fd) {
+  std::string out;
+  char buf[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  return out;
 }
 
 }  // namespace test

@@ -13,16 +13,9 @@
 
 #include "hosts/terminal/terminal_frontend.h"
 #include "machine/machine.h"
+#include "tests/support/poll_until.h"
 
 namespace {
-
-std::string drain(int fd) {
-  std::string out;
-  char buf[65536];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-  return out;
-}
 
 void append_output(const char* bytes, std::size_t len, void* user) {
   static_cast<std::string*>(user)->append(bytes, len);
@@ -47,7 +40,7 @@ class PasteTest : public ::testing::Test {
 
   // What the program has sent reaches the terminal, and what the terminal answers goes back.
   void exchange() {
-    const std::string sent = drain(master_);
+    const std::string sent = test::available_bytes(master_);
     seen_ += sent;
     vterm_input_write(vt_.get(), sent.data(), sent.size());
     if (!to_program_.empty()) {

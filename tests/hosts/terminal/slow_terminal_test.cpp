@@ -12,17 +12,9 @@
 
 #include "hosts/terminal/terminal_frontend.h"
 #include "machine/machine.h"
+#include "tests/support/poll_until.h"
 
 namespace {
-
-// Reads what the terminal has been sent so far, without waiting.
-std::string drain(int fd) {
-  std::string out;
-  char buf[65536];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-  return out;
-}
 
 // Every cell of the screen one letter, with a colour that changes with it: each frame rewrites
 // the whole screen.
@@ -56,13 +48,13 @@ TEST(SlowTerminal, ATerminalThatDoesNotReadNeverHoldsTheProgramUpAndThenShowsThe
     fill(m, 7);  // the newest picture: all H
     // The terminal reads again: the rest of the frame it was slow to take, then the newest.
     for (int i = 0; i < 50; ++i) {
-      sent += drain(master);
+      sent += test::available_bytes(master);
       m.delay_ms(20);
     }
-    sent += drain(master);
+    sent += test::available_bytes(master);
     frontend.finish();
   }
-  sent += drain(master);
+  sent += test::available_bytes(master);
   ::close(slave);
   ::close(master);
 
