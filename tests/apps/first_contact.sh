@@ -5,13 +5,7 @@
 set -uo pipefail
 bin=$1
 issue=$2
-fail=0
-check() {  # check WHAT COND...
-  local what=$1; shift
-  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 cd "$work"
 
 for p in viewer viewer-sdl viewer-script screenshot animation glipar pack_issue dump_issue terminal-demo \

@@ -5,13 +5,7 @@
 set -uo pipefail
 bin=$1
 issue=$2
-fail=0
-check() {  # check WHAT COND...
-  local what=$1; shift
-  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 cp "$issue"/brolik.fnt "$issue"/brl*.dat "$work"/
 rm "$work/brl4.dat" "$work/brl6.dat" "$work/brl7.dat"
 mkfifo "$work/brl4.dat"

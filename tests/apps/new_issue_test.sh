@@ -9,13 +9,7 @@ set -uo pipefail
 src=$1
 bin=$2
 generator=${3:-Ninja}
-fail=0
-check() {  # check WHAT COND...
-  local what=$1; shift
-  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 cd "$work"
 
 mkdir -p nowy/s{1,2,3,4,5,6,7,8}

@@ -9,13 +9,7 @@
 set -uo pipefail
 source_dir=$1
 tree=$2
-fail=0
-check() {  # check WHAT COMMAND...
-  local what=$1; shift
-  if ! "$@"; then echo "FAIL: $what"; fail=1; fi
-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 maintainer="Anna Nowak <anna.nowak@example.org>"
 
 (cd "$source_dir" && cmake --preset package -B "$tree" -DBROLIK_PACKAGE_CONTACT="$maintainer" >"$work/configure.log" 2>&1) ||
