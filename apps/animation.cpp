@@ -85,14 +85,14 @@ int main(int argc, char** argv) {
   const std::filesystem::path out_file = std::filesystem::absolute(paths[1], ec);
   if (ec || !hosts::start::enter_issue_folder(command.name, issue)) return 1;
 
-  hosts::headless::Headless frontend(std::move(script), max_ms);
-  frontend.end_on_poll(true);
-  machine::Machine pc_machine(frontend);
+  hosts::headless::Headless host(std::move(script), max_ms);
+  host.end_on_poll(true);
+  machine::Machine pc_machine(host);
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   std::vector<tools::AnimationFrame> frames;
   std::vector<std::uint64_t> times_us;
   int width = 0, height = 0;
-  frontend.on_snapshot([&](const hosts::headless::Snapshot& s) {
+  host.on_snapshot([&](const hosts::headless::Snapshot& s) {
     machine::Image picture = machine::render(pc_machine);
     if (frames.empty()) {
       width = picture.width;
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     return 0;
   });
   if (status != 0) {
-    if (!frontend.stop_message().empty()) std::cerr << command.name << ": " << frontend.stop_message() << "\n";
+    if (!host.stop_message().empty()) std::cerr << command.name << ": " << host.stop_message() << "\n";
     return status;
   }
   if (frames.empty()) {

@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     ++argv;
     --argc;
   }
-  hosts::console::Console frontend(std::cout);
-  frontend.write_raw(raw);
-  machine::Machine machine(frontend);
+  hosts::console::Console host(std::cout);
+  host.write_raw(raw);
+  machine::Machine machine(host);
   return hosts::start::run_program(machine, command.name.c_str(), [&] { return glipar_main(argc, argv); });
 }

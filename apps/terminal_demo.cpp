@@ -1,7 +1,7 @@
 // terminal-demo [--pid-file PATH]
 //
-// A small program on the terminal frontend, for the end-to-end tests and the idle benchmark, and
-// for a person to try the frontend: it loads the Polish glyphs, draws known text and colours (a
+// A small program on the terminal host, for the end-to-end tests and the idle benchmark, and
+// for a person to try the host: it loads the Polish glyphs, draws known text and colours (a
 // title bar, Polish letters, a box, a blinking word, the sixteen colours) and shows the DOS bytes
 // of every key it reads. Esc ends it; g shows a picture in mode 0x13 until the next key; Ctrl-C
 // ends it through DOS's break handling. On its way out it writes a line to its console.
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   command.name = hosts::start::program_name(argc > 0 ? argv[0] : nullptr, "terminal-demo");
   command.synopsis = command.name + " [--pid-file FILE]";
   command.details =
-      "A small program on the terminal frontend: known text and colours, the keys it reads shown\n"
+      "A small program on the terminal host: known text and colours, the keys it reads shown\n"
       "on the screen, g a mode 0x13 picture, Esc to leave.\n\n"
       "  --pid-file FILE  writes the process id into FILE first\n"
       "  --help, --version\n";

@@ -1,6 +1,6 @@
 // What DOS keeps for the program it runs: the blocks of memory it allocated and the files it
 // opened. DOS took them all back when the program ended, however it ended (it returned, Ctrl-C
-// ended it, here also a frontend that stops the run), so no way out of a program need free a
+// ended it, here also a host that stops the run), so no way out of a program need free a
 // thing itself: the machine ends the process when the program's run ends (pc::Session's end).
 //
 // Blocks come from the nothrow operator new, as the programs' own allocations did before they

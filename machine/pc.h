@@ -9,7 +9,7 @@
 
 namespace pc {
 
-// A program's own interrupt handler (machine::InterruptHandler).
+// A program's own interrupt handler: what INT 21h AH=25h puts into the vector table.
 using InterruptHandler = void (*)();
 
 // --- Memory ---------------------------------------------------------------------------------

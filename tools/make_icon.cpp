@@ -26,8 +26,8 @@ namespace {
 
 // The name picture in text colour 14, on an otherwise empty screen.
 machine::Image name_picture(const char* font_file) {
-  hosts::headless::Headless frontend;
-  machine::Machine pc_machine(frontend);
+  hosts::headless::Headless host;
+  machine::Machine pc_machine(host);
   pc::Session session(pc_machine);
   load_font_file(font_file);
   clear_screen();

@@ -93,14 +93,14 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
   const std::filesystem::path out_file = std::filesystem::absolute(out_path, ec);
   if (ec || !start::enter_issue_folder(command.name, issue)) return 1;
 
-  Headless frontend(std::move(script), max_ms);
-  frontend.end_on_poll(true);
-  machine::Machine pc_machine(frontend);
+  Headless host(std::move(script), max_ms);
+  host.end_on_poll(true);
+  machine::Machine pc_machine(host);
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   std::optional<machine::Image> picture;
   int count = 0;
   // The machine is in the snapshot's state while the sink runs: render it there.
-  frontend.on_snapshot([&](const Snapshot& s) {
+  host.on_snapshot([&](const Snapshot& s) {
     ++count;
     if (!snap || s.n == *snap) picture = machine::render(pc_machine);
   });
@@ -118,7 +118,7 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
       return 0;
     });
     if (status != 0) {
-      if (!frontend.stop_message().empty()) std::cerr << command.name << ": " << frontend.stop_message() << "\n";
+      if (!host.stop_message().empty()) std::cerr << command.name << ": " << host.stop_message() << "\n";
       return status;
     }
   }

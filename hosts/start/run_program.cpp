@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "machine/frontend.h"
+#include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"
@@ -39,7 +39,7 @@ int run_program(Machine& m, const char* name, const std::function<int()>& progra
   return status;
 }
 
-int run_on_host(machine::Frontend& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
+int run_on_host(machine::Host& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
                 char** argv, const RunEnded& ended) {
   Machine m(host);
   m.set_calendar_base(calendar_base);

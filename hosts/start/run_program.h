@@ -8,7 +8,7 @@
 #include <string>
 
 namespace machine {
-class Frontend;
+class Host;
 class Machine;
 }
 
@@ -31,7 +31,7 @@ int run_program(machine::Machine& m, const char* name, const std::function<int()
 // The start every host that shows a program makes alike: a fresh machine shown by `host`, its
 // calendar starting at `calendar_base` seconds, and `program` run on it with its command line as
 // run_program runs it.
-int run_on_host(machine::Frontend& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
+int run_on_host(machine::Host& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
                 char** argv, const RunEnded& ended = {});
 
 // Writes "name: what failed" to standard error; returns the exit status for it, 1.

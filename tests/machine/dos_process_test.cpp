@@ -63,8 +63,8 @@ TEST(DosProcess, OnlyARegularFileOpensAndEveryFileIsClosedAtTheEnd) {
 TEST(DosProcess, TheProgramsDoorReachesItAndTheSessionsEndEndsIt) {
   test::TempDir dir;
   const std::string name = dir.write("plik.dat", std::string("x"));
-  hosts::headless::Headless frontend(hosts::headless::parse_script(""), 1000);
-  machine::Machine m(frontend);
+  hosts::headless::Headless host(hosts::headless::parse_script(""), 1000);
+  machine::Machine m(host);
   {
     pc::Session session(m);
     void* kept = pc::mem_alloc(16);

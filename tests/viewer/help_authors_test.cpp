@@ -25,7 +25,7 @@ TEST_F(Help, ClosesOnAnyKeyAfterTheGreenFade) {
     EXPECT_EQ(shown.dac[5], (machine::Rgb{0, 55, 0}));
     EXPECT_EQ(snap_text(shown, 1, 2, 1), "╔");
     EXPECT_EQ(snap_text(shown, 23, 77, 1), "╝");
-    EXPECT_TRUE(s.frontend.script_done());
+    EXPECT_TRUE(s.host.script_done());
     EXPECT_FALSE(s.machine.keyboard().has_byte());  // the key is used up
     after_main();
     session.reset();
@@ -94,7 +94,7 @@ class Authors : public test::ViewerScreens {
   // First line shown on each rest, and the virtual time between rests.
   std::vector<int> tops() {
     std::vector<int> out;
-    for (const auto& s : session->frontend.snapshots()) out.push_back(std::stoi(snap_text(s, 1, 13, 3)));
+    for (const auto& s : session->host.snapshots()) out.push_back(std::stoi(snap_text(s, 1, 13, 3)));
     return out;
   }
   std::vector<bool> faded() {
@@ -166,7 +166,7 @@ TEST_F(Authors, LettersActLikeTheKeysWithTheirCodesAndAltBracketLeaves) {
   start("\"O\" \"I\" \"P\" \"P\" \"H\" \"Q\" \"G\" ext 27");
   show_authors();
   EXPECT_EQ(tops(), (std::vector<int>{0, 277, 248, 249, 250, 249, 277, 0}));
-  EXPECT_TRUE(session->frontend.script_done());
+  EXPECT_TRUE(session->host.script_done());
 }
 
 TEST_F(Authors, PageTenScrollsTo254) {

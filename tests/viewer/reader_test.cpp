@@ -25,7 +25,7 @@ class Reader : public test::ViewerScreens {
   // The first line number shown on each rest, -1 when the text area is empty.
   std::vector<int> tops() {
     std::vector<int> out;
-    for (const auto& s : session->frontend.snapshots()) {
+    for (const auto& s : session->host.snapshots()) {
       std::string first = snap_text(s, 2, 3, 8);
       out.push_back(first.rfind("line ", 0) == 0 ? std::stoi(first.substr(5)) : -1);
     }
@@ -56,7 +56,7 @@ TEST_F(Reader, LettersActLikeTheKeysWithTheirCodesAndAltBracketLeaves) {
   start("\"Q\" \"P\" \"H\" \"O\" \"I\" \"G\" ext 27");
   read_article(0, 3, 0);
   EXPECT_EQ(tops(), (std::vector<int>{0, 21, 22, 21, 79, 58, 0}));
-  EXPECT_TRUE(session->frontend.script_done());
+  EXPECT_TRUE(session->host.script_done());
 }
 
 TEST_F(Reader, PgUpFromTwentyTwoGoesToOne) {
@@ -171,7 +171,7 @@ TEST_F(Reader, FromTheMenuAndBackTheSameArticleIsSelected) {
   // The reader's rests show article 3 with its title on the frame; the menu after it has its bar
   // on article 3 again.
   bool saw_reader = false, back = false;
-  for (const auto& snapshot : session->frontend.snapshots()) {
+  for (const auto& snapshot : session->host.snapshots()) {
     if (snap_text(snapshot, 2, 3, 5) == "line ") saw_reader = true;
     if (saw_reader && test::snap_attr(snapshot, 30, 5) == 0x4E) back = true;
   }

@@ -42,11 +42,11 @@ class WaitLog : public hosts::headless::Headless {
   std::vector<Wait> waits;
 };
 
-// A fresh headless machine as the current PC whose frontend keeps the wait log.
+// A fresh headless machine as the current PC whose host keeps the wait log.
 struct LoggedSession {
   explicit LoggedSession(std::string_view script)
-      : frontend(hosts::headless::parse_script(script)), machine(frontend), session(machine) {}
-  WaitLog frontend;
+      : host(hosts::headless::parse_script(script)), machine(host), session(machine) {}
+  WaitLog host;
   machine::Machine machine;
   pc::Session session;
 };

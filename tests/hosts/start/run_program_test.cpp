@@ -1,5 +1,5 @@
 // A program's run gives back to DOS what it held however it ends: it returns, DOS's break
-// handling ends it, the frontend stops it, or it fails.
+// handling ends it, the host stops it, or it fails.
 #include "hosts/start/run_program.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +31,8 @@ TEST(RunProgram, EveryWayOutLeavesNothingHeld) {
   dir.write("dane.dat", std::string("abc"));
   for (const WayOut& way : ways) {
     SCOPED_TRACE(way.name);
-    hosts::headless::Headless frontend(hosts::headless::parse_script(""), 1000);
-    machine::Machine m(frontend);
+    hosts::headless::Headless host(hosts::headless::parse_script(""), 1000);
+    machine::Machine m(host);
     std::size_t blocks_in_the_run = 0, files_in_the_run = 0;
     std::string failure;
     const int status = hosts::start::run_program(

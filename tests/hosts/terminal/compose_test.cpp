@@ -6,7 +6,7 @@
 
 #include "apps/terminal_glyphs.h"
 #include "data/polish_glyphs.h"
-#include "hosts/terminal/terminal_frontend.h"
+#include "hosts/terminal/terminal_host.h"
 #include "kit/cells.h"
 #include "machine/codepage.h"
 #include "machine/crt.h"
