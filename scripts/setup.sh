@@ -9,7 +9,7 @@ brolik_packages=(
   dpkg-dev man-db xxd lintian
   clang libclang-rt-14-dev valgrind
   xvfb xdotool x11-apps kitty xterm
-  emscripten node-acorn chromium python3-websocket
+  emscripten node-acorn chromium python3-websocket brotli
 )
 # emscripten's optimiser finds acorn (node-acorn) only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs

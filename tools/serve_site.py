@@ -9,6 +9,11 @@ Only the site's own regular files are served: a path that names no such file, or
 folder (by .. or a symbolic link), gets 404 and a folder without index.html is not listed; a path
 that cannot be a file name (a NUL in it) gets 400. A connection idle for 20 seconds (or
 BROLIK_IDLE_SECONDS) is closed.
+
+A file with a compressed copy beside it (NAME.br, NAME.gz: the site's build makes them) is sent
+as that copy when the request's Accept-Encoding takes it, brotli first, with Content-Encoding
+saying which and the file's own type; such a file's answers all say Vary: Accept-Encoding. A copy
+older than its file is left alone: the file changed after the copy was made.
 """
 
 import functools
@@ -20,6 +25,29 @@ import urllib.parse
 IDLE_SECONDS = float(os.environ.get('BROLIK_IDLE_SECONDS') or 20)
 
 
+# The compressed copies a file may have beside it, in the order they are preferred.
+ENCODINGS = (('br', '.br'), ('gzip', '.gz'))
+
+
+def takes(header, coding):
+    """Whether an Accept-Encoding header takes a content coding: named with a q above 0, or
+    left to its "*" with a q above 0."""
+    named = {}
+    for part in (header or '').split(','):
+        name, _, params = part.strip().partition(';')
+        q = 1.0
+        for param in params.split(';'):
+            key, _, value = param.strip().partition('=')
+            if key.strip().lower() == 'q':
+                try:
+                    q = float(value)
+                except ValueError:
+                    q = 0.0
+        if name.strip():
+            named[name.strip().lower()] = q
+    return named.get(coding, named.get('*', 0.0)) > 0
+
+
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     """The standard handler, kept inside the site's folder and to its regular files."""
 
@@ -27,9 +55,41 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
 
     def __init__(self, *args, directory, **kwargs):
         self.site = os.path.realpath(directory)
+        self.varies = False
         super().__init__(*args, directory=directory, **kwargs)
 
+    def end_headers(self):
+        if self.varies:
+            self.send_header('Vary', 'Accept-Encoding')
+        super().end_headers()
+
+    def copies_of(self, real):
+        """The compressed copies of a site file that may stand in for it: (coding, path)."""
+        found = []
+        for coding, suffix in ENCODINGS:
+            copy = os.path.realpath(real + suffix)
+            if (os.path.commonpath([self.site, copy]) == self.site and os.path.isfile(copy)
+                    and os.path.getmtime(copy) >= os.path.getmtime(real)):
+                found.append((coding, copy))
+        return found
+
+    def send_copy(self, real, coding, copy):
+        f = open(copy, 'rb')
+        try:
+            size = os.fstat(f.fileno()).st_size
+            self.send_response(200)
+            self.send_header('Content-Type', self.guess_type(real))
+            self.send_header('Content-Encoding', coding)
+            self.send_header('Content-Length', str(size))
+            self.send_header('Last-Modified', self.date_time_string(os.path.getmtime(real)))
+            self.end_headers()
+            return f
+        except BaseException:
+            f.close()
+            raise
+
     def send_head(self):
+        self.varies = False
         raw = urllib.parse.unquote(self.path.split('?', 1)[0].split('#', 1)[0])
         if '\0' in raw:
             self.send_error(400, 'Bad path')
@@ -43,6 +103,12 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         if os.path.commonpath([self.site, real]) != self.site or not os.path.isfile(real):
             self.send_error(404, 'File not found')
             return None
+        copies = self.copies_of(real)
+        if copies:
+            self.varies = True
+            for coding, copy in copies:
+                if takes(self.headers.get('Accept-Encoding'), coding):
+                    return self.send_copy(real, coding, copy)
         return super().send_head()
 
     def list_directory(self, path):

@@ -7,8 +7,10 @@ Each test starts the server on 127.0.0.1 over a small site folder of its own and
 process id.
 """
 
+import gzip
 import http.client
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -50,13 +52,19 @@ class Server:
             raise AssertionError('no address in %r' % line)
         self.port = int(line.split(marker, 1)[1].split('/', 1)[0])
 
-    def get(self, path):
+    def get(self, path, headers=None):
+        return self.request(path, headers)[:2]
+
+    def request(self, path, headers=None, method='GET'):
+        """The status, the body and the headers of an answer."""
         c = http.client.HTTPConnection('127.0.0.1', self.port, timeout=30)
         try:
-            c.putrequest('GET', path, skip_accept_encoding=True)
+            c.putrequest(method, path, skip_accept_encoding=True)
+            for name, value in (headers or {}).items():
+                c.putheader(name, value)
             c.endheaders()
             r = c.getresponse()
-            return r.status, r.read()
+            return r.status, r.read(), r.headers
         finally:
             c.close()
 
@@ -118,6 +126,62 @@ class ServeSite(unittest.TestCase):
                 self.assertNotIn(b'outside the site', body, path)
                 self.assertNotIn(b'Directory listing', body, path)
             self.assertEqual(server.get('/')[0], 200)  # still answering after all of them
+        finally:
+            err = server.end()
+        self.assertNotIn('Traceback', err)
+
+    @unittest.skipUnless(shutil.which('brotli'), 'brotli is missing (apt-get install brotli)')
+    def test_a_compressed_copy_is_sent_when_asked_for(self):
+        script = b'const text = "' + b'Brolik ' * 400 + b'";\n'
+        path = os.path.join(self.site, 'page.js')
+        with open(path, 'wb') as f:
+            f.write(script)
+        with open(path + '.gz', 'wb') as f:
+            f.write(gzip.compress(script))
+        subprocess.run(['brotli', '--force', '--no-copy-stat', '--output=' + path + '.br', path], check=True, timeout=30)
+        stale = os.path.join(self.site, 'text', 'index.html')
+        with open(stale + '.gz', 'wb') as f:
+            f.write(gzip.compress(b'<p>an older text</p>'))
+        os.utime(stale + '.gz', (1, 1))  # made before its file last changed
+        server = Server(self.site)
+        try:
+            cases = [  # Accept-Encoding (None: no header), the coding sent
+                (None, None),
+                ('identity', None),
+                ('gzip', 'gzip'),
+                ('br', 'br'),
+                ('gzip, deflate, br', 'br'),
+                ('br;q=0, gzip;q=0.5', 'gzip'),
+                ('BR ; q=1', 'br'),
+                ('*', 'br'),
+                ('br;q=0, *', 'gzip'),
+                ('gzip;q=0, br;q=0', None),
+                ('deflate', None),
+            ]
+            for accept, coding in cases:
+                for method in ('GET', 'HEAD'):
+                    status, body, headers = server.request('/page.js', {'Accept-Encoding': accept} if accept else {},
+                                                           method)
+                    what = '%s %r' % (method, accept)
+                    self.assertEqual(status, 200, what)
+                    self.assertEqual(headers.get('Content-Encoding'), coding, what)
+                    self.assertEqual(headers.get('Vary'), 'Accept-Encoding', what)
+                    self.assertEqual(headers.get('Content-Type'), 'text/javascript', what)
+                    if method == 'HEAD':
+                        self.assertEqual(body, b'', what)
+                        continue
+                    self.assertEqual(int(headers.get('Content-Length')), len(body), what)
+                    if coding == 'gzip':
+                        body = gzip.decompress(body)
+                    elif coding == 'br':
+                        body = subprocess.run(['brotli', '--decompress', '--stdout'], input=body, capture_output=True,
+                                              check=True, timeout=30).stdout
+                    self.assertEqual(body, script, what)
+            # A copy older than its file is not sent; a file without copies says nothing of them.
+            status, body, headers = server.request('/text/index.html', {'Accept-Encoding': 'gzip'})
+            self.assertEqual((status, body, headers.get('Content-Encoding')), (200, b'<p>the text</p>', None))
+            status, body, headers = server.request('/index.html', {'Accept-Encoding': 'gzip, br'})
+            self.assertEqual((status, headers.get('Content-Encoding'), headers.get('Vary')), (200, None, None))
         finally:
             err = server.end()
         self.assertNotIn('Traceback', err)

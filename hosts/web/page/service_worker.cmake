@@ -1,5 +1,5 @@
 # Writes the site's service worker, SITE/sw.js, from TEMPLATE: the list of every file under SITE
-# (but sw.js) with its SHA-256, and a cache name made from them all.
+# (but sw.js and the compressed copies) with its SHA-256, and a cache name made from them all.
 #
 #   cmake -DSITE=build/web/site -DTEMPLATE=hosts/web/page/sw.js.in -P service_worker.cmake
 if(NOT SITE OR NOT TEMPLATE)
@@ -7,6 +7,8 @@ if(NOT SITE OR NOT TEMPLATE)
 endif()
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
+# The compressed copies are the server's to send in their files' stead: the browser keeps the files.
+list(FILTER files EXCLUDE REGEX "\\.(gz|br)$")
 list(SORT files)
 set(all "")
 set(rows)
