@@ -6,7 +6,7 @@ Checks every .html of the site (the viewer's page and the text pages under text/
 parser of our own: a doctype, the language, the character set and a title; every element known,
 closed, and nested right; no duplicate ids; every local link to a file of the site. Then the
 issue: the contents page links one page per article, in order; each article's text is what
-`dump_issue` reads from its chunk; help and authors likewise. Exit status 77 (skipped) when the
+`dump_issue` reads from its chunk; help and authors likewise (their drawn rules aside). Exit status 77 (skipped) when the
 site has not been built.
 """
 
@@ -223,11 +223,24 @@ def main():
                 problems.append('%s: no link to its article on the screen (../index.html#a=%d.%d)' % (name, s + 1, k + 1))
             if len(page.h1) != 1 or not page.h1[0].strip():
                 problems.append('%s: no title' % name)
+    # Help and authors flow as the articles do: their words are the chunk's (the rules drawn
+    # around a title left out) and what they keep preformatted is lines of the source, with the
+    # screen's margin of one column taken off.
     shared = SECTION_SIZES[0]
     for name, chunk in (('help.html', shared + 2), ('authors.html', shared + 1)):
         page = parsed.get(os.path.join('text', name))
-        if page is None or page.pre != [dumped(dump_issue, site, 'brl1.dat', chunk)]:
+        source = dumped(dump_issue, site, 'brl1.dat', chunk)
+        words = re.sub('[\u2500\u2550]+', ' ', source).split()
+        if page is None or not isinstance(page.text, str) or page.text.split() != words:
             problems.append('text/%s: its text is not chunk %d of brl1.dat' % (name, chunk))
+            continue
+        lines = [line.rstrip(' ') for line in source.split('\n')]
+        unset = [line[1:] if line.startswith(' ') else line for line in lines]
+        for block in page.pre:
+            kept = block.rstrip('\n').split('\n')
+            if not any(text[i:i + len(kept)] == kept for text in (lines, unset) for i in range(len(lines))):
+                problems.append('text/%s: a preformatted block is not lines of the source as they stand: %r'
+                                % (name, kept[:2]))
 
     # The pages' icon: the icon file the build draws, one PNG inside.
     try:
