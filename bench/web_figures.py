@@ -27,8 +27,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'hosts', 'web'))
 import cdp  # noqa: E402
 
-PAGE_FILES = ['index.html', 'page.js', 'page.css', 'favicon.ico', 'sw.js', 'viewer-web.js', 'viewer-web.wasm',
-              'brolik.fnt'] + ['brl%d.dat' % n for n in range(1, 9)]
+PAGE_FILES = ['index.html', 'screen_reading.js', 'page.js', 'magazine.js', 'page.css', 'favicon.ico', 'sw.js',
+              'viewer-web.js', 'viewer-web.wasm', 'brolik.fnt'] + ['brl%d.dat' % n for n in range(1, 9)]
 EMULATOR_WASM = 1.46e6
 VGA_CLOSING_MS = 1708
 

@@ -10,7 +10,7 @@
 // Loaded before the module's script, which reads the `Module` object made here. What differs from
 // program to program is said by the page's <body>: data-files (the files the program reads from
 // its current folder), data-ended and data-broken (its end lines, after Esc and after Ctrl+Break),
-// data-article-links (the page takes #a=S.P links to the magazine's articles).
+// data-lists and data-list-entries (the names of the lists on its screens, for screen readers).
 'use strict';
 
 (function () {
@@ -112,15 +112,18 @@
   // (a phone, a tablet) it fills the room it has, to a whole number of device pixels so that the
   // browser's nearest-pixel scaling keeps the letters sharp.
   const coarse = window.matchMedia('(pointer: coarse)');
+  const turn = document.getElementById('turn');  // the line under the screen on a phone held upright
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const room_w = stage.clientWidth * ratio, room_h = stage.clientHeight * ratio;
+    const below = turn && turn.offsetParent !== null ? turn.offsetHeight + 8 : 0;
+    const room_w = stage.clientWidth * ratio, room_h = Math.max(0, stage.clientHeight - below) * ratio;
     const w = surface.width, h = surface.height;
     const fits = Math.min(room_w / w, room_h / h);
     let scale = Math.floor(fits);
     if (scale < 1 || coarse.matches) scale = fits;
     canvas.style.width = (Math.floor(w * scale) / ratio) + 'px';
     canvas.style.height = (Math.floor(h * scale) / ratio) + 'px';
+    stage.classList.add('fitted');
   }
   window.addEventListener('resize', fit);
   new ResizeObserver(fit).observe(stage);
@@ -282,20 +285,23 @@
 
   // --- Touch --------------------------------------------------------------------------------
 
-  // A finger on the canvas: a swipe types the arrow of its direction, a tap types Enter. The
-  // canvas keeps the page from scrolling or zooming under it (page.css, and here for browsers
-  // that ignore touch-action).
+  // A finger on the screen or the black around it: a swipe types the arrow of its direction, a
+  // tap types Enter. The stage keeps the page from scrolling or zooming under it (page.css, and
+  // here for browsers that ignore touch-action); a link or a button in it keeps its finger.
   let touchStart = null;
-  canvas.addEventListener('touchstart', (e) => {
+  const onScreen = (e) => !(e.target instanceof Element && e.target.closest('a, button'));
+  stage.addEventListener('touchstart', (e) => {
+    if (!onScreen(e)) return;
     startSound();
     canvas.focus();
     const t = e.changedTouches[0];
     touchStart = e.touches.length === 1 ? { x: t.clientX, y: t.clientY } : null;
     e.preventDefault();
   }, { passive: false });
-  canvas.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
-  canvas.addEventListener('touchcancel', () => { touchStart = null; });
-  canvas.addEventListener('touchend', (e) => {
+  stage.addEventListener('touchmove', (e) => { if (onScreen(e)) e.preventDefault(); }, { passive: false });
+  stage.addEventListener('touchcancel', () => { touchStart = null; });
+  stage.addEventListener('touchend', (e) => {
+    if (!onScreen(e)) return;
     e.preventDefault();
     if (!touchStart) return;
     const t = e.changedTouches[0];
@@ -414,97 +420,51 @@
 
   // --- The text layer -----------------------------------------------------------------------
 
-  // A screen reader does not see the canvas: a visually hidden copy of the text screen, row by
-  // row, stands beside it, taken each time the program waits for a key (not at every frame). Of
-  // what changed, the new lines and the newly selected entries (a bar in a colour the screen has
-  // little of, like the menu's) are announced.
+  // A screen reader does not see the canvas: a visually hidden copy of the text screen stands
+  // beside it (screen_reading.js: its lines, and its lists as lists), taken each time the program
+  // waits for a key (not at every frame), and a polite live region says what changed. The page's
+  // <body> names its lists in data-lists and their entries in data-list-entries, in their order
+  // on the screen, each list's names parted by "|".
   const mirror = document.getElementById('screen-text');
   const announcer = document.getElementById('announce');
-  let read = null;  // the screen as last read: its lines and selected entries
-
-  const spoken = (cells) => cells.join('').replace(/\s+/g, ' ').trim();
-
-  function selections(rows, attributes) {
-    const count = new Array(8).fill(0);
-    for (const a of attributes) ++count[(a >> 4) & 7];
-    const usual = count.indexOf(Math.max(...count));
-    const found = [];
-    rows.forEach((cells, row) => {
-      let start = -1;
-      for (let col = 0; col <= cells.length; ++col) {
-        const marked = col < cells.length && ((attributes[row * 80 + col] >> 4) & 7) !== usual;
-        if (marked && start < 0) start = col;
-        if (!marked && start >= 0) {
-          // A whole row in another colour is a status line, not a choice.
-          const text = spoken(cells.slice(start, col));
-          if (col - start < cells.length && text !== '') found.push(row + ':' + text);
-          start = -1;
-        }
-      }
-    });
-    return found;
-  }
+  const names = (program.lists || '').split('|').filter((n) => n !== '')
+    .map((list, i) => [list, (program.listEntries || '').split('|')[i] || 'Pozycja']);
+  const layer = mirror && announcer ? window.brolikScreenReading.layer(mirror, announcer, names) : null;
+  const readers = [];  // the page's other readers of the screen (magazine.js)
 
   // The screen as the module read it: each time the program waits for a key (`waiting`), or once
   // a screen it polls over has settled.
   function screenRead(text, attributes, waiting) {
-    const rows = text === '' ? [] : text.split('\n').slice(0, 25).map((line) => Array.from(line));
-    const lines = rows.map(spoken);
-    const chosen = selections(rows, attributes);
-    if (mirror) {
-      while (mirror.children.length < 25) mirror.appendChild(document.createElement('div'));
-      for (let i = 0; i < 25; ++i) {
-        const line = lines[i] || '';
-        if (mirror.children[i].textContent !== line) mirror.children[i].textContent = line;
-      }
+    const reading = window.brolikScreenReading.read(text, attributes);
+    if (layer) {
+      const said = layer.show(reading);
+      if (said.length > 0) state.announced = said;
     }
-    const before = new Map();
-    for (const line of read ? read.lines : []) before.set(line, (before.get(line) || 0) + 1);
-    const fresh = lines.filter((line) => {
-      if (line === '') return false;
-      const n = before.get(line) || 0;
-      if (n > 0) before.set(line, n - 1);
-      return n === 0;
-    });
-    const was = new Set(read ? read.chosen : []);
-    const news = chosen.filter((c) => !was.has(c)).map((c) => 'Zaznaczone: ' + c.slice(c.indexOf(':') + 1));
-    read = { lines, chosen };
-    const said = news.concat(fresh);
-    if (said.length > 0 && announcer) {
-      announcer.textContent = '';
-      for (const line of said) {
-        const p = document.createElement('p');
-        p.textContent = line;
-        announcer.appendChild(p);
-      }
-      state.announced = said;
-    }
-    if (waiting && linkKeys.length > 0 && linkStarted) setTimeout(typeLinkKey, 0);
+    for (const reader of readers) reader(reading, waiting);
   }
 
-  // --- Links into the magazine --------------------------------------------------------------
+  // --- What the page's own scripts use ------------------------------------------------------
 
-  // #a=S.P in the address opens article P of section S (both from 1) on the screen, by typing
-  // the keys a reader would: any key past the title, PgDn to the section, Down to the article,
-  // Enter; one key each time the program waits for one. A new link starts the magazine again.
-  function keysOfLink(hash) {
-    const m = program.articleLinks !== undefined && /^#a=([1-8])\.([1-9][0-9]?)$/.exec(hash);
-    if (!m) return [];
-    const keys = [['Space', ' ']];
-    for (let i = 1; i < Number(m[1]); ++i) keys.push(['PageDown', 'PageDown']);
-    for (let i = 1; i < Number(m[2]); ++i) keys.push(['ArrowDown', 'ArrowDown']);
-    keys.push(['Enter', 'Enter']);
-    return keys;
-  }
-  const linkKeys = keysOfLink(location.hash);
-  let linkStarted = false;
-  function typeLinkKey() {
-    const next = linkKeys.shift();
-    if (next) typeKey(next[0], next[1]);
-  }
-  window.addEventListener('hashchange', () => {
-    if (keysOfLink(location.hash).length > 0) location.reload();
-  });
+  // A program's page may add a script of its own after this one (the magazine's links and
+  // address, magazine.js): it reads each screen the text layer reads, types keys the one way
+  // every key takes, and shows a line of its own in the page.
+  let noteShown = false;
+  window.brolikPage = {
+    onScreen: (reader) => readers.push(reader),
+    onFirstPicture: (then) => firstPicture.push(then),
+    typeKey,
+    showNote: (text) => {
+      if (state.error !== null || state.ended !== null) return;
+      showLine(text, false, false);
+      noteShown = true;
+    },
+    hideNote: () => {
+      if (!noteShown || state.error !== null || state.ended !== null) return;
+      noteShown = false;
+      status.hidden = true;
+      status.textContent = '';
+    },
+  };
 
   // --- Offline ------------------------------------------------------------------------------
 
@@ -515,12 +475,11 @@
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
-  // What follows the first picture put into the canvas: a link's first key, the service worker.
+  // What follows the first picture put into the canvas: what the page's scripts wait for (a
+  // link's first key), the service worker.
+  const firstPicture = [];
   function afterFirstPicture() {
-    if (linkKeys.length > 0) {
-      linkStarted = true;
-      setTimeout(typeLinkKey, 0);
-    }
+    for (const then of firstPicture) setTimeout(then, 0);
     registerWorker();
   }
 

@@ -4,8 +4,8 @@
 
 Headless Chromium's own accessibility tree (Accessibility.getFullAXTree), as a screen reader gets
 it. On the title (which polls for its key) it must hold the prompt once it stands still; in the
-menu after Down the selected entry (the second article's title and author,
-as the headless machine shows them in the menu's bar), announced as selected; in an article, the
+menu after Down the selected entry (the second article's title and author, as the headless
+machine shows them in the menu's bar), announced with its place in its list; in an article, the
 article's own lines (as dump_issue reads them from brl1.dat); after Down there, the line that came
 into view announced. Nowhere may it hold the background pattern's or the frames' characters. The
 link to the text comes first in the keyboard's order and in the tree. Exit status 77 (skipped) when
@@ -92,11 +92,12 @@ def run(site, script_runner, dump_issue):
         page.key('ArrowDown')
         menu = headless_screen(site, script_runner, 'Space Down')
         entry = spoken(menu[3][29:77])
-        page.wait_for('window.brolik.announced.includes(%s)' % json.dumps('Zaznaczone: ' + entry), 60,
+        said = 'Artykuł 2 z 4: ' + entry
+        page.wait_for('window.brolik.announced.includes(%s)' % json.dumps(said), 60,
                       what='the second entry announced')
         texts, live = tree_texts(page)
         check_clean(texts, 'menu')
-        if 'Zaznaczone: ' + entry not in live:
+        if said not in live:
             raise AssertionError('menu: the live region does not say %r: %s' % (entry, live))
         if not any(name == entry or entry in name for _, name in texts):
             raise AssertionError('menu: the selected entry %r is not in the tree' % entry)
