@@ -2,12 +2,28 @@
 
 #include <algorithm>
 
+#include "hosts/realtime/dom_codes.h"
+#include "hosts/realtime/key_event.h"
 #include "machine/crt.h"
 #include "machine/machine.h"
 
 namespace hosts::realtime {
 
 using machine::Machine;
+
+void RealtimeHost::type_at_key_waits(const std::vector<std::string>& codes) {
+  for (const std::string& code : codes)
+    if (const std::uint16_t usage = hid_usage_of_code(code)) typed_.push_back(usage);
+}
+
+bool RealtimeHost::type_next(Machine& m) {
+  typing_ = true;
+  if (typed_.empty()) return false;
+  const KeyEvent key[] = {KeyEvent::press(typed_.front()), KeyEvent::release(typed_.front())};
+  typed_.pop_front();
+  typed_input_.feed(key, m);
+  return true;
+}
 
 void RealtimeHost::present_if_due(Machine& m) {
   const std::uint64_t frame = machine::crt::frame_at(m.now_us());
@@ -60,6 +76,7 @@ void RealtimeHost::key_check(Machine& m) {
   m.advance_to(clock_.now_us());
   clock_.caught_up();
   if (key_wanted_) key_wanted_(m, false);
+  if (!typing_) type_next(m);
   pump(m, 0);
   present_if_due(m);
 }
@@ -73,8 +90,11 @@ void RealtimeHost::wait_for_key(Machine& m) {
     clock_.caught_up();
     present_if_due(m);
     if (m.keyboard().has_byte() || (!break_before && m.keyboard().break_pending())) return;
-    if (!rested && key_wanted_) key_wanted_(m, true);
-    rested = true;
+    if (!rested) {
+      rested = true;
+      if (key_wanted_) key_wanted_(m, true);
+      if (type_next(m)) continue;  // read at once, as a key pressed just now
+    }
     sleep(m, wake_us(m));
   }
 }

@@ -28,13 +28,22 @@
 //
 // Breaks. A key read returns as soon as a key queued a byte, or flagged a break (Ctrl+Break),
 // so that DOS's break check sees it at once.
+//
+// Typed keys. A host may type keys for the person (a viewer started at an article types the keys
+// a reader would to open it): the first at the first point where the program asks for a key, and
+// each next one at a key read that finds none queued, so each screen takes its key as a person
+// would have pressed it there.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "machine/host.h"
 #include "hosts/realtime/host_clock.h"
+#include "hosts/realtime/key_input.h"
 
 namespace hosts::realtime {
 
@@ -49,6 +58,10 @@ class RealtimeHost : public machine::Host {
   // true: the host then sleeps until one comes). Tests drive a host from here, handing it
   // input as a person would.
   void on_key_wanted(std::function<void(machine::Machine&, bool must_wait)> hook) { key_wanted_ = std::move(hook); }
+
+  // Keys to type for the person, by their place (KeyboardEvent.code names, dom_codes.h), each
+  // pressed and let go, as the header says; a name no key has is left out.
+  void type_at_key_waits(const std::vector<std::string>& codes);
 
   const HostClock& clock() const { return clock_; }
 
@@ -75,6 +88,8 @@ class RealtimeHost : public machine::Host {
   static constexpr std::uint64_t no_frame = never;
 
   void present_if_due(machine::Machine& m);
+  // Types the next of the keys to type; whether there was one.
+  bool type_next(machine::Machine& m);
   std::uint64_t wake_us(const machine::Machine& m) const;
   void sleep(machine::Machine& m, std::uint64_t wake);
 
@@ -82,6 +97,9 @@ class RealtimeHost : public machine::Host {
   std::uint64_t presented_frame_ = no_frame;
   bool present_left_ = false;
   std::function<void(machine::Machine&, bool)> key_wanted_;
+  std::deque<std::uint16_t> typed_;  // the keys still to type, as HID usages
+  bool typing_ = false;              // the first of them has been typed
+  KeyInput typed_input_;
 };
 
 }  // namespace hosts::realtime

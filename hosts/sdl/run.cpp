@@ -27,7 +27,7 @@ int run_on(SdlHost& host, const char* name, Program program, int argc, char** ar
 }
 
 int run_in_window(const char* name, const std::string& title, Program program, int argc, char** argv,
-                  const WindowOptions& options) {
+                  const WindowOptions& options, const std::vector<std::string>& typed_keys) {
   SignalWatch signals;  // before SDL starts its threads, so that none of them takes a signal
   std::optional<SdlHost> host;
   try {
@@ -39,6 +39,7 @@ int run_in_window(const char* name, const std::string& title, Program program, i
     std::fprintf(stderr, "%s: %s\n", name, host->window().scale_note().c_str());
   host->on_no_sound(
       [name](const std::string& why) { std::fprintf(stderr, "%s: no sound (%s)\n", name, why.c_str()); });
+  host->type_at_key_waits(typed_keys);
   signals.start([&host](int signal) { host->stop_for_signal(signal); });
   const int status = run_on(*host, name, program, argc, argv);
   signals.stop();

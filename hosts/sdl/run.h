@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "hosts/sdl/window.h"
 #include "hosts/start/run_program.h"
@@ -19,9 +20,10 @@ using Program = start::Program;
 // message on standard error naming `name`). On SIGINT, SIGTERM, SIGHUP or SIGQUIT it closes the
 // window as at any end and the process ends by that signal, as the terminal viewer does. Without
 // a sound device it says so in one line on standard error, at the speaker's first tone, and runs
-// silent.
+// silent. `typed_keys` are typed for the person at the program's first key waits
+// (realtime_host.h).
 int run_in_window(const char* name, const std::string& title, Program program, int argc, char** argv,
-                  const WindowOptions& options = {});
+                  const WindowOptions& options = {}, const std::vector<std::string>& typed_keys = {});
 
 // The same on a host the caller opened (the tests, which drive it).
 int run_on(SdlHost& host, const char* name, Program program, int argc, char** argv);

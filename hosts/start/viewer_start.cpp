@@ -1,23 +1,30 @@
 #include "hosts/start/viewer_start.h"
 
+#include "hosts/start/article_link.h"
 #include "hosts/start/command_line.h"
 #include "hosts/start/issue_folder.h"
 
 namespace hosts::start {
 
-ViewerStart start_viewer(int argc, char** argv, std::string_view fallback_name, std::string_view what) {
+ViewerStart start_viewer(int argc, char** argv, std::string_view fallback_name, std::string_view what,
+                         std::span<const std::uint8_t> section_sizes) {
+  const bool has_articles = !section_sizes.empty();
   Command command;
   command.name = program_name(argc > 0 ? argv[0] : nullptr, fallback_name);
-  command.synopsis = command.name + " [FOLDER]";
+  command.synopsis = command.name + (has_articles ? " [--article S.P] [FOLDER]" : " [FOLDER]");
   command.details = std::string(what) +
                     "\n\n"
                     "FOLDER holds the issue's files (brolik.fnt, brl1.dat ... brl8.dat). Without it the\n"
                     "current folder is used when it holds brl1.dat, else the issue installed with the\n"
                     "program. A file that is missing or damaged is named on standard error, and the\n"
-                    "program starts all the same.\n\n"
-                    "  --help     this text\n"
-                    "  --version  the program's version\n";
-  ViewerStart start{command.name, help_or_version(command, argc, argv)};
+                    "program starts all the same.\n\n" +
+                    (has_articles ? "  --article S.P  opens article P of section S (both from 1, as the menu counts\n"
+                                    "                 them), typing the keys a reader would\n"
+                                    "  --help         this text\n"
+                                    "  --version      the program's version\n"
+                                  : "  --help     this text\n"
+                                    "  --version  the program's version\n");
+  ViewerStart start{command.name, help_or_version(command, argc, argv), {}};
   if (start.exit_status) return start;
   const char* folder = nullptr;
   bool options_ended = false;  // after "--" a word that begins with '-' is a folder's name
@@ -25,6 +32,23 @@ ViewerStart start_viewer(int argc, char** argv, std::string_view fallback_name, 
     const std::string_view a = argv[i];
     if (!options_ended && a == "--") {
       options_ended = true;
+      continue;
+    }
+    if (!options_ended && has_articles && (a == "--article" || a.starts_with("--article="))) {
+      const bool joined = a != "--article";
+      if (!joined && i + 1 == argc) {
+        start.exit_status = usage_error(command, "--article needs S.P (article P of section S, as 3.2)");
+        return start;
+      }
+      const std::string_view value = joined ? a.substr(a.find('=') + 1) : std::string_view(argv[++i]);
+      const std::optional<ArticleLink> link = parse_article_link(value);
+      const std::string missing =
+          link ? missing_article(*link, section_sizes) : "not S.P (article P of section S, as 3.2)";
+      if (!missing.empty()) {
+        start.exit_status = usage_error(command, "--article " + std::string(value) + ": " + missing);
+        return start;
+      }
+      start.typed_keys = keys_to_article(*link);
       continue;
     }
     if (!options_ended && a.size() > 1 && a[0] == '-') {

@@ -24,7 +24,7 @@ std::string environment_help() {
 }
 
 int run_in_terminal(const char* name, int (*program)(int, char**), int argc, char** argv, ProgramGlyphs glyphs,
-                    std::optional<GraphicsRequest> graphics) {
+                    std::optional<GraphicsRequest> graphics, const std::vector<std::string>& typed_keys) {
   std::optional<TerminalHost> host;
   try {
     const GraphicsRequest request = graphics ? *graphics : environment_graphics_request().value_or(GraphicsRequest::automatic);
@@ -32,12 +32,14 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
   } catch (const std::exception& e) {
     return start::report_failure(name, e);
   }
+  host->type_at_key_waits(typed_keys);
   return start::run_on_host(*host, start::host_calendar_time(), name, program, argc, argv,
                             [&](int, const std::string*) { host->finish(); });
 }
 
 int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::string_view what,
-                         int (*program)(int, char**), ProgramGlyphs glyphs) {
+                         int (*program)(int, char**), ProgramGlyphs glyphs,
+                         std::span<const std::uint8_t> section_sizes) {
   const TerminalOptions options = take_terminal_options(argc, argv);
   if (!options.error.empty()) {
     start::Command command{start::program_name(argc > 0 ? argv[0] : nullptr, fallback_name), "", ""};
@@ -51,9 +53,9 @@ int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::
     return 0;
   }
   const std::string help = std::string(what) + "\n\n" + terminal_options_help + environment_help();
-  const hosts::start::ViewerStart start = hosts::start::start_viewer(argc, argv, fallback_name, help);
+  const hosts::start::ViewerStart start = hosts::start::start_viewer(argc, argv, fallback_name, help, section_sizes);
   if (start.exit_status) return *start.exit_status;
-  return run_in_terminal(start.name.c_str(), program, argc, argv, glyphs, graphics_request(options));
+  return run_in_terminal(start.name.c_str(), program, argc, argv, glyphs, graphics_request(options), start.typed_keys);
 }
 
 }  // namespace hosts::terminal

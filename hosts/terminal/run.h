@@ -1,9 +1,12 @@
 // A program's run on the terminal host, as each executable's main calls it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hosts/terminal/graphics_detect.h"
 #include "hosts/terminal/reference_glyphs.h"
@@ -16,14 +19,18 @@ namespace hosts::terminal {
 // standard input or output is not a terminal (with a one-line message on standard error naming
 // `name`), or the terminal went away. `glyphs` names the glyphs of the program's own font;
 // `graphics` how the screen is drawn (none: as BROLIK_GRAPHICS says, else auto).
+// `typed_keys` are typed for the person at the program's first key waits (realtime_host.h).
 int run_in_terminal(const char* name, int (*program)(int, char**), int argc, char** argv, ProgramGlyphs glyphs = {},
-                    std::optional<GraphicsRequest> graphics = std::nullopt);
+                    std::optional<GraphicsRequest> graphics = std::nullopt,
+                    const std::vector<std::string>& typed_keys = {});
 
 // The main() of a program that shows the issue in this terminal: the terminal's own options
 // (terminal_options.h; --probe prints its line and ends), the common start (viewer_start.h, with
-// `what` for --help), then run_in_terminal.
+// `what` for --help, and for a program with articles how many each section holds, for
+// --article), then run_in_terminal.
 int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::string_view what,
-                         int (*program)(int, char**), ProgramGlyphs glyphs);
+                         int (*program)(int, char**), ProgramGlyphs glyphs,
+                         std::span<const std::uint8_t> section_sizes = {});
 
 // The environment variables the terminal host reads, as lines for a program's --help.
 std::string environment_help();

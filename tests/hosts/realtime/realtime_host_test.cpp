@@ -11,6 +11,7 @@
 
 #include "machine/crt.h"
 #include "machine/machine.h"
+#include "machine/session.h"
 
 namespace {
 
@@ -212,6 +213,24 @@ TEST_F(RealtimeHostTest, TheKeyWantedHookRunsAtChecksAndOnceAReadBeforeItSleeps)
   EXPECT_EQ(m.dos_key_status(), 0);
   EXPECT_EQ(m.dos_read_key(true), 'q');
   EXPECT_EQ(calls, (std::vector<bool>{false, true}));
+}
+
+TEST_F(RealtimeHostTest, TypedKeysComeTheFirstAtTheFirstLookThenOneAtEachReadThatFindsNone) {
+  pc::Session session(m);  // the BIOS's keyboard handler, which takes the keys, is the PC's code
+  host.type_at_key_waits({"Space", "PageDown", "NoSuchKey", "Enter"});
+  EXPECT_EQ(m.dos_key_status(), 0xFF);  // the first look for a key types the first
+  EXPECT_EQ(m.dos_key_status(), 0xFF);  // and no more: it is still there
+  EXPECT_EQ(m.dos_read_key(true), ' ');
+  EXPECT_EQ(m.dos_key_status(), 0);  // a later look types nothing
+  const int sleeps = host.sleeps;
+  EXPECT_EQ(m.dos_read_key(true), 0);  // PgDn, an extended key: 0 and its scan code
+  EXPECT_EQ(m.dos_read_key(true), 0x51);
+  EXPECT_EQ(m.dos_read_key(true), '\r');  // a name no key has is left out
+  EXPECT_EQ(host.sleeps, sleeps);         // each typed key read at once
+  // None left: the read waits for the person's key.
+  host.inputs.push_back({host_us + 500000, 'q'});
+  EXPECT_EQ(m.dos_read_key(true), 'q');
+  EXPECT_EQ(host.unlimited_sleeps, 1);
 }
 
 }  // namespace

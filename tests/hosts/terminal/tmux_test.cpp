@@ -395,6 +395,23 @@ TEST(TerminalInTmux, TheViewerRunsFromTheIssueFolderAndEndsCleanly) {
   pane.expect_shell_restored("EXIT=0");
 }
 
+TEST(TerminalInTmux, TheViewerStartedAtAnArticleOpensItAndLeadsBackToItsMenu) {
+  TmuxPane pane(80, 25);
+  pane.type_line("echo BEFORE-MARK");
+  pane.type_line(std::string("cd ") + ISSUE_DIR + " && " + VIEWER_EXECUTABLE + " --article 3.2; echo EXIT=$?");
+  // Article 2 of section 3, its title in the frame's top row, with no key of the person's.
+  ASSERT_TRUE(pane.wait_for_text("Przeglądanie atrykułu")) << pane.screen();
+  ASSERT_TRUE(pane.wait_for_text("Ogień w trybie 13h")) << pane.screen();
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.wait_for_text("Przejrzenie arta")) << pane.screen();
+  // The menu at the article's section: its first article's title in the list.
+  EXPECT_TRUE(pane.wait_for_text("Śnieżyca '99 - relacja")) << pane.screen();
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.wait_for_text("Na pewno?")) << pane.screen();
+  pane.keys("Enter");
+  pane.expect_shell_restored("EXIT=0");
+}
+
 TEST(TerminalInTmux, TheViewerFindsItsIssueFromAnEmptyFolderAndNamesWhatAFolderLacks) {
   const std::filesystem::path empty =
       std::filesystem::temp_directory_path() / ("brolik-empty-" + std::to_string(::getpid()));
