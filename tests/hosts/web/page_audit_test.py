@@ -1,0 +1,150 @@
+"""What a page audit looks at: the description, layout shifts, landmarks, compressed files.
+
+    page_audit_test.py SITE
+
+Each page of the program (index.html, kit-demo.html) has a meta description and nothing but
+landmarks at the top of its body (the key bar inside the main part). Loaded in headless Chromium
+at a desktop's size (where the screen is shown at twice its size) and as a 390x844 phone, the
+magazine's page records no layout shift from its load to a second after its first picture
+(PerformanceObserver's layout-shift entries). Beside each file of the site that compresses (to
+nine tenths of its size or less) stand NAME.gz and NAME.br holding the same bytes; beside the
+others neither. Exit status 77 (skipped) when the site has not been built.
+"""
+
+import gzip
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+PAGES = ['index.html', 'kit-demo.html']
+LANDMARKS = {'HEADER', 'MAIN', 'NAV', 'FOOTER', 'ASIDE'}
+NOT_SHOWN = {'SCRIPT', 'NOSCRIPT', 'TEMPLATE'}
+
+PAGE_FACTS = '''(() => {
+  const meta = document.querySelector('meta[name="description"]');
+  const outside = [...document.body.children].filter((e) => !%s.includes(e.nodeName) && !%s.includes(e.nodeName))
+    .map((e) => e.nodeName + (e.id ? '#' + e.id : ''));
+  const keys = document.getElementById('keys');
+  return { description: meta ? meta.getAttribute('content') : null, outside,
+           keysIn: keys && keys.closest('main') ? 'main' : null };
+})()''' % (sorted(LANDMARKS), sorted(NOT_SHOWN))
+
+SHIFTS = '''new Promise((done) => {
+  const shifts = [];
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) {
+      shifts.push({ value: e.value, at: e.startTime,
+                    what: e.sources.map((s) => s.node ? s.node.nodeName + '#' + (s.node.id || '') : '?').join(' ') });
+    }
+  }).observe({ type: 'layout-shift', buffered: true });
+  setTimeout(() => done(shifts), 1000);
+})'''
+
+
+def check_pages(browser, server):
+    problems = []
+    page = browser.open('about:blank')
+    for name in PAGES:
+        page.navigate(server.url(name + '?time=0'))
+        page.wait_for('window.brolik && window.brolik.presents > 0', 60, what=name, navigating=True)
+        got = page.evaluate(PAGE_FACTS)
+        if not got['description'] or len(got['description']) < 50:
+            problems.append('%s: no meta description worth the name: %r' % (name, got['description']))
+        if got['outside']:
+            problems.append('%s: outside any landmark: %s' % (name, got['outside']))
+        if got['keysIn'] != 'main':
+            problems.append('%s: the key bar is not inside the main part' % name)
+    return problems
+
+
+def check_shifts(browser, server, size, phone):
+    page = browser.open('about:blank')
+    if phone:
+        page.send('Emulation.setDeviceMetricsOverride', width=390, height=844, deviceScaleFactor=3, mobile=True)
+        page.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+    page.navigate(server.url('index.html?time=0'))
+    page.wait_for('window.brolik && window.brolik.presents > 0', 60, what='the first picture', navigating=True)
+    shifts = page.evaluate(SHIFTS)
+    scale = page.evaluate('document.getElementById("screen").getBoundingClientRect().width / 720')
+    problems = []
+    if shifts:
+        problems.append('%s: the page moved after its first frame: %r' % (size, shifts))
+    if not phone and scale < 2:
+        problems.append('%s: the screen is not shown at twice its size (%.2f): no shift was tried' % (size, scale))
+    return problems
+
+
+def brotli_bytes(path):
+    return subprocess.run(['brotli', '--decompress', '--stdout', path], capture_output=True, check=True,
+                          timeout=60).stdout
+
+
+def check_compressed(site):
+    problems = []
+    checked = 0
+    for folder, _, files in os.walk(site):
+        for name in sorted(files):
+            if name.endswith(('.gz', '.br')):
+                if not os.path.isfile(os.path.join(folder, name[:-3])):
+                    problems.append('%s: no file beside it' % os.path.relpath(os.path.join(folder, name), site))
+                continue
+            path = os.path.join(folder, name)
+            with open(path, 'rb') as f:
+                data = f.read()
+            compresses = len(gzip.compress(data, 9)) <= len(data) * 9 // 10
+            copies = [os.path.isfile(path + '.gz'), os.path.isfile(path + '.br')]
+            where = os.path.relpath(path, site)
+            if copies != [compresses, compresses]:
+                problems.append('%s: %s, its .gz and .br: %r' % (where, 'compresses' if compresses else 'does not compress',
+                                                                copies))
+                continue
+            if not compresses:
+                continue
+            with gzip.open(path + '.gz', 'rb') as f:
+                if f.read() != data:
+                    problems.append('%s.gz: not the same bytes' % where)
+            if brotli_bytes(path + '.br') != data:
+                problems.append('%s.br: not the same bytes' % where)
+            checked += 1
+    if checked < 20:
+        problems.append('only %d files of the site compress: the site is not all there' % checked)
+    return problems
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    site = os.path.abspath(sys.argv[1])
+    skip = cdp.why_not_runnable(site, 'viewer-web.wasm')
+    if not skip and not shutil.which('brotli'):
+        skip = 'brotli is missing (apt-get install brotli): skipped'
+    if skip:
+        print(skip)
+        return cdp.SKIPPED
+    problems = check_compressed(site)
+    try:
+        with cdp.Site(site) as server:
+            with cdp.Browser(width=1600, height=1000) as browser:
+                problems += check_pages(browser, server)
+                problems += check_shifts(browser, server, 'desktop 1600x1000', False)
+            with cdp.Browser() as browser:
+                problems += check_shifts(browser, server, 'phone 390x844', True)
+    except (cdp.CdpError, subprocess.CalledProcessError) as e:
+        print('FAIL:', e, file=sys.stderr)
+        return 1
+    if problems:
+        for p in problems:
+            print(p, file=sys.stderr)
+        print('FAIL: %d problems an audit would find' % len(problems), file=sys.stderr)
+        return 1
+    print('ok: described, in landmarks, still after the first frame, every file that compresses beside .gz and .br')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
