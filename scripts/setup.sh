@@ -18,7 +18,30 @@ export NODE_PATH=/usr/share/nodejs
 # step fails, its last lines follow.
 brolik_setup_log=build/setup.log
 
+# From the npm registry, into build/npm (with the machine's npm, where it has one): axe-core, the
+# accessibility rules that tests/hosts/web/accessibility_audit_test.py runs over the pages.
+brolik_npm_packages=(axe-core@4.14.1)
+brolik_npm_dir=build/npm
+
 brolik_setup() {
+  brolik_setup_debian
+  brolik_setup_npm
+}
+
+brolik_setup_npm() {
+  command -v npm >/dev/null || return 0
+  local missing=()
+  for p in "${brolik_npm_packages[@]}"; do
+    grep -qs "\"version\": \"${p##*@}\"" "$brolik_npm_dir/node_modules/${p%@*}/package.json" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  mkdir -p "$brolik_npm_dir"
+  touch "$brolik_setup_log"
+  brolik_setup_step "Installing from npm: ${missing[*]}" \
+    npm install --prefix "$brolik_npm_dir" --no-audit --no-fund --no-save "${missing[@]}"
+}
+
+brolik_setup_debian() {
   local missing=()
   for p in "${brolik_packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
