@@ -28,6 +28,7 @@ brolik_setup() {
   brolik_setup_npm
 }
 
+# Only a test needs them: where npm fails (no registry in reach), that is said and the rest goes on.
 brolik_setup_npm() {
   command -v npm >/dev/null || return 0
   local missing=()
@@ -35,10 +36,12 @@ brolik_setup_npm() {
     grep -qs "\"version\": \"${p##*@}\"" "$brolik_npm_dir/node_modules/${p%@*}/package.json" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  mkdir -p "$brolik_npm_dir"
-  touch "$brolik_setup_log"
-  brolik_setup_step "Installing from npm: ${missing[*]}" \
-    npm install --prefix "$brolik_npm_dir" --no-audit --no-fund --no-save "${missing[@]}"
+  mkdir -p "$brolik_npm_dir" "$(dirname "$brolik_setup_log")"
+  echo "Installing from npm: ${missing[*]} ..." >&2
+  if ! npm install --prefix "$brolik_npm_dir" --no-audit --no-fund --no-save "${missing[@]}" \
+    >>"$brolik_setup_log" 2>&1; then
+    echo "Installing from npm failed (its output in $brolik_setup_log): the tests that need it are skipped" >&2
+  fi
 }
 
 brolik_setup_debian() {

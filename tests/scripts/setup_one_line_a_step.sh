@@ -29,6 +29,14 @@ while [ $i -lt 400 ]; do echo "Get:$i http://deb.example/debian $1 line $i"; i=$
 if [ "${APT_FAIL:-}" = "$1" ]; then echo "E: Unable to locate package nothing-such" >&2; exit 100; fi
 exit 0
 STUB
+# npm, for the test tools it installs: it answers as apt-get does, and NPM_FAIL=1 makes it fail.
+cat >"$work/stubs/npm" <<'STUB'
+#!/bin/sh
+echo "npm $*" >>"$CALLS"
+echo "added 1 package in 1s"
+if [ -n "${NPM_FAIL:-}" ]; then echo "npm error network unreachable" >&2; exit 1; fi
+exit 0
+STUB
 chmod +x "$work/stubs/"*
 
 setup() {  # runs the set-up in the tree; its standard error in $work/err
@@ -40,7 +48,7 @@ setup
 status=$?
 [ "$status" = 0 ] || fail "the set-up ended with status $status"
 lines=$(wc -l <"$work/err")
-[ "$lines" = 3 ] || fail "the set-up wrote $lines lines, not 3 (what, the update, the install):
+[ "$lines" = 4 ] || fail "the set-up wrote $lines lines, not 4 (what, the update, the install, npm's):
 $(head -n 20 "$work/err")"
 grep -q "^Installing [0-9]* packages (the package manager's output in build/setup.log): cmake " "$work/err" ||
   fail "no first line naming the packages and the log: $(head -n 1 "$work/err")"
@@ -50,6 +58,16 @@ log="$work/tree/build/setup.log"
 [ -f "$log" ] || fail "no build/setup.log"
 [ "$(grep -c '^Get:' "$log")" = 800 ] || fail "the log holds $(grep -c '^Get:' "$log") of the package manager's 800 lines"
 grep -q '^install -y cmake ninja-build' "$work/calls" || fail "the packages were not installed: $(cat "$work/calls")"
+grep -q '^Installing from npm: axe-core@[0-9.]* \.\.\.$' "$work/err" || fail "no line for npm's install"
+grep -q '^npm install --prefix build/npm .*axe-core@' "$work/calls" || fail "npm was not asked: $(cat "$work/calls")"
+grep -q '^added 1 package' "$log" || fail "npm's output is not in the log"
+
+# npm failing (no registry in reach) is said, and the set-up goes on.
+NPM_FAIL=1 setup
+status=$?
+[ "$status" = 0 ] || fail "a failing npm ended the set-up with status $status"
+grep -q '^Installing from npm failed (its output in build/setup.log)' "$work/err" ||
+  fail "no line saying npm failed: $(cat "$work/err")"
 
 # A failing install: status 1, and the error is among the lines shown.
 rm -f "$work/calls"
