@@ -55,15 +55,18 @@ def sizes(site):
     print('  %-18s %10s %10s %10s' % ('all', kb(total[0]), kb(total[1]), kb(total[2])))
     print('  goals: under 350 KB with gzip, under 1 MB stored; a browser DOS emulator\'s wasm core alone: '
           '%s stored (%.1fx the whole magazine)' % (kb(EMULATOR_WASM), EMULATOR_WASM / total[0]))
+    # The .gz and .br beside the files are the server's to send in their stead, not files of their own.
+    copy = lambda name: name.endswith(('.gz', '.br'))  # noqa: E731
     text = os.path.join(site, 'text')
     if os.path.isdir(text):
-        stored = sum(os.path.getsize(os.path.join(text, f)) for f in os.listdir(text))
-        print('  (the text pages, not loaded by the viewer: %d files, %s stored)' % (len(os.listdir(text)), kb(stored)))
+        pages = [f for f in os.listdir(text) if not copy(f)]
+        stored = sum(os.path.getsize(os.path.join(text, f)) for f in pages)
+        print('  (the text pages, not loaded by the viewer: %d files, %s stored)' % (len(pages), kb(stored)))
     rest = []
     for folder, _, names in os.walk(site):
         for name in names:
             path = os.path.join(folder, name)
-            if os.path.relpath(path, site) not in PAGE_FILES:
+            if not copy(name) and os.path.relpath(path, site) not in PAGE_FILES:
                 rest.append(open(path, 'rb').read())
     print('  the rest of the site, which the service worker keeps after the first frame: %d files, %s stored, '
           '%s with gzip -6' % (len(rest), kb(sum(map(len, rest))), kb(sum(len(gzip.compress(d, 6)) for d in rest))))
