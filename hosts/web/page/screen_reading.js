@@ -4,9 +4,10 @@
 //
 // A screen is read as pieces of text: a row is parted where two empty cells or more stand between
 // text of other colours, as between two boxes side by side. Pieces that start at the same column
-// on rows one under the other, one of them on a bar (a background the screen has little of), are
-// a list with that entry chosen: the menu's sections and its articles are two lists, read one
-// after the other, not row by row across both. The rest is read as lines.
+// on rows one under the other are a column, read down before the one beside it; a column with one
+// of them on a bar (a background the screen has little of) is a list with that entry chosen: the
+// menu's sections and its articles are two lists, read one after the other, not row by row across
+// both. The rest is read as lines.
 'use strict';
 
 window.brolikScreenReading = (function () {
@@ -38,6 +39,8 @@ window.brolikScreenReading = (function () {
     return bars;
   }
 
+  // A row's pieces of text: parted at two empty cells or more between text of other attributes.
+  // Each is given its text and the bar it stands on, if any.
   function piecesOf(cells, attrs, bars) {
     const pieces = [];
     let piece = null, gap = 0;
@@ -62,8 +65,9 @@ window.brolikScreenReading = (function () {
     return pieces;
   }
 
-  // Pieces at one column on rows one under the other, exactly one of them on a bar.
-  function listsOf(rows) {
+  // Pieces at one column on rows one under the other: a column of a box, read down before the
+  // box beside it. One with exactly one of them on a bar is a list with that entry chosen.
+  function columnsOf(rows) {
     const found = [];
     let open = new Map();  // column -> the run of pieces that reached the row above
     rows.forEach((pieces, row) => {
@@ -79,13 +83,13 @@ window.brolikScreenReading = (function () {
       }
       open = next;
     });
-    return found
-      .filter((run) => run.pieces.length >= 2 && run.pieces.filter((p) => p.bar).length === 1)
-      .sort((a, b) => a.row - b.row || a.col - b.col)
-      .map((run) => {
-        for (const p of run.pieces) p.listed = true;
-        return { row: run.row, items: run.pieces.map((p) => p.text), current: run.pieces.findIndex((p) => p.bar) };
-      });
+    return found.filter((run) => run.pieces.length >= 2).sort((a, b) => a.row - b.row || a.col - b.col).map((run) => {
+      for (const p of run.pieces) p.placed = true;
+      const chosen = run.pieces.filter((p) => p.bar);
+      if (chosen.length !== 1) return { row: run.row, lines: run.pieces.map((p) => p.text) };
+      for (const p of run.pieces) p.listed = true;
+      return { row: run.row, list: { items: run.pieces.map((p) => p.text), current: run.pieces.indexOf(chosen[0]) } };
+    });
   }
 
   // What the screen holds, for the text layer and for the page's other readers (the address of
@@ -100,18 +104,22 @@ window.brolikScreenReading = (function () {
       barRows.push(barsOf(cells, attrs, usual));
       return piecesOf(cells, attrs, barRows[row]);
     });
-    const lists = listsOf(pieceRows);
+    const columns = columnsOf(pieceRows);
     const blocks = [];
     const chosen = [];
     pieceRows.forEach((pieces, row) => {
-      for (const list of lists) if (list.row === row) blocks.push({ list });
-      const line = pieces.filter((p) => !p.listed).map((p) => p.text).join(' ');
+      for (const column of columns) {
+        if (column.row !== row) continue;
+        if (column.list) blocks.push({ list: column.list });
+        else for (const line of column.lines) blocks.push({ line });
+      }
+      const line = pieces.filter((p) => !p.placed).map((p) => p.text).join(' ');
       if (line !== '') blocks.push({ line });
       for (const bar of barRows[row]) {
         if (!pieces.some((p) => p.listed && p.bar === bar)) chosen.push(row + ':' + bar.text);
       }
     });
-    return { lines: rows.map(spoken), lists, chosen, blocks };
+    return { lines: rows.map(spoken), lists: columns.filter((c) => c.list).map((c) => c.list), chosen, blocks };
   }
 
   // The visually hidden copy of the screen and the polite live region beside it. `names` are the
@@ -167,8 +175,13 @@ window.brolikScreenReading = (function () {
       });
       const was = new Set(last ? last.chosen : []);
       for (const c of reading.chosen) if (!was.has(c)) said.push('Zaznaczone: ' + c.slice(c.indexOf(':') + 1));
+      // A list's entries read as lines once their bar is gone (under a dialog) are not new.
       const before = new Map();
-      for (const b of last ? last.blocks : []) if (!b.list) before.set(b.line, (before.get(b.line) || 0) + 1);
+      const saw = (text) => before.set(text, (before.get(text) || 0) + 1);
+      for (const b of last ? last.blocks : []) {
+        if (b.list) b.list.items.forEach(saw);
+        else saw(b.line);
+      }
       for (const b of reading.blocks) {
         if (b.list) continue;
         const n = before.get(b.line) || 0;

@@ -6,9 +6,9 @@ Headless Chromium's own accessibility tree (Accessibility.getFullAXTree), as a s
 it. At the menu it must hold a list named "Działy" with the eight sections and after it a list
 named "Artykuły" with the first section's articles, each entry as the headless machine shows it
 in its box, the chosen one marked current; no text of the tree may run across both boxes (a
-section's name and an article's title in one line). The live region says the current section
-and article when they change: both after PgDn, the article alone after Down. Exit status 77
-(skipped) when the site has not been built.
+section's name and an article's title in one line), nor under the end question, whose lines alone
+are said then. The live region says the current section and article when they change: both after
+PgDn, the article alone after Down. Exit status 77 (skipped) when the site has not been built.
 """
 
 import json
@@ -108,6 +108,18 @@ def run(site, script_runner):
         _, _, current = check_menu(page, site, script_runner, 'Space PgDn Down', 'second article')
         if current != [1, 1]:
             raise AssertionError('second article: the entries marked current are %r' % current)
+
+        # Under the end question the bars are gone: the two boxes are still read apart, and
+        # what the question adds is said, not the menu again.
+        page.key('Escape')
+        wait_said(page, ['Na pewno?'], 'the end question')
+        _, statics = tree_lists(page)
+        for text in statics:
+            if any(s in text for s in sections) and any(a in text for a in articles):
+                raise AssertionError('end question: one text runs across both boxes: %r' % text)
+        announced = page.evaluate('window.brolik.announced')
+        if any(a in line for a in articles for line in announced):
+            raise AssertionError('end question: the menu is said again: %r' % announced)
 
 
 def main():
