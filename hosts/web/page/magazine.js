@@ -23,7 +23,14 @@
   function linkOf(hash) {
     if (!hash.startsWith('#a=')) return null;
     const m = /^#a=([0-9]{1,3})\.([0-9]{1,3})$/.exec(hash);
-    return m ? { section: Number(m[1]), article: Number(m[2]) } : { wrong: decodeURIComponent(hash.slice(3)) };
+    if (m) return { section: Number(m[1]), article: Number(m[2]) };
+    let wrong = hash.slice(3);
+    try {
+      wrong = decodeURIComponent(wrong);
+    } catch (e) {
+      // not percent-encoded text: said as it stands
+    }
+    return { wrong: wrong.length > 40 ? wrong.slice(0, 40) + '…' : wrong };
   }
 
   // A new link in the same tab (another article's "Na ekranie") starts the magazine again.
@@ -102,7 +109,8 @@
     if (link) {
       // Until the menu shows (the title passing), the link waits.
       if (typed === 0 || !atMenu) return;
-      const key = typed < mostKeys ? linkKey(reading) : (link = null);
+      if (typed >= mostKeys) link = null;  // the menu did not come where the keys led: given up
+      const key = link ? linkKey(reading) : null;
       if (key) {
         ++typed;
         setTimeout(() => page.typeKey(key, key), 0);

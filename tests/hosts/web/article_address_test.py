@@ -6,8 +6,8 @@ The reader opens article 3.2 by the keys (any key past the title, PgDn twice, Do
 address then says #a=3.2, replaced and not pushed (the tab's history is as long as before), and
 after Esc, at the menu, it says nothing again. Opened again, a reload at #a=3.2 comes back to
 article 3.2 on the canvas. Links to no article (#a=1.5: section 1 has four; #a=9.1: there are
-eight sections; #a=x) each say so in one line on the page and show the menu, the address
-cleared. Each screen is the headless machine's picture of the same keys. Exit status 77
+eight sections; #a=x; #a=%E0%A4%A, which does not even decode) each say so in one line on the
+page and show the menu, the address cleared. Each screen is the headless machine's picture of the same keys. Exit status 77
 (skipped) when the site has not been built.
 """
 
@@ -26,6 +26,7 @@ WRONG_LINKS = [
     ('1.5', 'W dziale 1 nie ma artykułu 5', ['Space']),
     ('9.1', 'W tym numerze nie ma działu 9', ['Space']),
     ('x', 'Adres „#a=x” nie wskazuje artykułu', ['Space']),
+    ('%E0%A4%A', 'Adres „#a=%E0%A4%A” nie wskazuje artykułu', ['Space']),  # not even percent-encoded text
 ]
 
 ADDRESS = 'location.hash'
