@@ -5,8 +5,8 @@
 Each page of the program (index.html, kit-demo.html) has a meta description and nothing but
 landmarks at the top of its body (the key bar inside the main part). Loaded in headless Chromium
 at a desktop's size (where the screen is shown at twice its size) and as a 390x844 phone, the
-magazine's page records no layout shift from its load to a second after its first picture
-(PerformanceObserver's layout-shift entries). Beside each file of the site that compresses (to
+magazine's page records no layout shift from its load until its title has settled
+(PerformanceObserver's layout-shift entries, observed from before the page's own scripts). Beside each file of the site that compresses (to
 nine tenths of its size or less) stand NAME.gz and NAME.br holding the same bytes; beside the
 others neither. Exit status 77 (skipped) when the site has not been built.
 """
@@ -33,17 +33,14 @@ PAGE_FACTS = '''(() => {
            keysIn: keys && keys.closest('main') ? 'main' : null };
 })()''' % (sorted(LANDMARKS), sorted(NOT_SHOWN))
 
-SHIFTS = '''new Promise((done) => {
-  const shifts = [];
-  new PerformanceObserver((list) => {
-    for (const e of list.getEntries()) {
-      shifts.push({ value: e.value, at: e.startTime,
-                    what: e.sources.map((s) => s.node ? s.node.nodeName + '#' + (s.node.id || '') : '?').join(' ') });
-    }
-  }).observe({ type: 'layout-shift', buffered: true });
-  setTimeout(() => done(shifts), 1000);
-})'''
-
+# Installed before the page's own scripts run: every layout shift from the load on.
+SHIFTS = '''window.testShifts = [];
+new PerformanceObserver((list) => {
+  for (const e of list.getEntries()) {
+    window.testShifts.push({ value: e.value, at: e.startTime, input: e.hadRecentInput,
+                             what: e.sources.map((s) => s.node ? s.node.nodeName + '#' + (s.node.id || '') : '?').join(' ') });
+  }
+}).observe({ type: 'layout-shift', buffered: true });'''
 
 def check_pages(browser, server):
     problems = []
@@ -66,9 +63,14 @@ def check_shifts(browser, server, size, phone):
     if phone:
         page.send('Emulation.setDeviceMetricsOverride', width=390, height=844, deviceScaleFactor=3, mobile=True)
         page.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+    page.send('Page.enable')
+    page.send('Page.addScriptToEvaluateOnNewDocument', source=SHIFTS)
     page.navigate(server.url('index.html?time=0'))
-    page.wait_for('window.brolik && window.brolik.presents > 0', 60, what='the first picture', navigating=True)
-    shifts = page.evaluate(SHIFTS)
+    # The title's prompt read: it has stood still for half a second of the machine's clock, well
+    # after the first frame.
+    page.wait_for('window.brolik && window.brolik.announced.includes("Naciśnij dowolny klawisz")', 60,
+                  what='the title settled', navigating=True)
+    shifts = page.evaluate('window.testShifts')
     scale = page.evaluate('document.getElementById("screen").getBoundingClientRect().width / 720')
     problems = []
     if shifts:
