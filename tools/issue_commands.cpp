@@ -12,7 +12,8 @@
 #include "machine/host_file.h"
 #include "tools/compiled_contents.h"
 #include "tools/issue_extras.h"
-#include "tools/issue_format.h"
+#include "formats/issue_file.h"
+#include "tools/issue_lines.h"
 #include "tools/issue_sources.h"
 
 namespace issue {

@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "tools/issue_contents.h"
-#include "tools/issue_format.h"
+#include "formats/issue_file.h"
+#include "tools/issue_lines.h"
 #include "tools/issue_sections.h"
 
 namespace issue {

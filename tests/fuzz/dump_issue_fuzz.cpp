@@ -4,7 +4,7 @@
 
 #include "tests/fuzz/fuzz_support.h"
 #include "tools/issue_commands.h"
-#include "tools/issue_format.h"
+#include "formats/issue_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

@@ -5,7 +5,7 @@
 
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/headless_session.h"
-#include "tools/issue_format.h"
+#include "formats/issue_file.h"
 #include "viewer/issue_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "tests/tools/issue_fixture.h"
-#include "tools/issue_format.h"
+#include "formats/issue_file.h"
 #include "tools/issue_sources.h"
 
 namespace {

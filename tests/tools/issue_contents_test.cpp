@@ -11,7 +11,8 @@
 #include "tests/tools/issue_fixture.h"
 #include "tools/compiled_contents.h"
 #include "tools/issue_contents.h"
-#include "tools/issue_format.h"
+#include "formats/issue_file.h"
+#include "tools/issue_lines.h"
 
 namespace {
 

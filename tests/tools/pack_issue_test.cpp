@@ -5,7 +5,8 @@
 #include <functional>
 
 #include "tests/tools/issue_fixture.h"
-#include "tools/issue_format.h"
+#include "formats/issue_file.h"
+#include "tools/issue_lines.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
+// The issue files' layout: chunks written as header and NUL-ended lines, read back in file order,
+// their damage told in words, and the shape of a whole run of chunks.
+#include "formats/issue_file.h"
 
-#include "machine/codepage.h"
-#include "tools/issue_format.h"
-#include "tools/issue_sections.h"
+#include <gtest/gtest.h>
 
 namespace {
 
 using namespace std::string_literals;
 
-TEST(IssueFormat, WritesAChunkAsHeaderAndNulEndedLines) {
+TEST(IssueFile, WritesAChunkAsHeaderAndNulEndedLines) {
   EXPECT_EQ(issue::chunk_bytes({"ab", "", "c"}),
             "\x06\x00\x03\x00"
             "ab\0\0c\0"s);
@@ -19,7 +19,7 @@ TEST(IssueFormat, WritesAChunkAsHeaderAndNulEndedLines) {
   EXPECT_THROW(issue::chunk_bytes(issue::Lines(65536, "")), std::length_error);
 }
 
-TEST(IssueFormat, ReadsChunksBackInFileOrder) {
+TEST(IssueFile, ReadsChunksBackInFileOrder) {
   std::string bytes = issue::chunk_bytes({"jeden", "dwa"}) + issue::chunk_bytes({}) + issue::chunk_bytes({"\xA5"});
   issue::IssueFile f = issue::parse_issue_file(bytes);
   EXPECT_TRUE(f.damage.empty());
@@ -31,7 +31,7 @@ TEST(IssueFormat, ReadsChunksBackInFileOrder) {
   EXPECT_EQ(f.chunks[2].lines, issue::Lines{"\xA5"});
 }
 
-TEST(IssueFormat, CountsTheBytesAfterTheLastCountedLine) {
+TEST(IssueFile, CountsTheBytesAfterTheLastCountedLine) {
   issue::IssueFile f = issue::parse_issue_file(
       "\x07\x00\x01\x00"
       "ab\0cd\0e"s);
@@ -82,39 +82,35 @@ INSTANTIATE_TEST_SUITE_P(
                               "chunk 2: line_count is 2 but its text holds 1 NUL-terminated line"}}),
     [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
 
-TEST(IssueFormat, MapsCharactersToTheBytesOfLines) {
-  EXPECT_EQ(issue::line_byte(U'a'), 'a');
-  EXPECT_EQ(issue::line_byte(U'ą'), 0xA5);
-  EXPECT_EQ(issue::line_byte(U'Ż'), 0xBD);
-  EXPECT_EQ(issue::line_byte(U'☺'), 0x01);  // the PC's graphic symbols stand for bytes 1-31
-  EXPECT_EQ(issue::line_byte(U'⌂'), 0x7F);
-  EXPECT_EQ(issue::line_byte(U'\u00A0'), 0xFF);
-  EXPECT_EQ(issue::line_byte(U'§'), 0xF5);  // the code page's own, not 0x15 which shows it too
-  EXPECT_EQ(issue::line_byte(U'\t'), std::nullopt);
-  EXPECT_EQ(issue::line_byte(U'\r'), std::nullopt);
-  EXPECT_EQ(issue::line_byte(0x7F), std::nullopt);
-  EXPECT_EQ(issue::line_byte(U'€'), std::nullopt);
-  EXPECT_EQ(issue::line_byte(U'ñ'), std::nullopt);
+TEST(IssueFile, ReadsAHeadersFieldsLittleEndian) {
+  const std::uint8_t header[issue::header_size] = {0x84, 0x03, 0x2C, 0x01};
+  EXPECT_EQ(issue::header_text_size(header), 900);
+  EXPECT_EQ(issue::header_line_count(header), 300);
 }
 
-TEST(IssueFormat, LineBytesRoundTripThroughUtf8) {
-  // Every byte a line can hold but 0x15 comes back from its UTF-8 as itself.
-  for (int b = 1; b < 256; ++b) {
-    if (b == 0x15) continue;
-    std::string utf8 = issue::line_to_utf8(std::string(1, static_cast<char>(b)));
-    std::size_t i = 0;
-    char32_t c = utf8::next_lenient(utf8, i);
-    EXPECT_EQ(i, utf8.size());
-    EXPECT_EQ(issue::line_byte(c), b) << "byte " << b;
-  }
-}
-
-TEST(IssueSections, AreTheTableOfContentsCounts) {
-  std::vector<int> sizes;
-  for (int s = 0; s < issue::section_count; ++s) sizes.push_back(issue::section_size(s));
-  EXPECT_EQ(sizes, (std::vector<int>{4, 12, 11, 3, 8, 5, 14, 7}));
-  EXPECT_EQ(issue::first_article(7), 57);
-  EXPECT_EQ(issue::article_total(), 64);
+TEST(IssueFile, AChunkRunEndsExactlyAtItsLastChunk) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool run;
+  };
+  const Case cases[] = {
+      {"one chunk", issue::chunk_bytes({"ab"}), true},
+      {"chunks of no text", issue::chunk_bytes({}) + issue::chunk_bytes({}), true},
+      // Only the sizes make the shape: a line count the text does not hold is the lines' damage.
+      {"fewer lines than counted",
+       "\x02\x00\x05\x00"
+       "a\0"s,
+       true},
+      {"nothing", "", false},
+      {"a header cut short", issue::chunk_bytes({"a"}) + "\x01\x00"s, false},
+      {"a text cut short",
+       "\x05\x00\x01\x00"
+       "ab\0"s,
+       false},
+      {"bytes after the last chunk's text", issue::chunk_bytes({"a"}) + "\x00\x00\x00\x00\x00"s, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(issue::is_chunk_run(c.bytes), c.run) << c.what;
 }
 
 }  // namespace

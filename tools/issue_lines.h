@@ -1,7 +1,6 @@
-// The issue data files brl1.dat ... brl8.dat: chunks of NUL-ended code page 852 lines, each after
-// a 4-byte header (text size, line count; unsigned 16-bit little-endian). No file header, no
-// chunk table, no trailer. Reading (with what is wrong with a damaged file), writing, and the
-// conversion of their lines from and to UTF-8.
+// The issue's lines in the sources and in the files: a line of the files as UTF-8, a UTF-8 source
+// line as the files' code page 852 bytes (with what it cannot hold), and the problems the issue's
+// commands tell, with their file and line. The files' layout is formats/issue_file.h.
 #pragma once
 
 #include <cstddef>
@@ -12,33 +11,6 @@
 #include <vector>
 
 namespace issue {
-
-// Lines as the files hold them: code page 852 bytes, without the NUL.
-using Lines = std::vector<std::string>;
-
-// What a 16-bit header field can say: bytes of text, and lines, in one chunk.
-inline constexpr std::size_t chunk_limit = 65535;
-
-struct Chunk {
-  std::size_t offset = 0;       // of the header in the file
-  std::uint16_t text_size = 0;  // as the header says
-  std::uint16_t line_count = 0;
-  Lines lines;                // the NUL-ended lines found, at most line_count
-  std::size_t text_read = 0;  // bytes of text the file holds, less than text_size if it is cut
-  std::size_t unused = 0;     // bytes of text after the last counted line, never looked at
-};
-
-struct IssueFile {
-  std::vector<Chunk> chunks;        // every chunk with a whole header, in file order
-  std::vector<std::string> damage;  // what is wrong, one sentence each; empty for a sound file
-};
-
-// Splits a file into its chunks and says what is wrong with it: a header cut short, a text
-// shorter than its text_size, fewer NUL-ended lines than line_count.
-IssueFile parse_issue_file(std::string_view bytes);
-
-// One chunk of these lines, header and text. The lines must fit the 16-bit fields.
-std::string chunk_bytes(const Lines& lines);
 
 // A line of the files as UTF-8, each byte as the screen shows it (bytes 1-31 as the PC's graphic
 // symbols).
