@@ -12,15 +12,16 @@
 #include <optional>
 #include <string>
 
-#include "hosts/start/command_line.h"
-#include "hosts/start/issue_folder.h"
+#include "formats/apng.h"
 #include "hosts/headless/headless.h"
+#include "hosts/headless/script_runner.h"
+#include "hosts/start/command_line.h"
+#include "hosts/start/program_folder.h"
 #include "hosts/start/run_program.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
-#include "formats/apng.h"
-#include "hosts/headless/script_runner.h"
+#include "viewer/start/issue_folder.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   const std::filesystem::path out_file = std::filesystem::absolute(paths[1], ec);
-  if (ec || !hosts::start::enter_issue_folder(command.name, issue)) return 1;
+  if (ec || !hosts::start::enter_program_folder(issue_folder(), command.name, issue)) return 1;
 
   hosts::headless::Headless frontend(std::move(script), max_ms);
   frontend.end_on_poll(true);

@@ -21,13 +21,14 @@
 
 #include "data/background_pattern.h"
 #include "data/name_logo.h"
+#include "hosts/headless/screenshot_runner.h"
 #include "kit/cells.h"
 #include "kit/fonts.h"
 #include "kit/palette.h"
 #include "machine/codepage.h"
 #include "machine/pc.h"
-#include "hosts/headless/screenshot_runner.h"
 #include "viewer/issue_files.h"
+#include "viewer/start/issue_folder.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -115,5 +116,6 @@ void draw_preview() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return hosts::headless::run_screenshot_command({"screenshot", "the viewer's", run_viewer, draw_preview}, argc, argv);
+  return hosts::headless::run_screenshot_command(
+      {"screenshot", "the viewer's", run_viewer, draw_preview, &issue_folder()}, argc, argv);
 }

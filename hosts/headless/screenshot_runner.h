@@ -10,8 +10,9 @@ namespace hosts::headless {
 struct ScreenshotProgram {
   const char* name;    // the command's name, where argv[0] gives none
   const char* screen;  // whose screen, for --help: "the viewer's"
-  Program program;     // run in its issue folder, as its script runner runs it
+  Program program;     // run in its folder, as its script runner runs it
   void (*preview)();   // draws the one screen of --preview; none where the command has none
+  const start::ProgramFolder* folder;  // where it runs (the issue's folder); none: where started
 };
 
 // The whole command: `NAME [--issue FOLDER] [--time SECONDS] [--max-ms N] [--snap N] [--scale K]

@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "hosts/start/command_line.h"
+#include "hosts/start/folder_start.h"
 #include "hosts/start/run_program.h"
-#include "hosts/start/viewer_start.h"
-#include "hosts/terminal/terminal_options.h"
 #include "hosts/terminal/terminal_frontend.h"
+#include "hosts/terminal/terminal_options.h"
 
 namespace hosts::terminal {
 
@@ -36,8 +36,8 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
                             [&](int, const std::string*) { frontend->finish(); });
 }
 
-int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::string_view what,
-                         int (*program)(int, char**), ProgramGlyphs glyphs) {
+int terminal_folder_main(int argc, char** argv, const char* fallback_name, std::string_view what,
+                         int (*program)(int, char**), ProgramGlyphs glyphs, const start::ProgramFolder& folder) {
   const TerminalOptions options = take_terminal_options(argc, argv);
   if (!options.error.empty()) {
     start::Command command{start::program_name(argc > 0 ? argv[0] : nullptr, fallback_name), "", ""};
@@ -51,7 +51,7 @@ int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::
     return 0;
   }
   const std::string help = std::string(what) + "\n\n" + terminal_options_help + environment_help();
-  const hosts::start::ViewerStart start = hosts::start::start_viewer(argc, argv, fallback_name, help);
+  const start::FolderStart start = start::start_in_folder(argc, argv, fallback_name, help, folder);
   if (start.exit_status) return *start.exit_status;
   return run_in_terminal(start.name.c_str(), program, argc, argv, glyphs, graphics_request(options));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/start/program_folder.h"
 #include "hosts/terminal/graphics_detect.h"
 #include "hosts/terminal/reference_glyphs.h"
 
@@ -19,11 +20,11 @@ namespace hosts::terminal {
 int run_in_terminal(const char* name, int (*program)(int, char**), int argc, char** argv, ProgramGlyphs glyphs = {},
                     std::optional<GraphicsRequest> graphics = std::nullopt);
 
-// The main() of a program that shows the issue in this terminal: the terminal's own options
-// (terminal_options.h; --probe prints its line and ends), the common start (viewer_start.h, with
-// `what` for --help), then run_in_terminal.
-int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::string_view what,
-                         int (*program)(int, char**), ProgramGlyphs glyphs);
+// The main() of a program that runs in a folder of its files in this terminal: the terminal's own
+// options (terminal_options.h; --probe prints its line and ends), the start into `folder`
+// (folder_start.h, with `what` for --help), then run_in_terminal.
+int terminal_folder_main(int argc, char** argv, const char* fallback_name, std::string_view what,
+                         int (*program)(int, char**), ProgramGlyphs glyphs, const start::ProgramFolder& folder);
 
 // The environment variables the terminal frontend reads, as lines for a program's --help.
 std::string environment_help();

@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 
-#include "hosts/start/issue_files_check.h"
 #include "hosts/web/web_frontend.h"
 #include "machine/machine.h"
 #include "machine/video.h"
@@ -102,10 +101,10 @@ void tell_page_at_key_waits(WebFrontend& frontend, const ScreenReading& reading)
   });
 }
 
-int tell_page_issue_file_problems(const char* name) {
+int tell_page_file_problems(const char* name, start::FolderCheck check) {
   // The module's file system runs the program in its root, where the page put the files.
   char here[4096];
-  const std::vector<std::string> problems = start::issue_file_problems_in(getcwd(here, sizeof here) ? here : ".");
+  const std::vector<std::string> problems = check(getcwd(here, sizeof here) ? here : ".");
   for (const std::string& line : problems) {
     std::fprintf(stderr, "%s: %s\n", name, line.c_str());
     js_file_problem(line.c_str());

@@ -1,6 +1,7 @@
 // A program's run in the page on the web frontend, as the executable's main calls it.
 #pragma once
 
+#include "hosts/start/program_folder.h"
 #include "hosts/start/run_program.h"
 #include "hosts/web/screen_text.h"
 
@@ -13,7 +14,8 @@ struct PageProgram {
   const char* name;             // for the console's messages
   Program program;
   const ScreenReading* reading;  // what the page's text layer reads the screen's codes as
-  bool reads_issue;             // whether it reads the issue's files (checked before it starts)
+  start::FolderCheck check;      // the check of the files it reads, made before it starts; none
+                                 // where it reads no files of its own
 };
 
 // Runs the program on a fresh machine (its calendar time the page's) and tells the page how it

@@ -1,12 +1,17 @@
-#include "hosts/start/issue_folder.h"
+// The issue's folder: where the programs that read the issue find it, and its files' check.
+#include "viewer/start/issue_files_check.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
+#include "hosts/start/program_folder.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/start/issue_folder.h"
 
 namespace {
 
@@ -28,21 +33,21 @@ TEST(IssueFolder, TheCurrentFolderFirstThenTheInstalledThenTheBuildTree) {
   fs::create_directories(here);
   fs::create_directories(exe.parent_path());
 
-  EXPECT_EQ(hosts::start::default_issue_folder(here, exe), std::nullopt);
+  EXPECT_EQ(hosts::start::default_folder(issue_folder(), here, exe), std::nullopt);
   make_issue(tree / "issue");
-  EXPECT_EQ(hosts::start::default_issue_folder(here, exe), tree / "issue");
+  EXPECT_EQ(hosts::start::default_folder(issue_folder(), here, exe), tree / "issue");
   make_issue(tree / "share" / "brolik7");
-  EXPECT_EQ(hosts::start::default_issue_folder(here, exe), tree / "share" / "brolik7");
+  EXPECT_EQ(hosts::start::default_folder(issue_folder(), here, exe), tree / "share" / "brolik7");
   make_issue(here);
-  EXPECT_EQ(hosts::start::default_issue_folder(here, exe), here);
+  EXPECT_EQ(hosts::start::default_folder(issue_folder(), here, exe), here);
   // Without a known executable only the current folder counts.
-  EXPECT_EQ(hosts::start::default_issue_folder(dir.path(), fs::path()), std::nullopt);
+  EXPECT_EQ(hosts::start::default_folder(issue_folder(), dir.path(), fs::path()), std::nullopt);
 }
 
 TEST(IssueFolder, AWholeIssueHasNoProblems) {
   test::TempDir dir;
   make_issue(dir.path());
-  EXPECT_TRUE(hosts::start::issue_file_problems(dir.path()).empty());
+  EXPECT_TRUE(issue_file_problems(dir.path()).empty());
 }
 
 TEST(IssueFolder, EachBadFileIsNamedOnItsOwnLine) {
@@ -99,7 +104,7 @@ TEST(IssueFolder, EachBadFileIsNamedOnItsOwnLine) {
     test::TempDir dir;
     make_issue(dir.path());
     c.spoil(dir.path());
-    const std::vector<std::string> problems = hosts::start::issue_file_problems(dir.path());
+    const std::vector<std::string> problems = issue_file_problems(dir.path());
     ASSERT_EQ(problems.size(), 1u) << c.what;
     EXPECT_NE(problems[0].find(c.file), std::string::npos) << c.what << ": " << problems[0];
     EXPECT_NE(problems[0].find(c.says), std::string::npos) << c.what << ": " << problems[0];
@@ -117,12 +122,12 @@ TEST(IssueFolder, AChunkFileOfTheLargestReachableSizeIsTheIssues) {
   }
   // A font longer than its 256 glyphs loads them all as well: only its first 4096 bytes are read.
   std::ofstream(dir.path() / "brolik.fnt", std::ios::binary) << std::string(7096, '\0');
-  EXPECT_TRUE(hosts::start::issue_file_problems(dir.path()).empty());
+  EXPECT_TRUE(issue_file_problems(dir.path()).empty());
 }
 
 TEST(IssueFolder, AnEmptyFolderLacksAllNineFiles) {
   test::TempDir dir;
-  const std::vector<std::string> problems = hosts::start::issue_file_problems(dir.path());
+  const std::vector<std::string> problems = issue_file_problems(dir.path());
   ASSERT_EQ(problems.size(), 9u);
   EXPECT_TRUE(
       std::all_of(problems.begin(), problems.end(), [](const std::string& p) { return p.starts_with("brak pliku"); }));
