@@ -29,6 +29,7 @@ EM_JS(void, js_file_problem, (const char* line), { Module.page.fileProblem(UTF8T
 namespace hosts::web {
 
 using machine::Machine;
+using machine::ScreenReading;
 
 namespace {
 
@@ -65,7 +66,7 @@ struct ScreenReader {
   std::string looked_text;               // and the text they made
 
   void tell(Machine& m, std::string text, bool waiting) {
-    const auto attributes = screen_attributes(m);
+    const auto attributes = machine::screen_attributes(m);
     js_screen_read(text.c_str(), attributes.data(), static_cast<int>(attributes.size()), waiting ? 1 : 0);
     told = std::move(text);
     changed.clear();
@@ -82,7 +83,7 @@ void tell_page_at_key_waits(WebFrontend& frontend, const ScreenReading& reading)
     ScreenCells cells = cells_of(m);
     if (!reader->looked_at || *reader->looked_at != cells) {
       reader->looked_at = cells;
-      reader->looked_text = screen_text(m, *reader->reading);
+      reader->looked_text = machine::screen_text(m, *reader->reading);
     }
     const std::string& text = reader->looked_text;
     if (must_wait) {

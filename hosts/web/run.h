@@ -3,7 +3,7 @@
 
 #include "hosts/start/program_folder.h"
 #include "hosts/start/run_program.h"
-#include "hosts/web/screen_text.h"
+#include "machine/screen_text.h"
 
 namespace hosts::web {
 
@@ -11,11 +11,11 @@ using Program = start::Program;
 
 // What differs from program to program around its run in the page.
 struct PageProgram {
-  const char* name;             // for the console's messages
+  const char* name;  // for the console's messages
   Program program;
-  const ScreenReading* reading;  // what the page's text layer reads the screen's codes as
-  start::FolderCheck check;      // the check of the files it reads, made before it starts; none
-                                 // where it reads no files of its own
+  const machine::ScreenReading* reading;  // what the page's text layer reads the screen's codes as
+  // The check of the files it reads, made before it starts; none where it reads none of its own.
+  start::FolderCheck check;
 };
 
 // Runs the program on a fresh machine (its calendar time the page's) and tells the page how it

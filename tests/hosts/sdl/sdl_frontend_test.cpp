@@ -25,8 +25,8 @@
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
+#include "machine/screen_text.h"
 #include "machine/session.h"
-#include "tests/support/screen_text.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -60,14 +60,6 @@ void push_quit() {
   SDL_Event e{};
   e.type = SDL_QUIT;
   push(e);
-}
-
-// The 25 rows of the machine's screen as UTF-8 lines.
-std::string screen_text(const machine::Machine& m) {
-  std::string out;
-  const std::uint8_t* mem = m.video().text_memory();
-  for (int r = 0; r < machine::text_rows; ++r) out += test::row_text(mem, r, 0, machine::text_columns) + '\n';
-  return out;
 }
 
 // What the test's programs report back: they run inside run_on, where the test cannot look.
@@ -460,7 +452,7 @@ TEST_F(SdlFrontendTest, TheViewerRunsFromTheIssueFolderDrivenByKeyEvents) {
   frontend->on_key_wanted([](machine::Machine& m, bool must_wait) {
     // The title asks with key status checks while it animates; the other screens read keys.
     const bool done = viewer_step >= std::size(viewer_steps);
-    const std::string screen = screen_text(m);
+    const std::string screen = machine::screen_text(m);
     if (!done && screen.find(viewer_steps[viewer_step].expect) != std::string::npos) {
       push_key(viewer_steps[viewer_step++].key);
     } else if (must_wait) {
