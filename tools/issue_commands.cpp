@@ -9,10 +9,10 @@
 #include <iterator>
 #include <optional>
 
+#include "formats/issue_file.h"
 #include "machine/host_file.h"
 #include "tools/compiled_contents.h"
 #include "tools/issue_extras.h"
-#include "formats/issue_file.h"
 #include "tools/issue_lines.h"
 #include "tools/issue_sources.h"
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/issue_contents.h"
 #include "formats/issue_file.h"
+#include "tools/issue_contents.h"
 #include "tools/issue_lines.h"
 #include "tools/issue_sections.h"
 

@@ -12,7 +12,8 @@ struct ScreenshotProgram {
   const char* screen;  // whose screen, for --help: "the viewer's"
   Program program;     // run in its folder, as its script runner runs it
   void (*preview)();   // draws the one screen of --preview; none where the command has none
-  const start::ProgramFolder* folder;  // where it runs (the issue's folder); none: where started
+  // Where it runs (the issue's folder); none: where it is started.
+  const start::ProgramFolder* folder;
 };
 
 // The whole command: `NAME [--issue FOLDER] [--time SECONDS] [--max-ms N] [--snap N] [--scale K]

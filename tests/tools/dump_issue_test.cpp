@@ -5,8 +5,8 @@
 #include <array>
 #include <functional>
 
-#include "tests/tools/issue_fixture.h"
 #include "formats/issue_file.h"
+#include "tests/tools/issue_fixture.h"
 #include "tools/issue_sources.h"
 
 namespace {

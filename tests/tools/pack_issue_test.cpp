@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "tests/tools/issue_fixture.h"
 #include "formats/issue_file.h"
+#include "tests/tools/issue_fixture.h"
 #include "tools/issue_lines.h"
 
 namespace {
