@@ -3,16 +3,30 @@
 # may use (cmake/layers.txt), and nothing else. A root holds one symbolic link, named as the
 # folder or header is named from the tree's root, so `#include "kit/cells.h"` finds the header
 # only where the kit's root is given. Each target's build also reads its includes (an include
-# with ".." is refused).
+# with ".." is refused), and the end of the configuration checks what every target links.
+include_guard(GLOBAL)
 
 file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layers.txt brolik_layer_rows REGEX "^[a-z]")
 set(BROLIK_LAYER_FOLDERS)
+set(BROLIK_OUTSIDE_LIBRARIES)
 foreach(row IN LISTS brolik_layer_rows)
   string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
   list(POP_FRONT fields folder)
+  if(folder STREQUAL "library")
+    # A library from outside the tree, and the headers code uses it through.
+    list(POP_FRONT fields library)
+    list(APPEND BROLIK_OUTSIDE_LIBRARIES ${library})
+    string(MAKE_C_IDENTIFIER "${library}" id)
+    set(BROLIK_LIBRARY_HEADERS_${id} ${fields})
+    continue()
+  endif()
+  set(forbidden ${fields})
   list(FILTER fields EXCLUDE REGEX "^!")
+  list(FILTER forbidden INCLUDE REGEX "^!")
+  list(TRANSFORM forbidden REPLACE "^!" "")
   list(APPEND BROLIK_LAYER_FOLDERS ${folder})
   set(BROLIK_LAYER_USES_${folder} ${fields})
+  set(BROLIK_LAYER_FORBIDS_${folder} ${forbidden})
 endforeach()
 set(BROLIK_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
 set(BROLIK_CHECK_INCLUDES ${CMAKE_CURRENT_LIST_DIR}/check_includes.cmake)
@@ -88,6 +102,7 @@ function(brolik_target target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   brolik_layer_of(${CMAKE_CURRENT_SOURCE_DIR} layer)
+  set_property(TARGET ${target} PROPERTY BROLIK_LAYER ${layer})
   foreach(entry IN LISTS BROLIK_LAYER_USES_${layer})
     brolik_include_root(${entry} root)
     target_include_directories(${target} PRIVATE ${root})
@@ -114,3 +129,5 @@ function(brolik_executable name)
   target_link_libraries(${name} PRIVATE ${arg_LINKS})
   brolik_target(${name})
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/layer_links.cmake)

@@ -7,8 +7,9 @@ Reads cmake/layers.txt (each folder and what it may include) and every tracked .
 file, and prints each include that goes past its folder's row: a header of the tree (named
 from the tree's root, in quotes or in angle brackets) outside the row, a path that climbs out
 with ".." or is absolute, a header named by a macro, or a system header the row forbids with
-"!". Exit status 0 when the layers hold, 1 when an include crosses one, 2 when the table is
-unreadable.
+"!". The table's `library` lines (what the build may link from outside the tree) are checked
+by the build's configuration, not here. Exit status 0 when the layers hold, 1 when an include
+crosses one, 2 when the table is unreadable.
 """
 import fnmatch
 import os
@@ -29,6 +30,10 @@ def read_table(root):
             if not line:
                 continue
             folder, *entries = line.split()
+            if folder == "library":
+                if len(entries) < 2:
+                    raise ValueError(f"cmake/layers.txt:{number}: a library line names a library and its headers")
+                continue
             if folder in rows:
                 raise ValueError(f"cmake/layers.txt:{number}: {folder} has two rows")
             allowed = [e for e in entries if not e.startswith("!")]
