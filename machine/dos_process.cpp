@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "machine/host_file.h"
+#include "base/host_file.h"
 
 namespace machine {
 
@@ -33,7 +33,7 @@ std::FILE* DosProcess::keep(std::FILE* file) {
   return file;
 }
 
-std::FILE* DosProcess::open(const char* name) { return keep(open_regular_file(name)); }
+std::FILE* DosProcess::open(const char* name) { return keep(base::open_regular_file(name)); }
 
 std::FILE* DosProcess::create(const char* name) { return keep(std::fopen(name, "wb")); }
 
