@@ -13,6 +13,7 @@
 #include <string>
 
 #include "hosts/start/command_line.h"
+#include "hosts/start/host_files.h"
 #include "hosts/start/issue_folder.h"
 #include "hosts/headless/headless.h"
 #include "hosts/start/run_program.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
 
   hosts::headless::Headless host(std::move(script), max_ms);
   host.end_on_poll(true);
-  machine::Machine pc_machine(host);
+  machine::Machine pc_machine(host, hosts::start::host_files());
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   std::vector<tools::AnimationFrame> frames;
   std::vector<std::uint64_t> times_us;

@@ -19,14 +19,14 @@
 
 #include <cstdint>
 
+#include "base/codepage.h"
 #include "data/background_pattern.h"
 #include "data/name_logo.h"
+#include "hosts/headless/screenshot_runner.h"
 #include "kit/cells.h"
 #include "kit/fonts.h"
 #include "kit/palette.h"
-#include "machine/codepage.h"
 #include "machine/pc.h"
-#include "hosts/headless/screenshot_runner.h"
 #include "viewer/issue_files.h"
 #include "viewer/viewer.h"
 

@@ -13,14 +13,14 @@
 #include <fstream>
 #include <string>
 
+#include "apps/terminal_glyphs.h"
+#include "base/codepage.h"
 #include "data/polish_glyphs.h"
 #include "hosts/start/command_line.h"
+#include "hosts/terminal/run.h"
 #include "kit/cells.h"
 #include "kit/keys.h"
-#include "machine/codepage.h"
-#include "hosts/terminal/run.h"
 #include "machine/pc.h"
-#include "apps/terminal_glyphs.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "machine/codepage.h"
-#include "machine/utf8.h"
+#include "base/codepage.h"
+#include "base/utf8.h"
 #include "tools/magazine_codes.h"
 
 namespace issue {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/start/command_line.h"
+#include "hosts/start/host_files.h"
 #include "hosts/start/issue_folder.h"
 #include "hosts/headless/headless.h"
 #include "hosts/start/run_program.h"
@@ -95,7 +96,7 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
 
   Headless host(std::move(script), max_ms);
   host.end_on_poll(true);
-  machine::Machine pc_machine(host);
+  machine::Machine pc_machine(host, start::host_files());
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   std::optional<machine::Image> picture;
   int count = 0;

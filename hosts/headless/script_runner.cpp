@@ -5,11 +5,12 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/host_file.h"
 #include "hosts/headless/headless.h"
 #include "hosts/start/command_line.h"
+#include "hosts/start/host_files.h"
 #include "hosts/start/issue_folder.h"
 #include "hosts/start/run_program.h"
-#include "machine/host_file.h"
 #include "machine/machine.h"
 
 namespace hosts::headless {
@@ -52,7 +53,7 @@ std::optional<std::uint64_t> parse_option_number(const char* option, const char*
 }
 
 std::optional<std::string> read_script_source(const std::string& path, std::string* why) {
-  if (path != "-") return machine::read_regular_file(path, why);
+  if (path != "-") return base::read_regular_file(path, why);
   std::ostringstream all;
   all << std::cin.rdbuf();
   return all.str();
@@ -121,7 +122,7 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
   });
-  machine::Machine pc_machine(host);
+  machine::Machine pc_machine(host, start::host_files());
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   const int status = start::run_program(pc_machine, name, [&] {
     try {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 #include "machine/machine.h"
 
 namespace hosts::headless {

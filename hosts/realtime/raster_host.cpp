@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 #include "machine/machine.h"
 #include "machine/raster.h"
 

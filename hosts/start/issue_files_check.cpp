@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "machine/host_file.h"
+#include "base/host_file.h"
 
 namespace hosts::start {
 
@@ -47,8 +47,7 @@ std::vector<std::string> issue_file_problems_in(const std::string& folder) {
     // file's place is refused at once, and nothing past what the viewer can use is read.
     const bool font = name == font_file;
     std::string why;
-    const std::optional<std::string> bytes =
-        machine::read_regular_file(path, &why, font ? font_size : largest_chunk_file);
+    const std::optional<std::string> bytes = base::read_regular_file(path, &why, font ? font_size : largest_chunk_file);
     // A font longer than its 256 glyphs loads as well as one of their size (the rest is never
     // read); a data file longer than the viewer can reach is not the issue's.
     const bool too_large = !bytes && why.rfind("larger than", 0) == 0;

@@ -1,5 +1,5 @@
 // What is wrong with an issue's files, as every viewer says it before it starts: a small piece
-// of its own (C stdio through machine/host_file.h, no streams or filesystem library), so the
+// of its own (C stdio through base/host_file.h, no streams or filesystem library), so the
 // browser build can carry it.
 #pragma once
 

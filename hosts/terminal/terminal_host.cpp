@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 #include "machine/crt.h"
-#include "machine/raster.h"
 #include "machine/machine.h"
+#include "machine/raster.h"
 
 namespace hosts::terminal {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "machine/codepage.h"
-#include "machine/utf8.h"
+#include "base/codepage.h"
+#include "base/utf8.h"
 
 namespace test {
 

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/codepage.h"
 #include "hosts/sdl/run.h"
-#include "machine/codepage.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
