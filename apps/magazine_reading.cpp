@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "base/codepage.h"
 #include "data/background_pattern.h"
 #include "data/name_logo.h"
-#include "machine/codepage.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   command.name = hosts::start::program_name(argc > 0 ? argv[0] : nullptr, "terminal-demo");
   command.synopsis = command.name + " [--pid-file FILE]";
   command.details =
-      "A small program on the terminal frontend: known text and colours, the keys it reads shown\n"
+      "A small program on the terminal host: known text and colours, the keys it reads shown\n"
       "on the screen, g a mode 0x13 picture, Esc to leave.\n\n"
       "  --pid-file FILE  writes the process id into FILE first\n"
       "  --help, --version\n";

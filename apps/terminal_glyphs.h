@@ -1,4 +1,4 @@
-// The magazine's own glyphs as the terminal frontend is to show them, handed to it by the
+// The magazine's own glyphs as the terminal host is to show them, handed to it by the
 // executables that run the magazine's programs in a terminal.
 #pragma once
 

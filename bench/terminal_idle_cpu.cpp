@@ -1,7 +1,7 @@
 // terminal_idle_cpu [SECONDS]
 //
 // Runs the terminal demo in a pseudo-terminal of 80x25 while it waits in a DOS key read (its
-// screen has a blinking word, so the frontend wakes for each blink phase), for SECONDS (10 by
+// screen has a blinking word, so the host wakes for each blink phase), for SECONDS (10 by
 // default), then sends Esc and reports the CPU time the demo used from start to end, as a share
 // of one core. The target is under 0.5 %.
 

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "kit/cells.h"
-#include "machine/codepage.h"
+#include "apps/terminal_glyphs.h"
+#include "base/codepage.h"
 #include "hosts/terminal/compose.h"
 #include "hosts/terminal/renderer.h"
+#include "kit/cells.h"
 #include "tests/support/headless_session.h"
-#include "apps/terminal_glyphs.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #   libGL        whether an OpenGL library is mapped into the process
 #   closing      from TAK (Enter in the Esc dialog) to the program's end: the 1708 ms closing
 #                animation of the VGA (88 steps of 8 x 2 ms, then 300 ms), plus the program's
-#                exit; for the window from the key's arrival in the frontend (its key log) to
+#                exit; for the window from the key's arrival in the host (its key log) to
 #                the window's going, for the terminal from the moment tmux is asked to type it
 #                to the program's end
 #

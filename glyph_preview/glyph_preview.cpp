@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
+#include "base/codepage.h"
 #include "data/background_pattern.h"
 #include "data/name_logo.h"
 #include "kit/cells.h"
 #include "kit/fonts.h"
 #include "kit/palette.h"
-#include "machine/codepage.h"
 #include "machine/pc.h"
 #include "viewer/issue_files.h"
 

@@ -29,7 +29,7 @@ class Dac {
   void set_reg(std::uint8_t index, Rgb rgb);
   const std::array<Rgb, 256>& regs() const { return regs_; }
 
-  // Steps on every change, so a frontend can tell cheaply that colours moved.
+  // Steps on every change, so a host can tell cheaply that colours moved.
   std::uint32_t generation() const { return generation_; }
 
  private:

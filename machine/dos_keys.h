@@ -1,6 +1,6 @@
 // The bytes a DOS key read hands a program for a key: its character, or 0 and then its scan code
 // for an extended key, with the Shift, Ctrl and Alt forms of the PC BIOS. Shared by every
-// frontend that turns host keys into DOS input.
+// host that turns host keys into DOS input.
 #pragma once
 
 #include <cstdint>

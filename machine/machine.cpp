@@ -14,7 +14,7 @@ void bios_int9() { pc::current().bios_keyboard_interrupt(); }
 
 }  // namespace
 
-Machine::Machine(Frontend& frontend) : frontend_(frontend) {
+Machine::Machine(Host& host, DosFiles& files) : host_(host), dos_process_(files) {
   vectors_[9] = bios_int9;
   bios_data_[bda_kb_status] = 0x10;  // a 101-key keyboard
   bios_data_[bda_video_mode] = 3;
@@ -32,7 +32,7 @@ std::uint8_t Machine::in(std::uint16_t port) {
       now_us_ += 1;
       std::uint8_t status = crt::status_at(now_us_);
       if (status == 0) {
-        frontend_.wait_until(*this, crt::next_retrace_us(now_us_));
+        host_.wait_until(*this, crt::next_retrace_us(now_us_));
         status = crt::status_at(now_us_);
       }
       return status;
@@ -72,7 +72,7 @@ void Machine::speaker_update() {
   std::uint32_t hz = speaker_.frequency_hz();
   if (hz == speaker_hz_) return;
   speaker_hz_ = hz;
-  frontend_.speaker_changed(*this, hz);
+  host_.speaker_changed(*this, hz);
 }
 
 void Machine::set_video_mode(std::uint8_t mode) {
@@ -93,7 +93,7 @@ std::uint8_t Machine::dos_read_key(bool check_break) {
   for (;;) {
     if (check_break && keyboard_.take_break()) throw ProgramBreak{};
     if (keyboard_.has_byte()) break;
-    frontend_.wait_for_key(*this);
+    host_.wait_for_key(*this);
   }
   std::uint8_t byte = keyboard_.pop();
   if (check_break && byte == 0x03) throw ProgramBreak{};
@@ -101,7 +101,7 @@ std::uint8_t Machine::dos_read_key(bool check_break) {
 }
 
 std::uint8_t Machine::dos_key_status() {
-  frontend_.key_check(*this);
+  host_.key_check(*this);
   if (keyboard_.take_break()) throw ProgramBreak{};
   if (!keyboard_.has_byte()) return 0;
   if (keyboard_.front() == 0x03) {  // DOS checks for Ctrl-C here too, and takes it
@@ -111,7 +111,7 @@ std::uint8_t Machine::dos_key_status() {
   return 0xFF;
 }
 
-void Machine::delay_ms(std::uint32_t ms) { frontend_.wait_until(*this, now_us_ + std::uint64_t{ms} * 1000); }
+void Machine::delay_ms(std::uint32_t ms) { host_.wait_until(*this, now_us_ + std::uint64_t{ms} * 1000); }
 
 bool Machine::keyboard_hooked() const { return vectors_[9] != bios_int9; }
 

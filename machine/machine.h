@@ -1,24 +1,30 @@
 // The emulated PC: exactly the devices the programs touch, as plain deterministic state. It does
-// no host I/O and reads no host clock: its frontend moves its clock on.
+// no host I/O and reads no host clock: its host moves its clock on, and DOS's files come through
+// the door to a disk (dos_files.h) that it is made with.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "machine/dos_files.h"
 #include "machine/dos_process.h"
-#include "machine/frontend.h"
+#include "machine/host.h"
 #include "machine/keyboard.h"
+#include "machine/pc.h"
 #include "machine/speaker.h"
 #include "machine/video.h"
 
 namespace machine {
 
-using InterruptHandler = void (*)();
+// A program's own interrupt handler, as the vector table holds it.
+using pc::InterruptHandler;
 
 class Machine {
  public:
-  explicit Machine(Frontend& frontend);
+  // A machine shown by `host`, whose programs' files are those of `files` (none without one).
+  // Both outlive it.
+  explicit Machine(Host& host, DosFiles& files = no_dos_files());
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
@@ -29,14 +35,14 @@ class Machine {
   const Speaker& speaker() const { return speaker_; }
   std::array<std::uint8_t, 256>& bios_data() { return bios_data_; }
   const std::array<std::uint8_t, 256>& bios_data() const { return bios_data_; }
-  Frontend& frontend() { return frontend_; }
+  Host& host() { return host_; }
   // The memory and files of the program that runs.
   DosProcess& dos_process() { return dos_process_; }
   const DosProcess& dos_process() const { return dos_process_; }
 
   // Time, in microseconds since the machine was switched on.
   std::uint64_t now_us() const { return now_us_; }
-  // Moves the clock on to t (never back). Frontends call it while they let time pass.
+  // Moves the clock on to t (never back). Hosts call it while they let time pass.
   void advance_to(std::uint64_t t_us) {
     if (t_us > now_us_) now_us_ = t_us;
   }
@@ -64,8 +70,8 @@ class Machine {
   // program, and nothing reaches the DOS queue unless its handler passes them on.
   bool keyboard_hooked() const;
 
-  // INT 29h and the program's standard output: both go to the frontend's console.
-  void console_output(std::string_view bytes) { frontend_.console_output(*this, bytes); }
+  // INT 29h and the program's standard output: both go to the host's console.
+  void console_output(std::string_view bytes) { host_.console_output(*this, bytes); }
 
   // The millisecond delay.
   void delay_ms(std::uint32_t ms);
@@ -80,7 +86,7 @@ class Machine {
  private:
   void speaker_update();
 
-  Frontend& frontend_;
+  Host& host_;
   Video video_;
   Keyboard keyboard_;
   Speaker speaker_;

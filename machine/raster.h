@@ -1,6 +1,6 @@
 // The VGA raster: what the monitor shows for a display state, as RGBA pixels. Text mode is
 // 720x400 (80x25 cells of 9x16 dots), mode 0x13 is 320x200. A pure function of the state, so the
-// window frontend, PNG screenshots and tests all see the same picture.
+// window host, PNG screenshots and tests all see the same picture.
 //
 // Text cells: glyph bit 7 is the leftmost dot; the ninth dot repeats the eighth for the line
 // graphics codes 0xC0-0xDF and is background for every other code. With blink enabled, attribute

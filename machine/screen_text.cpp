@@ -1,7 +1,7 @@
 #include "machine/screen_text.h"
 
+#include "base/utf8.h"
 #include "machine/machine.h"
-#include "machine/utf8.h"
 
 namespace machine {
 

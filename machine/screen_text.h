@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 #include "machine/video.h"
 
 namespace machine {

@@ -1,5 +1,5 @@
 // The current machine, which the programs' pc:: functions (pc.h) act on, put in place for the
-// length of a run. Frontends, the executables' runs and the tests use it; the programs never do.
+// length of a run. Hosts, the executables' runs and the tests use it; the programs never do.
 #pragma once
 
 namespace machine {

@@ -34,7 +34,7 @@ brolik_setup() {
   mkdir -p "$(dirname "$brolik_setup_log")"
   : >"$brolik_setup_log"
   echo "Installing ${#missing[@]} packages (the package manager's output in $brolik_setup_log): ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
+  export DEBIAN_HOST=noninteractive
   brolik_setup_step "Updating the package lists" apt-get update
   brolik_setup_step "Installing the packages" apt-get install -y "${missing[@]}"
 }

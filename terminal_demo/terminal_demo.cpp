@@ -5,10 +5,10 @@
 #include <cstring>
 #include <fstream>
 
+#include "base/codepage.h"
 #include "data/polish_glyphs.h"
 #include "kit/cells.h"
 #include "kit/keys.h"
-#include "machine/codepage.h"
 #include "machine/pc.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "machine/codepage.h"
-#include "machine/utf8.h"
+#include "base/codepage.h"
+#include "base/utf8.h"
 #include "tools/magazine_codes.h"
 
 namespace issue {

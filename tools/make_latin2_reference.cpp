@@ -1,4 +1,4 @@
-// Build step: turns the system's 8x16 Latin-2 console font into the terminal frontend's reference
+// Build step: turns the system's 8x16 Latin-2 console font into the terminal host's reference
 // glyphs, each with the one character the font's own table says it draws.
 //
 //   make_latin2_reference FONT.psf[.gz] OUT.cpp

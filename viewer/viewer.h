@@ -2,7 +2,7 @@
 #pragma once
 
 namespace viewer {
-// The original's main routine. The host's own main belongs to each executable's frontend, which
+// The original's main routine. The host's own main belongs to each executable's host, which
 // calls run_viewer.
 int main();
 }  // namespace viewer

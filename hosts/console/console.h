@@ -1,4 +1,4 @@
-// The console frontend: what a DOS command needs and nothing more. The program's console output
+// The console host: what a DOS command needs and nothing more. The program's console output
 // (code page 852, lines ended by CR LF) goes to a host stream as UTF-8 text with the host's line
 // ends; there is no screen, no keyboard and no terminal to set up, so it also works with its
 // output piped or redirected.
@@ -10,11 +10,11 @@
 #include <iosfwd>
 #include <string_view>
 
-#include "machine/frontend.h"
+#include "machine/host.h"
 
 namespace hosts::console {
 
-class Console : public machine::Frontend {
+class Console : public machine::Host {
  public:
   using Sleep = std::function<void(std::chrono::microseconds)>;
 

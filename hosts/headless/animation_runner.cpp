@@ -10,6 +10,7 @@
 #include "hosts/headless/headless.h"
 #include "hosts/headless/script_runner.h"
 #include "hosts/start/command_line.h"
+#include "hosts/start/host_files.h"
 #include "hosts/start/program_folder.h"
 #include "hosts/start/run_program.h"
 #include "machine/machine.h"
@@ -80,14 +81,14 @@ int run_animation_command(const AnimationProgram& p, int argc, char** argv) {
   const std::filesystem::path out_file = std::filesystem::absolute(paths[1], ec);
   if (ec || (p.folder && !start::enter_program_folder(*p.folder, command.name, issue))) return 1;
 
-  Headless frontend(std::move(script), max_ms);
-  frontend.end_on_poll(true);
-  machine::Machine pc_machine(frontend);
+  Headless host(std::move(script), max_ms);
+  host.end_on_poll(true);
+  machine::Machine pc_machine(host, start::host_files());
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   std::vector<tools::AnimationFrame> frames;
   std::vector<std::uint64_t> times_us;
   int width = 0, height = 0;
-  frontend.on_snapshot([&](const Snapshot& s) {
+  host.on_snapshot([&](const Snapshot& s) {
     machine::Image picture = machine::render(pc_machine);
     if (frames.empty()) {
       width = picture.width;
@@ -107,7 +108,7 @@ int run_animation_command(const AnimationProgram& p, int argc, char** argv) {
     return 0;
   });
   if (status != 0) {
-    if (!frontend.stop_message().empty()) std::cerr << command.name << ": " << frontend.stop_message() << "\n";
+    if (!host.stop_message().empty()) std::cerr << command.name << ": " << host.stop_message() << "\n";
     return status;
   }
   if (frames.empty()) {

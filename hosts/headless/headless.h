@@ -1,4 +1,4 @@
-// The headless frontend: a virtual clock that jumps instead of sleeping, keys from a script, and
+// The headless host: a virtual clock that jumps instead of sleeping, keys from a script, and
 // snapshots of the display where the program rests. Tests and the script runner use it, so a whole
 // session runs in milliseconds and the same script always gives the same screens.
 //
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/frontend.h"
+#include "machine/host.h"
 #include "hosts/headless/script.h"
 #include "hosts/headless/snapshot.h"
 
@@ -33,7 +33,7 @@ struct ToneEvent {
   friend bool operator==(const ToneEvent&, const ToneEvent&) = default;
 };
 
-class Headless : public machine::Frontend {
+class Headless : public machine::Host {
  public:
   // A limit of max_limit_ms or more is taken as max_limit_ms.
   explicit Headless(Script script = {}, std::uint64_t max_ms = 600000);

@@ -11,6 +11,7 @@
 #include "hosts/headless/headless.h"
 #include "hosts/headless/screenshot_options.h"
 #include "hosts/start/command_line.h"
+#include "hosts/start/host_files.h"
 #include "hosts/start/program_folder.h"
 #include "hosts/start/run_program.h"
 #include "machine/machine.h"
@@ -94,14 +95,14 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
   const std::filesystem::path out_file = std::filesystem::absolute(out_path, ec);
   if (ec || (p.folder && !start::enter_program_folder(*p.folder, command.name, issue))) return 1;
 
-  Headless frontend(std::move(script), max_ms);
-  frontend.end_on_poll(true);
-  machine::Machine pc_machine(frontend);
+  Headless host(std::move(script), max_ms);
+  host.end_on_poll(true);
+  machine::Machine pc_machine(host, start::host_files());
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   std::optional<machine::Image> picture;
   int count = 0;
   // The machine is in the snapshot's state while the sink runs: render it there.
-  frontend.on_snapshot([&](const Snapshot& s) {
+  host.on_snapshot([&](const Snapshot& s) {
     ++count;
     if (!snap || s.n == *snap) picture = machine::render(pc_machine);
   });
@@ -119,7 +120,7 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
       return 0;
     });
     if (status != 0) {
-      if (!frontend.stop_message().empty()) std::cerr << command.name << ": " << frontend.stop_message() << "\n";
+      if (!host.stop_message().empty()) std::cerr << command.name << ": " << host.stop_message() << "\n";
       return status;
     }
   }

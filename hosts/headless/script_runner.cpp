@@ -5,11 +5,12 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/host_file.h"
 #include "hosts/headless/headless.h"
 #include "hosts/start/command_line.h"
+#include "hosts/start/host_files.h"
 #include "hosts/start/program_folder.h"
 #include "hosts/start/run_program.h"
-#include "machine/host_file.h"
 #include "machine/machine.h"
 
 namespace hosts::headless {
@@ -50,7 +51,7 @@ std::optional<std::uint64_t> parse_option_number(const char* option, const char*
 }
 
 std::optional<std::string> read_script_source(const std::string& path, std::string* why) {
-  if (path != "-") return machine::read_regular_file(path, why);
+  if (path != "-") return base::read_regular_file(path, why);
   std::ostringstream all;
   all << std::cin.rdbuf();
   return all.str();
@@ -113,14 +114,14 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
 
   if (folder && !start::enter_program_folder(*folder, command.name, issue)) return 1;
 
-  Headless frontend(std::move(script), max_ms);
-  frontend.end_on_poll(true);
-  frontend.on_snapshot([text](const Snapshot& s) {
+  Headless host(std::move(script), max_ms);
+  host.end_on_poll(true);
+  host.on_snapshot([text](const Snapshot& s) {
     std::string out = text ? to_text(s) : to_json(s) + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
   });
-  machine::Machine pc_machine(frontend);
+  machine::Machine pc_machine(host, start::host_files());
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   const int status = start::run_program(pc_machine, name, [&] {
     try {
@@ -128,10 +129,10 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
     } catch (const machine::ProgramBreak&) {
       // DOS's break handling ended the program: its last screen is still the run's end.
     }
-    frontend.snapshot(pc_machine, "exit");
+    host.snapshot(pc_machine, "exit");
     return 0;
   });
-  if (status != 0 && !frontend.stop_message().empty()) std::cerr << name << ": " << frontend.stop_message() << "\n";
+  if (status != 0 && !host.stop_message().empty()) std::cerr << name << ": " << host.stop_message() << "\n";
   return status;
 }
 

@@ -1,9 +1,9 @@
-// The host's monotonic clock as the machine's clock follows it in a real-time frontend.
+// The host's monotonic clock as the machine's clock follows it in a real-time host.
 //
 // The one lag rule: a program that falls behind the host by more than `lag_forgiven_after_us`
 // (the host busy, the process stopped) is not made to catch up in a rush: the lag is forgiven,
-// and from then on the clock reads that much less. Time the frontend itself spent presenting is
-// not forgiven but owed: the program makes it up (its waits end at once, and the frontend skips
+// and from then on the clock reads that much less. Time the host itself spent presenting is
+// not forgiven but owed: the program makes it up (its waits end at once, and the host skips
 // pictures meanwhile), so a slow display never slows the program's animation.
 #pragma once
 
@@ -49,7 +49,7 @@ class HostClock {
     }
     owed_us_ = std::min(owed, lag);
   }
-  // The frontend spent `us` presenting: the program is to make that up.
+  // The host spent `us` presenting: the program is to make that up.
   void presented_for(std::uint64_t us) { owed_us_ = std::min(owed_us_ + us, max_owed_us); }
   // The program is on time again (a wait had time to sleep, or its clock was moved to now).
   void caught_up() { owed_us_ = 0; }

@@ -19,7 +19,7 @@
 // so before each key (other than the lock keys themselves) the BIOS flag byte's lock bits are
 // set to the host's.
 //
-// Frontend keys, not sent to the machine: Alt+Enter (full screen on and off) and Pause; with Ctrl
+// Host keys, not sent to the machine: Alt+Enter (full screen on and off) and Pause; with Ctrl
 // held, Pause is Ctrl+Break and sends the keyboard's E0 46 E0 C6, on which the BIOS flags a break.
 #pragma once
 

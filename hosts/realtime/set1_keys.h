@@ -7,7 +7,7 @@
 //
 // Not sent: keys the 101-key keyboard lacks (the Windows and menu keys, media keys), Print Screen
 // (its E0 2A E0 37 sequence would reach a BIOS that does not model it as a shift press), and
-// Pause, which the frontend handles itself (Ctrl+Pause is Ctrl+Break; Pause alone, whose E1 1D 45
+// Pause, which the host handles itself (Ctrl+Pause is Ctrl+Break; Pause alone, whose E1 1D 45
 // sequence the BIOS does not model either, does nothing).
 #pragma once
 

@@ -1,5 +1,5 @@
 // A log of the keys SDL reports, for tests and for finding out where a key went: where the
-// environment's BROLIK_KEY_LOG names a file, each key press and release the frontend takes from
+// environment's BROLIK_KEY_LOG names a file, each key press and release the host takes from
 // SDL is appended to it as one line, at once, before it goes to the machine:
 //
 //   <machine ms> <host ms> down|up <SDL scancode> <key name>[ repeat]

@@ -1,4 +1,4 @@
-// The window's own command-line options, which the executables on the SDL frontend take out of
+// The window's own command-line options, which the executables on the SDL host take out of
 // their command line before the rest goes on to the program's common start (hosts/start/):
 //
 //   --scale N      the window at N times the text screen's 720x400 (1 to 8)

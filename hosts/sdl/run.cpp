@@ -3,7 +3,7 @@
 #include <exception>
 #include <optional>
 
-#include "hosts/sdl/sdl_frontend.h"
+#include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/signal_watch.h"
 #include "hosts/start/run_program.h"
 
@@ -22,31 +22,31 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace hosts::sdl {
 
-int run_on(SdlFrontend& frontend, const char* name, Program program, int argc, char** argv) {
-  return start::run_on_host(frontend, start::host_calendar_time(), name, program, argc, argv);
+int run_on(SdlHost& host, const char* name, Program program, int argc, char** argv) {
+  return start::run_on_host(host, start::host_calendar_time(), name, program, argc, argv);
 }
 
 int run_in_window(const char* name, const std::string& title, Program program, int argc, char** argv,
                   const WindowOptions& options) {
   SignalWatch signals;  // before SDL starts its threads, so that none of them takes a signal
-  std::optional<SdlFrontend> frontend;
+  std::optional<SdlHost> host;
   try {
-    frontend.emplace(title, options);
+    host.emplace(title, options);
   } catch (const std::exception& e) {
     return start::report_failure(name, e);
   }
-  if (!frontend->window().scale_note().empty())
-    std::fprintf(stderr, "%s: %s\n", name, frontend->window().scale_note().c_str());
-  frontend->on_no_sound(
+  if (!host->window().scale_note().empty())
+    std::fprintf(stderr, "%s: %s\n", name, host->window().scale_note().c_str());
+  host->on_no_sound(
       [name](const std::string& why) { std::fprintf(stderr, "%s: no sound (%s)\n", name, why.c_str()); });
-  signals.start([&frontend](int signal) { frontend->stop_for_signal(signal); });
-  const int status = run_on(*frontend, name, program, argc, argv);
+  signals.start([&host](int signal) { host->stop_for_signal(signal); });
+  const int status = run_on(*host, name, program, argc, argv);
   signals.stop();
   // The window goes as the program ends: SDL's closing of its sound takes a tenth of a second more.
-  frontend->window().hide();
+  host->window().hide();
   if (const int signal = signals.caught()) {
     // Closed as at any end (the window, the sound, SDL), then ended by the signal that asked.
-    frontend.reset();
+    host.reset();
     end_by_signal(signal);
   }
   return status;

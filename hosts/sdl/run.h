@@ -1,4 +1,4 @@
-// A program's run in a window on the SDL frontend, as each executable's main calls it.
+// A program's run in a window on the SDL host, as each executable's main calls it.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace hosts::sdl {
 
-class SdlFrontend;
+class SdlHost;
 
 using Program = start::Program;
 
@@ -23,7 +23,7 @@ using Program = start::Program;
 int run_in_window(const char* name, const std::string& title, Program program, int argc, char** argv,
                   const WindowOptions& options = {});
 
-// The same on a frontend the caller opened (the tests, which drive it).
-int run_on(SdlFrontend& frontend, const char* name, Program program, int argc, char** argv);
+// The same on a host the caller opened (the tests, which drive it).
+int run_on(SdlHost& host, const char* name, Program program, int argc, char** argv);
 
 }  // namespace hosts::sdl

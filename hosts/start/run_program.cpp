@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "machine/frontend.h"
+#include "hosts/start/host_files.h"
+#include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"
@@ -39,9 +40,9 @@ int run_program(Machine& m, const char* name, const std::function<int()>& progra
   return status;
 }
 
-int run_on_host(machine::Frontend& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
+int run_on_host(machine::Host& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
                 char** argv, const RunEnded& ended) {
-  Machine m(host);
+  Machine m(host, host_files());
   m.set_calendar_base(calendar_base);
   return run_program(m, name, [&] { return program(argc, argv); }, ended);
 }

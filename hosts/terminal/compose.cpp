@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "base/utf8.h"
 #include "hosts/realtime/host_clock.h"
 #include "machine/crt.h"
 #include "machine/machine.h"
 #include "machine/monitor.h"
-#include "machine/utf8.h"
 
 namespace hosts::terminal {
 

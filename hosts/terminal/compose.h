@@ -37,7 +37,7 @@ class Composer {
   Frame compose(const machine::Machine& m, int width, int height);
 
   // Whether the last frame shows something that blinks: a blinking cell that can be seen, or the
-  // cursor. The frontend then wakes for the next phase change even when nothing else happens.
+  // cursor. The host then wakes for the next phase change even when nothing else happens.
   bool blinking() const { return blink_seen_ || cursor_seen_; }
   // When, after t, the next phase change of what the last frame showed blinking happens.
   std::uint64_t next_blink_change_us(std::uint64_t t_us) const;

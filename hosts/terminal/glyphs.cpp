@@ -3,7 +3,7 @@
 #include <bit>
 #include <climits>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 #include "hosts/terminal/reference_glyphs.h"
 #include "machine/rom_font.h"
 

@@ -14,7 +14,7 @@
 //   - UTF-8 text as code page 852 (a typed ą arrives as 0xA5); what the code page cannot hold is
 //     dropped. Both 0x7F and 0x08 are Backspace; Ctrl+Space (0x00) is 0 3 as from the BIOS.
 // The answer to a device status report (ESC [ 0 n, "no malfunction") is no key: it is counted,
-// for the frontend, which asks one after each part of a frame to learn that the terminal has
+// for the host, which asks one after each part of a frame to learn that the terminal has
 // taken it.
 // A string sequence (ESC _ APC, ESC P DCS, ESC ] OSC, up to ST or BEL: a terminal's late answer
 // to the start-up question) is dropped whole; an ESC _, ESC P or ESC ] that no ST follows is

@@ -19,7 +19,7 @@ struct ReferenceGlyph {
 extern const std::span<const ReferenceGlyph> latin2_reference;
 
 // A program's own glyphs with the characters a terminal is to show for them, which its executable
-// hands to the terminal frontend: its drawings (named before any other reference, the ROM font's
+// hands to the terminal host: its drawings (named before any other reference, the ROM font's
 // included) and its letters (named after the ROM font).
 struct ProgramGlyphs {
   std::span<const ReferenceGlyph> drawn;

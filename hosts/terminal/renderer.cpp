@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 
 namespace hosts::terminal {
 

@@ -10,7 +10,7 @@
 #include "hosts/start/command_line.h"
 #include "hosts/start/folder_start.h"
 #include "hosts/start/run_program.h"
-#include "hosts/terminal/terminal_frontend.h"
+#include "hosts/terminal/terminal_host.h"
 #include "hosts/terminal/terminal_options.h"
 
 namespace hosts::terminal {
@@ -25,15 +25,15 @@ std::string environment_help() {
 
 int run_in_terminal(const char* name, int (*program)(int, char**), int argc, char** argv, ProgramGlyphs glyphs,
                     std::optional<GraphicsRequest> graphics) {
-  std::optional<TerminalFrontend> frontend;
+  std::optional<TerminalHost> host;
   try {
     const GraphicsRequest request = graphics ? *graphics : environment_graphics_request().value_or(GraphicsRequest::automatic);
-    frontend.emplace(setup_for(probe_terminal(request)), 0, 1, glyphs);
+    host.emplace(setup_for(probe_terminal(request)), 0, 1, glyphs);
   } catch (const std::exception& e) {
     return start::report_failure(name, e);
   }
-  return start::run_on_host(*frontend, start::host_calendar_time(), name, program, argc, argv,
-                            [&](int, const std::string*) { frontend->finish(); });
+  return start::run_on_host(*host, start::host_calendar_time(), name, program, argc, argv,
+                            [&](int, const std::string*) { host->finish(); });
 }
 
 int terminal_folder_main(int argc, char** argv, const char* fallback_name, std::string_view what,

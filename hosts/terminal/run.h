@@ -1,4 +1,4 @@
-// A program's run on the terminal frontend, as each executable's main calls it.
+// A program's run on the terminal host, as each executable's main calls it.
 #pragma once
 
 #include <optional>
@@ -26,7 +26,7 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
 int terminal_folder_main(int argc, char** argv, const char* fallback_name, std::string_view what,
                          int (*program)(int, char**), ProgramGlyphs glyphs, const start::ProgramFolder& folder);
 
-// The environment variables the terminal frontend reads, as lines for a program's --help.
+// The environment variables the terminal host reads, as lines for a program's --help.
 std::string environment_help();
 
 }  // namespace hosts::terminal

@@ -8,7 +8,7 @@
 // SIGHUP (then the signal takes its default course), and on a crash (SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT). SIGTSTP restores the terminal and stops; SIGCONT takes it over again and asks
 // for a full redraw; SIGWINCH asks for a new size. Signal handlers only write a byte to a
-// self-pipe (wake_fd) for the frontend's poll(); the little state they must reach is the one
+// self-pipe (wake_fd) for the host's poll(); the little state they must reach is the one
 // process-wide record in tty.cpp, which is why only one session may exist at a time.
 #pragma once
 

@@ -1,4 +1,4 @@
-// What the frontend asks of its page (hosts/web/page/page.js), through the calls below; each is one small
+// What the host asks of its page (hosts/web/page/page.js), through the calls below; each is one small
 // piece of JavaScript run in the page's Module.page object.
 #pragma once
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "hosts/web/web_frontend.h"
+#include "hosts/web/web_host.h"
 #include "machine/machine.h"
 #include "machine/video.h"
 
@@ -75,8 +75,8 @@ struct ScreenReader {
 
 }  // namespace
 
-void tell_page_at_key_waits(WebFrontend& frontend, const ScreenReading& reading) {
-  frontend.on_key_wanted([reader = std::make_shared<ScreenReader>(ScreenReader{&reading, {}, {}, 0, {}, {}})](
+void tell_page_at_key_waits(WebHost& host, const ScreenReading& reading) {
+  host.on_key_wanted([reader = std::make_shared<ScreenReader>(ScreenReader{&reading, {}, {}, 0, {}, {}})](
                              Machine& m, bool must_wait) {
     // The same cells as at the last look make the same text: a poll over a screen that stays as
     // it is (a game's loop, a pulsing prompt, where only colours change) makes no text anew.

@@ -9,12 +9,12 @@
 
 namespace hosts::web {
 
-class WebFrontend;
+class WebHost;
 
 // From now on, each time the program waits for a key with none queued, the page is given the
-// screen's text (read with `reading`, which must outlive the frontend) and attributes; where the
+// screen's text (read with `reading`, which must outlive the host) and attributes; where the
 // program polls for keys instead, once its screen's text has stayed the same for half a second.
-void tell_page_at_key_waits(WebFrontend& frontend, const machine::ScreenReading& reading);
+void tell_page_at_key_waits(WebHost& host, const machine::ScreenReading& reading);
 
 // Checks the program's files in the current folder with `check`, as the native programs do, and
 // tells each problem on standard error ("name: line") and in the page. Returns how many.

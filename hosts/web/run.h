@@ -1,4 +1,4 @@
-// A program's run in the page on the web frontend, as the executable's main calls it.
+// A program's run in the page on the web host, as the executable's main calls it.
 #pragma once
 
 #include "hosts/start/program_folder.h"

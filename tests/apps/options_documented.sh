@@ -33,10 +33,10 @@ while read -r program page; do
   done
 done <<<"$table"
 
-# The variables the terminal frontend reads, found in its source.
+# The variables the terminal host reads, found in its source.
 variables=$(grep -ohE '"BROLIK_[A-Z_]+"' "$src"/hosts/terminal/*.cpp | tr -d '"' | sort -u)
 [ -n "$variables" ] || fail "no BROLIK_ variable found in $src/hosts/terminal"
-# The programs on the terminal frontend, with their manual pages.
+# The programs on the terminal host, with their manual pages.
 for pair in "viewer brolik7" "kit-demo brolik7-kit-demo"; do
   read -r program page <<<"$pair"
   help=$("$bin/$program" --help 2>&1)

@@ -88,7 +88,7 @@ TEST(Glipar, PrintsItsLinesAndInstallsTheRowTheFirstLetterChooses) {
     std::vector<std::string> lines = {banner};
     lines.insert(lines.end(), c.lines.begin(), c.lines.end());
     const std::string output = dos_lines(lines);
-    EXPECT_EQ(s.frontend.console(), output);
+    EXPECT_EQ(s.host.console(), output);
     // Every load comes after the whole output: the confirmation (or the usage) is printed first.
     EXPECT_EQ(test::font_loads(), c.row ? loads_of_row(c.row, output.size()) : std::vector<test::FontLoad>{});
     EXPECT_EQ(s.machine.video().font().generation() - generation, c.row ? 18u : 0u);
@@ -103,7 +103,7 @@ TEST(Glipar, InstallCodePageLoadsOnlyTheRowItIsGiven) {
     install_code_page(static_cast<std::uint8_t>(row));
     // Rows 0 and 5 are outside the table: nothing is loaded.
     EXPECT_EQ(test::font_loads(), row >= 1 && row <= 4 ? loads_of_row(row, 0) : std::vector<test::FontLoad>{});
-    EXPECT_EQ(s.frontend.console(), "");
+    EXPECT_EQ(s.host.console(), "");
   }
 }
 

@@ -24,7 +24,7 @@ extern "C" void __wrap__ZN2pc14load_user_fontEPKhtthh(const std::uint8_t* bitmap
                                                       std::uint16_t first, std::uint8_t block,
                                                       std::uint8_t bytes_per_glyph) {
   std::size_t console_bytes = 0;
-  if (auto* headless = dynamic_cast<hosts::headless::Headless*>(&pc::current().frontend()))
+  if (auto* headless = dynamic_cast<hosts::headless::Headless*>(&pc::current().host()))
     console_bytes = headless->console().size();
   test::font_loads().push_back({bitmaps, count, first, block, bytes_per_glyph, console_bytes});
   __real__ZN2pc14load_user_fontEPKhtthh(bitmaps, count, first, block, bytes_per_glyph);

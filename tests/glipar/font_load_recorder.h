@@ -15,7 +15,7 @@ struct FontLoad {
   std::uint16_t first;
   std::uint8_t block;
   std::uint8_t bytes_per_glyph;
-  std::size_t console_bytes;  // of the headless frontend's console() at the time of the load
+  std::size_t console_bytes;  // of the headless host's console() at the time of the load
   friend bool operator==(const FontLoad&, const FontLoad&) = default;
   friend void PrintTo(const FontLoad& l, std::ostream* os) {
     *os << "{count " << l.count << ", first 0x" << std::hex << l.first << std::dec << ", block " << int{l.block} << ", "

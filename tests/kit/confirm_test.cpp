@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/dialogs.h"
 #include "kit/keys.h"
-#include "machine/codepage.h"
 #include "tests/kit/failing_new.h"
 #include "tests/kit/screen.h"
 #include "tests/support/headless_session.h"
@@ -108,9 +108,9 @@ TEST(Confirm, KeysAndAnswers) {
     EXPECT_EQ(run.answer, k.answer);
     std::string plain = plain_row13(26, 27, 33);
     std::string seen;
-    for (const auto& shot : run.s.frontend.snapshots()) seen += highlighted(shot, plain);
+    for (const auto& shot : run.s.host.snapshots()) seen += highlighted(shot, plain);
     EXPECT_EQ(seen, k.highlights);
-    EXPECT_TRUE(run.s.frontend.script_done());
+    EXPECT_TRUE(run.s.host.script_done());
     EXPECT_EQ(text_attr, 0x07);
     EXPECT_EQ(test::dump(run.background), test::screen_dump());
   }
@@ -132,8 +132,8 @@ TEST(Confirm, WindowLayoutFollowsTheMessage) {
     SCOPED_TRACE(k.message);
     std::string message = *codepage::to_cp852(k.message);
     ConfirmRun run("Enter", message.c_str());
-    ASSERT_EQ(run.s.frontend.snapshots().size(), 1u);
-    const auto& shot = run.s.frontend.snapshots()[0];
+    ASSERT_EQ(run.s.host.snapshots().size(), 1u);
+    const auto& shot = run.s.host.snapshots()[0];
     int inside = k.width - 2;
     auto inside_row = [&](const std::string& text, int first) {
       int before = first - k.col - 1, after = inside - before - int(codepage::to_cp852(text)->size());
@@ -167,7 +167,7 @@ TEST(Confirm, LongMessageKeepsTheFixedSpans) {
   ConfirmRun run("Right Right Right \"n\"", message.c_str());
   std::string plain = plain_row13(22, 36, 34);
   std::string seen;
-  for (const auto& shot : run.s.frontend.snapshots()) {
+  for (const auto& shot : run.s.host.snapshots()) {
     seen += highlighted(shot, plain);
     // Nothing of row 13 outside the two spans is ever highlighted.
     EXPECT_EQ(test::attr_columns(shot.attr[13], 22, 7), plain.substr(44, 14));
@@ -187,7 +187,7 @@ TEST(Confirm, WithoutAWindowTheAnswerIsNo) {
     answer = confirm("Wyjście"_cp);
   }
   EXPECT_EQ(answer, 0);
-  EXPECT_TRUE(s.frontend.snapshots().empty());  // no key was read
+  EXPECT_TRUE(s.host.snapshots().empty());  // no key was read
   EXPECT_EQ(text_attr, 0x07);
   EXPECT_EQ(test::dump(background), test::screen_dump());
 }
@@ -202,7 +202,7 @@ TEST(Confirm, WithoutTheWindowsImageItStillAsksAndLeavesNothing) {
     answer = confirm("Wyjście"_cp);
   }
   EXPECT_EQ(answer, 0);
-  EXPECT_EQ(s.frontend.snapshots().size(), 2u);
+  EXPECT_EQ(s.host.snapshots().size(), 2u);
   EXPECT_EQ(test::dump(background), test::screen_dump());
 }
 

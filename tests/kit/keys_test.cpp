@@ -104,17 +104,17 @@ TEST(Keys, WaitRetraceReturnsAtOnceDuringRetrace) {
 TEST(Keys, ToneSoundsForItsDurationThenSilence) {
   test::HeadlessSession s;
   tone(1000, 30);
-  ASSERT_EQ(s.frontend.tones().size(), 2u);
-  EXPECT_EQ(s.frontend.tones()[0].t_us, 0u);
-  EXPECT_NEAR(s.frontend.tones()[0].hz, 1000, 1);
-  EXPECT_EQ(s.frontend.tones()[1], (hosts::headless::ToneEvent{30000, 0}));
+  ASSERT_EQ(s.host.tones().size(), 2u);
+  EXPECT_EQ(s.host.tones()[0].t_us, 0u);
+  EXPECT_NEAR(s.host.tones()[0].hz, 1000, 1);
+  EXPECT_EQ(s.host.tones()[1], (hosts::headless::ToneEvent{30000, 0}));
 }
 
 TEST(Keys, ConsoleWrite) {
   test::HeadlessSession s;
   console_write("ab");
   console_write_line("c");
-  EXPECT_EQ(s.frontend.console(), "abc\r\n");
+  EXPECT_EQ(s.host.console(), "abc\r\n");
 }
 
 TEST(Utilities, NumberText) {

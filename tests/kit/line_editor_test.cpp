@@ -89,7 +89,7 @@ TEST(EditLine, KeysEditTheText) {
     EditRun run(k.initial, k.width, k.script);
     EXPECT_EQ(run.text(), k.result);
     EXPECT_EQ(run.returned, run.buffer.data() + 1);
-    EXPECT_TRUE(run.s.frontend.script_done());
+    EXPECT_TRUE(run.s.host.script_done());
     // Nothing is written outside the width + 1 bytes.
     EXPECT_EQ(run.buffer.front(), '#');
     EXPECT_EQ(run.buffer.back(), '#');
@@ -157,7 +157,7 @@ TEST(EditLine, TheCursorCoversTheTextUntilTheFirstKey) {
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "\"" << k.initial << "\": " << k.script);
     EditRun run(k.initial, k.width, k.script);
-    const auto& shots = run.s.frontend.snapshots();
+    const auto& shots = run.s.host.snapshots();
     ASSERT_EQ(shots.size(), k.shots.size());
     for (std::size_t i = 0; i < shots.size(); ++i) {
       SCOPED_TRACE(i);

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/dialogs.h"
-#include "machine/codepage.h"
 #include "tests/kit/failing_new.h"
 #include "tests/kit/screen.h"
 #include "tests/support/headless_session.h"
@@ -60,8 +60,8 @@ TEST(MessageBox, SizePlacementAndAlignment) {
 
     message_box_lines(0x4E, k.align, title.c_str(), list.data());
 
-    ASSERT_EQ(s.frontend.snapshots().size(), 1u);  // one key read
-    const auto& shot = s.frontend.snapshots()[0];
+    ASSERT_EQ(s.host.snapshots().size(), 1u);  // one key read
+    const auto& shot = s.host.snapshots()[0];
     int width = int(codepage::to_cp852(k.box[0])->size()), height = int(k.box.size());
     for (int i = 0; i < height; ++i) {
       EXPECT_EQ(test::columns(shot.text[k.row + i], k.col, width), k.box[i]) << "row " << i;
@@ -87,14 +87,14 @@ TEST(MessageBox, TakesItsLinesAsArgumentsAndReturnsAfterOneKey) {
   test::paint_background();
   test::Cells background = test::screen_cells();
   message_box(0x1F, 'c', "Uwaga"_cp, "Plik nie istnieje."_cp, "Naciśnij klawisz."_cp, "");
-  ASSERT_EQ(s.frontend.snapshots().size(), 1u);
-  const auto& shot = s.frontend.snapshots()[0];
+  ASSERT_EQ(s.host.snapshots().size(), 1u);
+  const auto& shot = s.host.snapshots()[0];
   // Widest 18, two lines: column 40 - 9, row 12 - 1, 20 x 4.
   EXPECT_EQ(test::columns(shot.text[11], 31, 20), "╔═Uwaga════════════╗");
   EXPECT_EQ(test::columns(shot.text[12], 31, 20), "║Plik nie istnieje.║");
   EXPECT_EQ(test::columns(shot.text[13], 31, 20), "║ Naciśnij klawisz.║");
   EXPECT_EQ(test::columns(shot.text[14], 31, 20), "╚══════════════════╝");
-  EXPECT_FALSE(s.frontend.script_done());  // "y" is still to come
+  EXPECT_FALSE(s.host.script_done());  // "y" is still to come
   EXPECT_EQ(test::dump(background), test::screen_dump());
 }
 
@@ -106,7 +106,7 @@ TEST(MessageBox, WithoutAWindowItStillWaitsForItsKey) {
     test::FailingNew nothing(0);
     message_box(0x1F, 'l', "", "abc"_cp, "");
   }
-  EXPECT_EQ(s.frontend.snapshots().size(), 1u);
+  EXPECT_EQ(s.host.snapshots().size(), 1u);
   EXPECT_EQ(text_attr, 0x1F);
   EXPECT_EQ(test::dump(background), test::screen_dump());
 }

@@ -199,7 +199,7 @@ FadeRun run_fade(Rgb colour, std::uint8_t from, std::uint8_t to) {
   p->fade(0, 1, from, to, 10);
   FadeRun run;
   run.ms = s.now_ms();
-  for (const auto& snap : s.frontend.snapshots()) run.steps.push_back(snap.dac[0]);
+  for (const auto& snap : s.host.snapshots()) run.steps.push_back(snap.dac[0]);
   run.steps.push_back(s.machine.video().dac().reg(0));
   return run;
 }

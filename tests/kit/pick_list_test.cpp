@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/keys.h"
 #include "kit/widgets.h"
-#include "machine/codepage.h"
 #include "tests/kit/failing_new.h"
 #include "tests/kit/screen.h"
 #include "tests/support/headless_session.h"
@@ -119,8 +119,8 @@ TEST(PickList, ChooseKeepsTheWindowOnTheScreen) {
     test::Cells background = test::screen_cells();
     text_attr = 0x1E;
     EXPECT_EQ(items.list->choose(k.c, k.r), 1);
-    ASSERT_EQ(s.frontend.snapshots().size(), 1u);
-    const auto& shot = s.frontend.snapshots()[0];
+    ASSERT_EQ(s.host.snapshots().size(), 1u);
+    const auto& shot = s.host.snapshots()[0];
     // The window: widest + 4 wide, n + 2 high, double frame in 0x07 with the items in text_attr
     // two columns right of the frame, and the bar over the whole inside width of item 1.
     int width = k.widest + 4, height = k.n + 2;
@@ -164,7 +164,7 @@ TEST(PickList, ChooseReturnsTheChosenItem) {
     test::paint_background();
     test::Cells background = test::screen_cells();
     EXPECT_EQ(items.list->choose(10, 5), k.result);
-    EXPECT_TRUE(s.frontend.script_done());
+    EXPECT_TRUE(s.host.script_done());
     EXPECT_EQ(test::dump(background), test::screen_dump());
   }
 }
@@ -194,8 +194,8 @@ TEST(PickList, ChooseWithNothingToShowReturnsZeroAtOnce) {
       result = items.list->choose(10, 5);
     }
     EXPECT_EQ(result, 0);
-    EXPECT_TRUE(s.frontend.snapshots().empty());  // no key was read
-    EXPECT_FALSE(s.frontend.script_done());
+    EXPECT_TRUE(s.host.snapshots().empty());  // no key was read
+    EXPECT_FALSE(s.host.script_done());
     EXPECT_EQ(test::dump(background), test::screen_dump());
   }
 }

@@ -438,7 +438,7 @@ TEST(PictureFade, StepsThroughSixtyFourLevels) {
     std::uint64_t start = s.now_ms();
     p->fade(k.direction, k.ms);
     EXPECT_EQ(s.now_ms() - start, 64u * k.ms);  // a wait after every step, and no wait for retrace
-    const auto& shots = s.frontend.snapshots();
+    const auto& shots = s.host.snapshots();
     ASSERT_EQ(shots.size(), 64u);
     for (int step = 0; step < 64; ++step) {
       int level = k.direction ? step : 63 - step;

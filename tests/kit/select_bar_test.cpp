@@ -71,9 +71,9 @@ TEST(SelectBar, KeysMoveTheBarAndEndTheChoice) {
     EXPECT_EQ(result, k.result);
     EXPECT_EQ(key_code, k.key_code);
     std::string bars;
-    for (const auto& shot : s.frontend.snapshots()) bars += bar_item(shot, background);
+    for (const auto& shot : s.host.snapshots()) bars += bar_item(shot, background);
     EXPECT_EQ(bars, k.bars);
-    EXPECT_TRUE(s.frontend.script_done());
+    EXPECT_TRUE(s.host.script_done());
     // The bar is gone when it returns.
     EXPECT_EQ(test::dump(background), test::screen_dump());
   }
@@ -84,7 +84,7 @@ TEST(SelectBar, TheMaskIsTheCallers) {
   test::paint_background();
   test::Cells background = test::screen_cells();
   EXPECT_EQ(select_bar(3, 4, 20, 2, 1, 0x08), 2);
-  const auto& shots = s.frontend.snapshots();
+  const auto& shots = s.host.snapshots();
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_TRUE(same_attrs(shots[0], with_bar(background, 20, 3, 4, 0x08)));
   EXPECT_TRUE(same_attrs(shots[1], with_bar(background, 21, 3, 4, 0x08)));

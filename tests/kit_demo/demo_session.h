@@ -61,7 +61,7 @@ inline DemoRun run_demo(std::string_view script, const std::filesystem::path& fo
   DemoRun run;
   {
     HeadlessSession s(script);
-    s.frontend.on_snapshot([&](const hosts::headless::Snapshot& snap) {
+    s.host.on_snapshot([&](const hosts::headless::Snapshot& snap) {
       const machine::Video& v = s.machine.video();
       Shot shot;
       shot.why = snap.why;
@@ -77,7 +77,7 @@ inline DemoRun run_demo(std::string_view script, const std::filesystem::path& fo
     try {
       run.status = run_kit_demo(0, nullptr);
       run.ended = true;
-      s.frontend.snapshot(s.machine, "exit");
+      s.host.snapshot(s.machine, "exit");
     } catch (const machine::RunStopped& stop) {
       run.status = stop.status;
     }

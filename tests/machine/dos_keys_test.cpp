@@ -67,7 +67,7 @@ TEST(DosKeys, CharacterKeysGiveThePcBiosBytes) {
 }
 
 // What the BIOS's keyboard interrupt makes of a key pressed and released with a modifier held:
-// the same bytes a frontend hands in through dos_key, so both roads into the DOS queue agree.
+// the same bytes a host hands in through dos_key, so both roads into the DOS queue agree.
 std::vector<std::uint8_t> through_the_bios(std::uint8_t scan, bool grey, Mod mod) {
   test::HeadlessSession s;
   const std::uint8_t mod_scan = mod == Mod::Shift ? 0x2A : mod == Mod::Ctrl ? 0x1D : 0x38;

@@ -24,7 +24,7 @@ TEST(Speaker, SoundAndNosoundThroughThePorts) {
   pc::delay(100);
   pc::nosound();
   pc::sound(18);  // too low for a 16-bit divisor: ignored
-  const auto& t = s.frontend.tones();
+  const auto& t = s.host.tones();
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0].t_us, 0u);
   EXPECT_EQ(t[0].hz, 1193182u / (1193181u / 440));

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "hosts/headless/headless.h"
+#include "hosts/start/host_files.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"
@@ -81,10 +82,10 @@ int main(int argc, char** argv) {
   while (keys_read < wanted && failure.empty()) {
     const int count = static_cast<int>(std::min<long>(wanted - keys_read, 400));
     const hosts::headless::Script script = hosts::headless::parse_script(random_script(rng, count));
-    hosts::headless::Headless frontend(script, 3600000);
-    machine::Machine pc_machine(frontend);
+    hosts::headless::Headless host(script, 3600000);
+    machine::Machine pc_machine(host, hosts::start::host_files());
     pc_machine.set_calendar_base(static_cast<std::uint32_t>(rng()));
-    frontend.on_snapshot([&](const hosts::headless::Snapshot& s) {
+    host.on_snapshot([&](const hosts::headless::Snapshot& s) {
       ++snapshots;
       if (failure.empty()) {
         std::string what = check(pc_machine);
@@ -100,16 +101,16 @@ int main(int argc, char** argv) {
         run_viewer(1, args);
       } catch (const machine::ProgramBreak&) {
       }
-      frontend.snapshot(pc_machine, "exit");
+      host.snapshot(pc_machine, "exit");
     } catch (const machine::RunStopped& stop) {
       status = stop.status;
     }
     if (status != 0 && failure.empty())
       failure = "run " + std::to_string(runs) + " stopped with status " + std::to_string(status) + ": " +
-                frontend.stop_message();
+                host.stop_message();
     // A run the viewer ended before its script's end leaves the rest of its keys to the next one.
     long taken = 0;
-    for (std::size_t i = 0; i < frontend.items_taken(); ++i)
+    for (std::size_t i = 0; i < host.items_taken(); ++i)
       taken += script[i].kind == hosts::headless::ScriptItem::Kind::Key;
     keys_read += taken > 0 ? taken : 1;  // a run that takes no key still counts, so this ends
     ++runs;

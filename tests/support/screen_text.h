@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.h"
 #include "machine/screen_text.h"
-#include "machine/utf8.h"
 
 namespace test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 #include "tools/issue_lines.h"
 #include "tools/issue_sections.h"
 

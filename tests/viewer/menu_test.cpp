@@ -1,11 +1,9 @@
 #include <cstring>
 
-#include "data/background_pattern.h"
 #include "data/contents.h"
 #include "kit/keys.h"
 #include "tests/support/expected_screen.h"
 #include "tests/viewer/screen_fixture.h"
-#include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
 #include "viewer/screens.h"
 
@@ -45,7 +43,7 @@ class MainMenu : public ViewerScreens {
   }
   std::vector<Selection> selections() {
     std::vector<Selection> out;
-    for (const auto& s : session->frontend.snapshots())
+    for (const auto& s : session->host.snapshots())
       if (s.why == "rest" && !asks(s)) out.push_back(selection(s));
     return out;
   }
@@ -69,7 +67,7 @@ TEST_F(MainMenu, NavigationStopsAtTheEndsWithoutWrapping) {
 TEST_F(MainMenu, PgUpGoesToTheFirstArticleOfTheSectionBefore) {
   run("PgDn PgDn PgDn PgDn Down Down Down PgUp");
   std::vector<hosts::headless::Snapshot> rests;
-  for (const auto& s : session->frontend.snapshots())
+  for (const auto& s : session->host.snapshots())
     if (s.why == "rest" && !asks(s)) rests.push_back(s);
   ASSERT_EQ(rests.size(), 9u);
   const Selection before = selection(rests[7]), after = selection(rests[8]);
@@ -114,13 +112,13 @@ TEST_F(MainMenu, OnlyTheKeyByteCountsSoExtendedKeysAndCharactersShareTheirCodes)
     fill_background(0x0C);
     main_menu();
     std::vector<const hosts::headless::Snapshot*> rests;
-    for (const auto& snapshot : s.frontend.snapshots())
+    for (const auto& snapshot : s.host.snapshots())
       if (snapshot.why == "rest") rests.push_back(&snapshot);
     ASSERT_GE(rests.size(), 2u);
     bool shown = false;
     for (const std::string& row : rests[1]->text) shown = shown || row.find(c.shows) != std::string::npos;
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(s.frontend.script_done());
+    EXPECT_TRUE(s.host.script_done());
     after_main();
     session.reset();
   }
@@ -151,7 +149,7 @@ TEST_F(MainMenu, TheKeyThatClosesTheHelpPageIsNotActedOn) {
     SCOPED_TRACE(std::string(c.opener) + " " + c.closer);
     run(std::string("Down ") + c.opener + " " + c.closer);
     std::vector<const hosts::headless::Snapshot*> rests;
-    for (const auto& s : session->frontend.snapshots())
+    for (const auto& s : session->host.snapshots())
       if (s.why == "rest") rests.push_back(&s);
     ASSERT_EQ(rests.size(), 5u);  // menu, menu, help, menu, the exit question
     EXPECT_EQ(text(*rests[2], 1, 4, 7), " Pomoc ");
@@ -205,34 +203,12 @@ TEST_F(MainMenu, TheWholeScreenCellByCell) {
   clear_screen();
   fill_background(0x0C);
   main_menu();
-  const auto& got = snap(2);
-
-  test::ScreenModel want;
-  for (int r = 0; r < 25; ++r)
-    for (int c = 0; c < 80; ++c) {
-      bool pattern = r >= 1 && r <= 23;
-      want.ch[r][c] = pattern ? background_pattern[((r - 1) * 80 + c) % 7] : ' ';
-      want.at[r][c] = pattern ? 0x0C : 0x07;
-    }
-  want.box(2, 1, 22, 10, 0x0E);
-  want.box(2, 19, 63, 23, 0x0E);
-  for (int s = 0; s < 8; ++s) want.put(5, s + 2, section_names[s], 0x0D);
-  want.box(28, 1, 77, 12 + 2, 0x0E);
-  for (int p = 0; p < 12; ++p) {
-    const char* author = author_names[article_authors[4 + p]];
-    want.put(30, p + 2, article_titles[4 + p], 0x0B);
-    want.put(76 - static_cast<int>(std::strlen(author)), p + 2, author, 0x0B);
-  }
-  for (int k = 0; k < 3; ++k) want.put(5, 20 + k, ("desc 5." + std::to_string(k)).c_str(), 0x0A);
-  want.xor_span(1 + 2, 3, 21, 0x22);
-  want.xor_span(1 + 2, 29, 76, 0x45);
-  want.put_highlighted(0, 24, status_lines[1], 0x71, 0x7F);
-  want.expect_shown_in(got);
+  EXPECT_TRUE(test::shows(snap(2), "viewer/screens/menu_cleared_screen.txt"));
 }
 
 TEST_F(MainMenu, PgDnRestoresTheListAreaForAShorterList) {
   run("PgDn Down Down Down Down Down Down Down Down Down PgDn");
-  const auto& s = session->frontend.snapshots().at(11);
+  const auto& s = session->host.snapshots().at(11);
   EXPECT_EQ(selection(s).section, 2);
   EXPECT_EQ(selection(s).position, 0);
   EXPECT_EQ(text(s, 13, 28, 1), "╚");  // 11 articles: rows 1-13
@@ -261,12 +237,12 @@ TEST_F(MainMenu, ClosingAnimationTakesEightyEightStepsAndAPause) {
   fill_background(0x0C);
   main_menu();
   // From the answer: 88 steps of 8 waits of 2 ms, then 300 ms.
-  std::uint64_t answered = snaps() ? session->frontend.snapshots().back().t_us : 0;
+  std::uint64_t answered = snaps() ? session->host.snapshots().back().t_us : 0;
   EXPECT_EQ(s.machine.now_us() - answered, (88 * 8 * 2 + 300) * 1000u);
 }
 
 // Every column goes through the closing colours in order, one step of 8 waits of 2 ms each:
-// 0x07, 0x0F, 0x0F, 0x07, 0x07, 0x08, 0x08, then 0x00 until the screen is cleared. A frontend
+// 0x07, 0x0F, 0x0F, 0x07, 0x07, 0x08, 0x08, then 0x00 until the screen is cleared. A host
 // that notes row 12's attributes at every wait sees each step.
 class AttributeLog : public hosts::headless::Headless {
  public:
@@ -281,8 +257,8 @@ class AttributeLog : public hosts::headless::Headless {
 };
 
 TEST_F(MainMenu, ClosingAnimationTakesEachColumnThroughItsColours) {
-  AttributeLog frontend(hosts::headless::parse_script("Esc Enter"));
-  machine::Machine m(frontend);
+  AttributeLog host(hosts::headless::parse_script("Esc Enter"));
+  machine::Machine m(host);
   pc::Session pc_session(m);
   before_main();
   fill_background(0x0C);
@@ -291,7 +267,7 @@ TEST_F(MainMenu, ClosingAnimationTakesEachColumnThroughItsColours) {
   for (int col : {0, 40, 79}) {
     SCOPED_TRACE(col);
     std::vector<std::uint8_t> seen;  // the column's attributes, each change once
-    for (const auto& row : frontend.log)
+    for (const auto& row : host.log)
       if (seen.empty() || seen.back() != row[static_cast<std::size_t>(col)])
         seen.push_back(row[static_cast<std::size_t>(col)]);
     // ... the band, black, and the cleared screen's 0x07 in the pause.
@@ -301,10 +277,10 @@ TEST_F(MainMenu, ClosingAnimationTakesEachColumnThroughItsColours) {
   }
   // After step 40 (the last change before column 33 goes dark), the band is columns 32-39.
   std::size_t mid = 0;
-  for (std::size_t k = 1; k < frontend.log.size() && !mid; ++k)
-    if (frontend.log[k][33] == 0x00) mid = k - 1;
+  for (std::size_t k = 1; k < host.log.size() && !mid; ++k)
+    if (host.log[k][33] == 0x00) mid = k - 1;
   ASSERT_NE(mid, 0u);
-  EXPECT_EQ(std::vector<std::uint8_t>(frontend.log[mid].begin() + 32, frontend.log[mid].begin() + 40),
+  EXPECT_EQ(std::vector<std::uint8_t>(host.log[mid].begin() + 32, host.log[mid].begin() + 40),
             (std::vector<std::uint8_t>{0x00, 0x08, 0x08, 0x07, 0x07, 0x0F, 0x0F, 0x07}));
 }
 
@@ -314,11 +290,11 @@ TEST_F(MainMenu, SelectionSurvivesEverySubScreen) {
   run("Down Down F1 \"x\" Space Esc Enter Esc F5 Esc \";\" \"x\"");
   auto sel = selections();
   ASSERT_FALSE(sel.empty());
-  const auto& last = session->frontend.snapshots().back();
+  const auto& last = session->host.snapshots().back();
   (void)last;
   // Every rest of the menu after the two Downs shows section 0, article 2, with its description.
   int menu_rests = 0;
-  for (const auto& snapshot : session->frontend.snapshots()) {
+  for (const auto& snapshot : session->host.snapshots()) {
     if (snapshot.why != "rest") continue;
     Selection now = selection(snapshot);
     if (now.section < 0) continue;  // a sub-screen
@@ -369,7 +345,7 @@ TEST_F(MenuAsWritten, EverySubScreenGivesBackTheSameMenu) {
     run_whole_viewer(std::string("\"x\" PgDn Down ") + c.keys + " Esc Enter");
     EXPECT_TRUE(test::shows(rest(c.rest), "viewer/screens/menu.txt"));
     EXPECT_EQ(rest(c.rest).dac[60], (machine::Rgb{63, 0, 0}));
-    EXPECT_TRUE(session->frontend.script_done());
+    EXPECT_TRUE(session->host.script_done());
     after_main();
     session.reset();
   }

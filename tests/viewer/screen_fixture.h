@@ -119,11 +119,11 @@ class ViewerScreens : public ::testing::Test {
     return *session;
   }
 
-  const hosts::headless::Snapshot& snap(std::size_t i) const { return session->frontend.snapshots().at(i); }
-  std::size_t snaps() const { return session->frontend.snapshots().size(); }
+  const hosts::headless::Snapshot& snap(std::size_t i) const { return session->host.snapshots().at(i); }
+  std::size_t snaps() const { return session->host.snapshots().size(); }
   // The i-th snapshot taken where the program waited for a key.
   const hosts::headless::Snapshot& rest(std::size_t i) const {
-    for (const auto& s : session->frontend.snapshots())
+    for (const auto& s : session->host.snapshots())
       if (s.why == "rest" && i-- == 0) return s;
     throw std::out_of_range("the run rested fewer times");
   }

@@ -118,7 +118,7 @@ class ScreenSteps : public test::ViewerScreens {
     before_main();
     text_attr = 0x07;
     screen();
-    return logged->frontend;
+    return logged->host;
   }
   std::optional<test::LoggedSession> logged;
 };
@@ -177,7 +177,7 @@ TEST_F(ScreenSteps, TheReaderRedrawsAtRetraceAndOnlyWhenSomethingChanged) {
   std::string script = "wait 1500";
   for (const auto& k : keys) script += std::string(" ") + k.key + " wait 21";
   run(script + " Esc", [] { read_article(0, 3, 0); });
-  const auto& snaps = logged->frontend.snapshots();
+  const auto& snaps = logged->host.snapshots();
   ASSERT_EQ(snaps.size(), std::size(keys) + 1);
   for (std::size_t i = 0; i < std::size(keys); ++i) {
     SCOPED_TRACE(std::to_string(i) + " " + keys[i].key);

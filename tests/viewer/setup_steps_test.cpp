@@ -115,7 +115,7 @@ TEST(SetupSteps, WithoutAFontFileTheWholeRunShowsTheRomFontWithThePolishLetters)
   test::TempDir dir(true);
   test::HeadlessSession s("\"x\" Enter Esc F1 \"x\" Esc Enter");
   std::vector<std::array<std::uint8_t, 4096>> fonts;  // at every rest: the title's end, the screens
-  s.frontend.on_snapshot(
+  s.host.on_snapshot(
       [&](const hosts::headless::Snapshot&) { fonts.push_back(s.machine.video().font().bytes()); });
   char arg0[] = "viewer";
   char* argv[] = {arg0, nullptr};

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/host_file.h"
 #include "formats/issue_file.h"
-#include "machine/host_file.h"
 #include "viewer/issue_files.h"
 
 namespace {
@@ -33,8 +33,7 @@ std::vector<std::string> issue_file_problems(const std::string& folder) {
     // file's place is refused at once, and nothing past what the viewer can use is read.
     const bool font = f == 0;
     std::string why;
-    const std::optional<std::string> bytes =
-        machine::read_regular_file(path, &why, font ? font_size : largest_chunk_file);
+    const std::optional<std::string> bytes = base::read_regular_file(path, &why, font ? font_size : largest_chunk_file);
     // A font longer than its 256 glyphs loads as well as one of their size (the rest is never
     // read); a data file longer than the viewer can reach is not the issue's.
     const bool too_large = !bytes && why.rfind("larger than", 0) == 0;

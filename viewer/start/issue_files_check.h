@@ -1,6 +1,6 @@
 // What is wrong with an issue's files, as every program that reads them says it before it starts
 // (the viewer, the kit demo, on every host): a small piece of its own (C stdio through
-// machine/host_file.h, no streams or filesystem library), so the browser build can carry it. The
+// base/host_file.h, no streams or filesystem library), so the browser build can carry it. The
 // executables hand it to their hosts, which know no program's files.
 #pragma once
 

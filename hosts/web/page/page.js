@@ -1,4 +1,4 @@
-// The page of a program on the web frontend (the magazine's index.html, the kit demo's
+// The page of a program on the web host (the magazine's index.html, the kit demo's
 // kit-demo.html): what its WebAssembly module asks of the browser, and what the browser hands
 // back to it.
 //

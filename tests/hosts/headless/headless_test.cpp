@@ -6,7 +6,7 @@ namespace {
 
 std::vector<std::string> whys(const test::HeadlessSession& s) {
   std::vector<std::string> out;
-  for (const auto& snap : s.frontend.snapshots()) out.push_back(snap.why + "@" + std::to_string(snap.t_us / 1000));
+  for (const auto& snap : s.host.snapshots()) out.push_back(snap.why + "@" + std::to_string(snap.t_us / 1000));
   return out;
 }
 
@@ -24,7 +24,7 @@ TEST(Headless, QueuedKeysAreReadWithoutASnapshot) {
   test::HeadlessSession s("Up");
   EXPECT_EQ(pc::dos_read_key(), 0);
   EXPECT_EQ(pc::dos_read_key(), 0x48);
-  EXPECT_EQ(s.frontend.snapshots().size(), 1u);
+  EXPECT_EQ(s.host.snapshots().size(), 1u);
 }
 
 TEST(Headless, StatusChecksQueueOneDueKeyEach) {
@@ -39,13 +39,13 @@ TEST(Headless, StatusChecksQueueOneDueKeyEach) {
   pc::delay(10);
   pc::dos_key_status();
   EXPECT_EQ(s.machine.keyboard().queued(), 3u);
-  EXPECT_TRUE(s.frontend.snapshots().empty());
+  EXPECT_TRUE(s.host.snapshots().empty());
 }
 
 TEST(Headless, SnapsComeAtTheFirstPointThatLetsTimePass) {
   test::HeadlessSession s("wait 40 snap wait 10 snap Esc");
   pc::delay(30);  // before the first snap's time
-  EXPECT_TRUE(s.frontend.snapshots().empty());
+  EXPECT_TRUE(s.host.snapshots().empty());
   pc::delay(100);  // both snaps fall inside this delay, each at its own time
   EXPECT_EQ(whys(s), (std::vector<std::string>{"snap@40", "snap@50"}));
   EXPECT_EQ(s.now_ms(), 130u);
@@ -62,7 +62,7 @@ TEST(Headless, SnapsAfterTheLastKeyAreTakenWhileTheProgramWaits) {
 
 TEST(Headless, WithEndOnPollAStatusCheckAfterTheScriptEndsTheRun) {
   test::HeadlessSession s("wait 40 snap \"a\"");
-  s.frontend.end_on_poll(true);
+  s.host.end_on_poll(true);
   pc::delay(50);
   EXPECT_EQ(pc::dos_key_status(), 0xFF);  // "a" is queued: the script is used up only now
   EXPECT_EQ(pc::dos_read_key(), 'a');
@@ -83,7 +83,7 @@ TEST(Headless, WithoutEndOnPollStatusChecksGoOnPastTheScript) {
     pc::delay(10);
   }
   EXPECT_EQ(s.now_ms(), 1000u);
-  EXPECT_TRUE(s.frontend.snapshots().empty());
+  EXPECT_TRUE(s.host.snapshots().empty());
 }
 
 TEST(Headless, TimeLimitStopsTheRunWithStatusTwo) {
@@ -95,7 +95,7 @@ TEST(Headless, TimeLimitStopsTheRunWithStatusTwo) {
   } catch (const machine::RunStopped& stop) {
     EXPECT_EQ(stop.status, 2);
   }
-  EXPECT_NE(s.frontend.stop_message().find("1000 ms"), std::string::npos);
+  EXPECT_NE(s.host.stop_message().find("1000 ms"), std::string::npos);
 }
 
 TEST(Headless, ATimeLimitTooLargeForTheClockIsTheLargestThereIs) {
@@ -112,8 +112,8 @@ TEST(Headless, SnapshotShowsTextAttributesAndDac) {
   mem[1] = 0x1E;
   mem[2] = 0x18;  // the up-arrow symbol
   pc::set_cursor_shape(0x2000);
-  s.frontend.snapshot(s.machine, "exit");
-  const auto& snap = s.frontend.snapshots().back();
+  s.host.snapshot(s.machine, "exit");
+  const auto& snap = s.host.snapshots().back();
   EXPECT_EQ(snap.text[0].substr(0, 5), "ą↑");
   EXPECT_EQ(snap.attr[0].substr(0, 4), "1e07");
   EXPECT_EQ(snap.attr[0].size(), 160u);

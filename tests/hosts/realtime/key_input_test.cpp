@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/codepage.h"
 #include "machine/bios_keyboard.h"
-#include "machine/codepage.h"
 #include "machine/machine.h"
 #include "tests/support/headless_session.h"
 
@@ -28,7 +28,7 @@ KeyEvent text(const char* utf8) { return KeyEvent::typed(utf8); }
 
 class KeyInputTest : public ::testing::Test {
  protected:
-  // Feeds one batch of events, as the frontend does.
+  // Feeds one batch of events, as the host does.
   void feed(std::initializer_list<KeyEvent> events) {
     const std::vector<KeyEvent> batch(events);
     fullscreen_toggles += input.feed(batch, s.machine);

@@ -78,7 +78,7 @@ TEST(Set1Table, MakeAndBreakBytesOfTheKeysTheProgramsUse) {
       {"102nd key", hid::key_nonusbackslash, {0x56}, {0xD6}},
       {"backslash", hid::key_backslash, {0x2B}, {0xAB}},
       {"non-US # and \\ (the backslash's place)", hid::key_nonushash, {0x2B}, {0xAB}},
-      // Not sent: keys the 101-key keyboard lacks, and the ones the frontend handles itself.
+      // Not sent: keys the 101-key keyboard lacks, and the ones the host handles itself.
       {"left Windows", hid::key_lgui, {}, {}},
       {"menu", hid::key_application, {}, {}},
       {"Print Screen", hid::key_printscreen, {}, {}},

@@ -20,7 +20,7 @@ using test::rate;
 TEST(ToneTimeline, ATunesNotesLastTheirLengthsOnTheMachinesClock) {
   test::HeadlessSession s;
   EXPECT_EQ(test::play_a_tune(0, nullptr), 0);
-  const std::vector<hosts::headless::ToneEvent>& tones = s.frontend.tones();
+  const std::vector<hosts::headless::ToneEvent>& tones = s.host.tones();
   ASSERT_FALSE(tones.empty());
 
   hosts::realtime::ToneTimeline timeline(rate, hosts::realtime::speaker_amplitude);

@@ -158,7 +158,7 @@ TEST_F(PresenterTest, TheModeAndTheFrameBufferInMode13) {
   EXPECT_EQ(state(), pixel);
 }
 
-TEST_F(PresenterTest, PhaseChangesWakeTheFrontendOnlyWhenSomethingShowsThem) {
+TEST_F(PresenterTest, PhaseChangesWakeTheHostOnlyWhenSomethingShowsThem) {
   EXPECT_EQ(next_phase_change_us(state(), 0), hosts::realtime::never);
   pc::text_memory()[1] = 0x87;
   EXPECT_EQ(next_phase_change_us(state(), 0), frame_start_us(16));
@@ -169,8 +169,8 @@ TEST_F(PresenterTest, PhaseChangesWakeTheFrontendOnlyWhenSomethingShowsThem) {
 }
 
 // A cursor one scan line high (the shape's start and end both 13) is shown: it blinks, and its
-// phase changes wake the frontend while the program waits for a key.
-TEST_F(PresenterTest, AOneScanLineCursorBlinksAndWakesTheFrontend) {
+// phase changes wake the host while the program waits for a key.
+TEST_F(PresenterTest, AOneScanLineCursorBlinksAndWakesTheHost) {
   pc::set_bios_data(0x50, 20);
   pc::set_bios_data(0x51, 5);
   s.machine.set_cursor_shape(0x0D0D);

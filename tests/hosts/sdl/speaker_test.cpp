@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hosts/sdl/run.h"
-#include "hosts/sdl/sdl_frontend.h"
+#include "hosts/sdl/sdl_host.h"
 #include "tests/hosts/realtime/tune.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,15 +57,15 @@ TEST(SdlSpeaker, ATunesNotesReachTheSoundDeviceAtTheirPitches) {
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   ::setenv("SDL_DISKAUDIODELAY", "12", 1);  // a 512-sample buffer every 12 ms: never ahead of the machine
   {
-    std::optional<hosts::sdl::SdlFrontend> frontend;
+    std::optional<hosts::sdl::SdlHost> host;
     try {
-      frontend.emplace("brolik test");
+      host.emplace("brolik test");
     } catch (const std::exception& e) {
       GTEST_SKIP() << "SDL cannot start here: " << e.what();
     }
-    if (!frontend->has_sound()) GTEST_SKIP() << "no disk audio driver in this SDL";
+    if (!host->has_sound()) GTEST_SKIP() << "no disk audio driver in this SDL";
     device_file = file;
-    EXPECT_EQ(hosts::sdl::run_on(*frontend, "test", play_a_tune_until_heard, 0, nullptr), 0);
+    EXPECT_EQ(hosts::sdl::run_on(*host, "test", play_a_tune_until_heard, 0, nullptr), 0);
   }
   const std::vector<std::int16_t> samples = samples_in(file);
 

@@ -1,5 +1,5 @@
 // A program's run gives back to DOS what it held however it ends: it returns, DOS's break
-// handling ends it, the frontend stops it, or it fails.
+// handling ends it, the host stops it, or it fails.
 #include "hosts/start/run_program.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hosts/headless/headless.h"
+#include "hosts/start/host_files.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "tests/support/temp_dir.h"
@@ -31,8 +32,8 @@ TEST(RunProgram, EveryWayOutLeavesNothingHeld) {
   dir.write("dane.dat", std::string("abc"));
   for (const WayOut& way : ways) {
     SCOPED_TRACE(way.name);
-    hosts::headless::Headless frontend(hosts::headless::parse_script(""), 1000);
-    machine::Machine m(frontend);
+    hosts::headless::Headless host(hosts::headless::parse_script(""), 1000);
+    machine::Machine m(host, hosts::start::host_files());
     std::size_t blocks_in_the_run = 0, files_in_the_run = 0;
     std::string failure;
     const int status = hosts::start::run_program(

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "apps/terminal_glyphs.h"
+#include "base/codepage.h"
 #include "data/polish_glyphs.h"
-#include "hosts/terminal/terminal_frontend.h"
+#include "hosts/terminal/terminal_host.h"
 #include "kit/cells.h"
-#include "machine/codepage.h"
 #include "machine/crt.h"
 #include "machine/pc.h"
 #include "machine/raster.h"

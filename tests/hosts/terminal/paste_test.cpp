@@ -1,5 +1,5 @@
-// Pasting into the terminal frontend on a pseudo-terminal, with libvterm as the terminal: the
-// frontend asks for bracketed paste, so libvterm brackets what is pasted, and a pasted line end
+// Pasting into the terminal host on a pseudo-terminal, with libvterm as the terminal: the
+// host asks for bracketed paste, so libvterm brackets what is pasted, and a pasted line end
 // is Enter (0D) rather than Ctrl+J (0A); typed Polish text keeps the spaces between its letters.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/terminal_frontend.h"
+#include "hosts/terminal/terminal_host.h"
 #include "machine/machine.h"
 #include "tests/support/poll_until.h"
 
@@ -63,8 +63,8 @@ class PasteTest : public ::testing::Test {
 };
 
 TEST_F(PasteTest, APastedLineEndArrivesAsEnter) {
-  hosts::terminal::TerminalFrontend frontend(hosts::terminal::Capabilities{}, slave_, slave_);
-  machine::Machine m(frontend);
+  hosts::terminal::TerminalHost host(hosts::terminal::Capabilities{}, slave_, slave_);
+  machine::Machine m(host);
   m.delay_ms(20);
   exchange();
   EXPECT_NE(seen_.find("\x1b[?2004h"), std::string::npos) << "bracketed paste is not asked for";
@@ -76,8 +76,8 @@ TEST_F(PasteTest, APastedLineEndArrivesAsEnter) {
 }
 
 TEST_F(PasteTest, TypedPolishTextKeepsItsSpaces) {
-  hosts::terminal::TerminalFrontend frontend(hosts::terminal::Capabilities{}, slave_, slave_);
-  machine::Machine m(frontend);
+  hosts::terminal::TerminalHost host(hosts::terminal::Capabilities{}, slave_, slave_);
+  machine::Machine m(host);
   m.delay_ms(20);
   exchange();
   to_program_ += "ż ó";

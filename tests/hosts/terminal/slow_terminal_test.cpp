@@ -1,4 +1,4 @@
-// The terminal frontend on a pseudo-terminal that nobody reads for a while: the program's time
+// The terminal host on a pseudo-terminal that nobody reads for a while: the program's time
 // goes on (no write ever blocks it), and once the terminal reads again it shows the newest
 // picture, checked through libvterm.
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "hosts/terminal/terminal_frontend.h"
+#include "hosts/terminal/terminal_host.h"
 #include "machine/machine.h"
 #include "tests/support/poll_until.h"
 
@@ -35,8 +35,8 @@ TEST(SlowTerminal, ATerminalThatDoesNotReadNeverHoldsTheProgramUpAndThenShowsThe
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   std::string sent;
   {
-    hosts::terminal::TerminalFrontend frontend(hosts::terminal::Capabilities{}, slave, slave);
-    machine::Machine m(frontend);
+    hosts::terminal::TerminalHost host(hosts::terminal::Capabilities{}, slave, slave);
+    machine::Machine m(host);
     // A second of whole-screen changes, many times what the terminal's buffer holds.
     for (int i = 0; i < 100; ++i) {
       fill(m, i);
@@ -44,7 +44,7 @@ TEST(SlowTerminal, ATerminalThatDoesNotReadNeverHoldsTheProgramUpAndThenShowsThe
     }
     EXPECT_EQ(m.now_us(), 1000000u);
     // Real time, but a generous bound: a write that blocked would never have come back at all.
-    EXPECT_LT(frontend.clock().raw_us(), 20000000u);
+    EXPECT_LT(host.clock().raw_us(), 20000000u);
     fill(m, 7);  // the newest picture: all H
     // The terminal reads again: the rest of the frame it was slow to take, then the newest.
     for (int i = 0; i < 50; ++i) {
@@ -52,13 +52,13 @@ TEST(SlowTerminal, ATerminalThatDoesNotReadNeverHoldsTheProgramUpAndThenShowsThe
       m.delay_ms(20);
     }
     sent += test::available_bytes(master);
-    frontend.finish();
+    host.finish();
   }
   sent += test::available_bytes(master);
   ::close(slave);
   ::close(master);
 
-  // What the terminal shows just before the frontend gave it back: the bytes up to the leave
+  // What the terminal shows just before the host gave it back: the bytes up to the leave
   // sequence (which blanks and ends the alternate screen), begun by its CAN.
   const std::size_t leave = sent.rfind("\x18\x1b[?2026l");
   ASSERT_NE(leave, std::string::npos);

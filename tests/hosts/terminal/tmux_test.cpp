@@ -1,4 +1,4 @@
-// End to end in tmux: the terminal frontend's programs run from a shell in a tmux pane, driven
+// End to end in tmux: the terminal host's programs run from a shell in a tmux pane, driven
 // with send-keys and read back with capture-pane. Each test has a tmux server of its own. Waits
 // poll the pane with a bounded timeout instead of sleeping.
 #include <gtest/gtest.h>

@@ -25,7 +25,7 @@ TEST(PlayTune, SoundsFiftyMillisecondsANoteWithNoGapThenSilence) {
     test::HeadlessSession fresh;
     std::uint64_t start = fresh.now_ms();
     play_tune(tune);
-    EXPECT_EQ(heard(fresh.frontend.tones()), tune_notes({tune}));
+    EXPECT_EQ(heard(fresh.host.tones()), tune_notes({tune}));
     EXPECT_TRUE(speaker_silent(fresh));
     std::size_t notes = 0;
     while (tune[notes]) ++notes;

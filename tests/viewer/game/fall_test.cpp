@@ -28,7 +28,7 @@ TEST_P(SettleTest, LandsOnTheBottomRowOrOnASettledCellRightBelow) {
         if (x == 'o') x = 'D';  // settled in piece_attr
   EXPECT_EQ(bottom_rows(expected.size()), expected);
   EXPECT_EQ(score, k.landed ? 1 : 0);
-  EXPECT_EQ(heard(s.frontend.tones()), k.landed ? tune_notes({tune_landed}) : std::vector<Note>{});
+  EXPECT_EQ(heard(s.host.tones()), k.landed ? tune_notes({tune_landed}) : std::vector<Note>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,7 +114,7 @@ TEST_F(GameTest, HardDropLandsRemovesRowsAndBringsInTheNextPiece) {
   EXPECT_EQ(s.row(15, 62, 3), "201");
   EXPECT_EQ(s.row(17, 62, 1), "4");
   EXPECT_EQ(s.row(19, 62, 1), "2");
-  EXPECT_EQ(heard(s.frontend.tones()), tune_notes({tune_landed, tune_rows}));
+  EXPECT_EQ(heard(s.host.tones()), tune_notes({tune_landed, tune_rows}));
 }
 
 TEST_F(GameTest, AtOneLandingTheTunesComeInTheirOrder) {
@@ -126,7 +126,7 @@ TEST_F(GameTest, AtOneLandingTheTunesComeInTheirOrder) {
   next_turn = 1;
   spawn_piece();
   hard_drop();
-  EXPECT_EQ(heard(s.frontend.tones()), tune_notes({tune_landed, tune_bonus, tune_rows, tune_speedup}));
+  EXPECT_EQ(heard(s.host.tones()), tune_notes({tune_landed, tune_bonus, tune_rows, tune_speedup}));
   EXPECT_TRUE(speaker_silent(s));
 }
 

@@ -31,7 +31,7 @@ TEST(FreshStart, EnteringTheGameAgainStartsAFreshGameAtTheFirstPace) {
   EXPECT_EQ(s.row(17, 53, 15), " Linie:  0     ");
   EXPECT_EQ(s.row(19, 53, 15), "Klocek:  1     ");
 
-  const auto& polls = s.frontend.polls;
+  const auto& polls = s.host.polls;
   ASSERT_FALSE(polls.empty());
   EXPECT_EQ(s.first_poll_at(polls[0].piece_top + 1), 21u) << "21 polls to the first row";
   EXPECT_EQ(fall_delay, 20);

@@ -130,7 +130,7 @@ inline std::vector<Note> tune_notes(std::initializer_list<const std::uint16_t*> 
 }
 
 inline bool speaker_silent(const test::HeadlessSession& s) {
-  return s.frontend.tones().empty() || s.frontend.tones().back().hz == 0;
+  return s.host.tones().empty() || s.host.tones().back().hz == 0;
 }
 
 class GameTest : public testing::Test {

@@ -15,7 +15,7 @@ TEST_P(TypedAhead, OneKeyIsLostAfterEveryLanding) {
   int tabs = GetParam();
   GameSession s(R"(Enter wait 5000 "x" wait 100 Esc wait 100 "t")");
   bool typed = false;
-  s.frontend.on_wait = [&](machine::Machine& m) {
+  s.host.on_wait = [&](machine::Machine& m) {
     if (typed || !landed) return;
     typed = true;
     for (int i = 0; i < tabs; ++i) m.keyboard().push(9);
@@ -37,10 +37,10 @@ struct WellFiller {
   std::uint64_t over_ms = 0;  // when the game found no room
 
   explicit WellFiller(GameSession& s) {
-    s.frontend.on_poll = [this](machine::Machine& m) {
+    s.host.on_poll = [this](machine::Machine& m) {
       if (!over && !game_over && !m.keyboard().has_byte()) m.keyboard().push({0, 80});
     };
-    s.frontend.on_wait = [this](machine::Machine& m) {
+    s.host.on_wait = [this](machine::Machine& m) {
       if (over || !game_over) return;
       over = true;
       pieces_at_end = pieces;

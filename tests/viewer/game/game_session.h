@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/start/host_files.h"
 #include "kit/windows.h"
 #include "tests/support/screen_text.h"
 #include "tests/viewer/game/game_fixture.h"
@@ -36,7 +37,7 @@ inline std::string snap_attr(const hosts::headless::Snapshot& snap, int c, int r
   return test::attr_columns(snap.attr[r], c, 1);
 }
 
-class RecordingFrontend : public hosts::headless::Headless {
+class RecordingHost : public hosts::headless::Headless {
  public:
   using Headless::Headless;
 
@@ -59,7 +60,9 @@ class RecordingFrontend : public hosts::headless::Headless {
 class GameSession {
  public:
   explicit GameSession(std::string_view script, std::uint64_t max_ms = 600000)
-      : frontend(hosts::headless::parse_script(script), max_ms), machine(frontend), session(machine) {
+      : host(hosts::headless::parse_script(script), max_ms),
+        machine(host, hosts::start::host_files()),
+        session(machine) {
     reset_game_state();
     quit_game = 0;
     set_random_seed(2000);
@@ -84,12 +87,12 @@ class GameSession {
   // The snapshots taken while the program waited for a key, whose row r holds the text.
   std::vector<const hosts::headless::Snapshot*> rests_showing(int r, const std::string& text) const {
     std::vector<const hosts::headless::Snapshot*> out;
-    for (const auto& snap : frontend.snapshots())
+    for (const auto& snap : host.snapshots())
       if (snap.why == "rest" && snap.text[r].find(text) != std::string::npos) out.push_back(&snap);
     return out;
   }
   bool ever_rested_showing(const std::string& text) const {
-    for (const auto& snap : frontend.snapshots())
+    for (const auto& snap : host.snapshots())
       for (const auto& line : snap.text)
         if (line.find(text) != std::string::npos) return true;
     return false;
@@ -97,12 +100,12 @@ class GameSession {
 
   // The polls from the first one at which the piece's top is at well row `top`.
   std::size_t first_poll_at(int top, std::size_t from = 0) const {
-    for (std::size_t i = from; i < frontend.polls.size(); ++i)
-      if (frontend.polls[i].piece_top == top) return i;
-    return frontend.polls.size();
+    for (std::size_t i = from; i < host.polls.size(); ++i)
+      if (host.polls[i].piece_top == top) return i;
+    return host.polls.size();
   }
 
-  RecordingFrontend frontend;
+  RecordingHost host;
   machine::Machine machine;
   pc::Session session;
 };

@@ -18,7 +18,7 @@ Outcome play(std::string script, const std::string& key) {
   script.replace(script.find("KEY"), 3, key);
   GameSession s(script);
   run_game();
-  return Outcome{s.screen(), s.frontend.polls.size()};
+  return Outcome{s.screen(), s.host.polls.size()};
 }
 
 struct SameKey {
@@ -74,7 +74,7 @@ TEST_P(WellTurn, LeftTurnsTheSettledContentsRightAndRightTurnsThemLeft) {
   const TurnCase& k = GetParam();
   GameSession s(std::string("Enter wait 300 Down wait 300 ") + k.key + R"( wait 100 Esc "t")");
   run_game();
-  const auto& polls = s.frontend.polls;
+  const auto& polls = s.host.polls;
   // The key comes 300 ms after the poll that read Down, the last one of the first piece. The
   // poll that reads it is the first from then on, and it records the well as it stood before.
   std::size_t at = 0;
@@ -115,7 +115,7 @@ TEST(GameKeys, ThePauseUsesUpItsKeyAndEscEndingItAsksNothing) {
   EXPECT_FALSE(s.ever_rested_showing("Na pewno?"));
   EXPECT_EQ(quit_game, 0);
   // The window gave back the well cells it covered: the well never shows anything but cells.
-  for (const Poll& p : s.frontend.polls)
+  for (const Poll& p : s.host.polls)
     for (const std::string& line : p.well) ASSERT_EQ(line.find('?'), std::string::npos) << p.t_ms;
 }
 
@@ -126,7 +126,7 @@ TEST(GameKeys, NoInTheConfirmDialogGoesOnAndYesLeaves) {
   EXPECT_EQ(s.rests_showing(10, "GOTOWY.....").size(), 1u) << "no ready prompt after leaving";
   EXPECT_FALSE(s.ever_rested_showing("KONIEC GRY !"));
   EXPECT_EQ(quit_game, 1);
-  const auto& polls = s.frontend.polls;
+  const auto& polls = s.host.polls;
   // After the no the piece went on falling from where it was.
   std::size_t no_at = 0;
   while (polls[no_at].t_ms < 600) ++no_at;

@@ -34,10 +34,10 @@ TEST(GamePlay, RandomPlayKeepsTheWellWhole) {
     std::vector<std::uint8_t> frame;
     int bad_polls = 0;
     bool over = false;
-    s.frontend.on_poll = [&](machine::Machine& m) {
+    s.host.on_poll = [&](machine::Machine& m) {
       if (frame.empty()) frame = around_the_well(m);
       if (around_the_well(m) != frame) ++bad_polls;
-      for (const std::string& line : s.frontend.polls.back().well)
+      for (const std::string& line : s.host.polls.back().well)
         if (line.find('?') != std::string::npos) ++bad_polls;
       if (game_over) over = true;
       if (over || m.keyboard().has_byte()) return;
@@ -55,7 +55,7 @@ TEST(GamePlay, RandomPlayKeepsTheWellWhole) {
     EXPECT_EQ(bad_polls, 0);
     EXPECT_TRUE(over);
     EXPECT_EQ(s.rests_showing(8, "KONIEC GRY !").size(), 1u);
-    EXPECT_GT(s.frontend.polls.size(), 1000u);
+    EXPECT_GT(s.host.polls.size(), 1000u);
   }
 }
 

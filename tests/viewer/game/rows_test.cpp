@@ -25,7 +25,7 @@ TEST_P(RowPoints, RowsInOneScanScoreTenFiftyHundredOrTwoHundred) {
   EXPECT_EQ(lines, k.full);
   EXPECT_EQ(bottom_rows(3), (Rows{"..............", ".A....B.......", "C............D"}))
       << "the rows above come down, colours and all";
-  EXPECT_EQ(heard(s.frontend.tones()), k.full ? tune_notes({tune_rows}) : std::vector<Note>{});
+  EXPECT_EQ(heard(s.host.tones()), k.full ? tune_notes({tune_rows}) : std::vector<Note>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, RowPoints,
@@ -89,7 +89,7 @@ TEST_F(GameTest, TheHundredthRowDropsTheWellSixRowsFirstAndItsRowIsMetAgain) {
                                       "...D.........."}));
   EXPECT_EQ(lines, 101);
   EXPECT_EQ(score, 1050) << "the bonus and two rows in one scan";
-  EXPECT_EQ(heard(s.frontend.tones()), tune_notes({tune_bonus, tune_rows}));
+  EXPECT_EQ(heard(s.host.tones()), tune_notes({tune_bonus, tune_rows}));
 }
 
 TEST_F(GameTest, AScanOfMoreThanFourRowsAddsNoRowPoints) {
@@ -113,7 +113,7 @@ TEST_F(GameTest, RowBonusDropsTheSixBottomRowsOutOfTheWell) {
   for (std::uint8_t r = 0; r < well_depth; ++r) expected[r] = r < 6 ? well[0] : well[r - 6];
   EXPECT_EQ(well_rows(), expected);
   EXPECT_EQ(score, 1000);
-  EXPECT_EQ(heard(s.frontend.tones()), tune_notes({tune_bonus}));
+  EXPECT_EQ(heard(s.host.tones()), tune_notes({tune_bonus}));
 }
 
 }  // namespace

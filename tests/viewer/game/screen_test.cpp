@@ -79,7 +79,7 @@ TEST(GameScreen, ThePreviewShowsTheFirstPieceFromTheGenerator) {
 TEST(GameScreen, BoxesGrowARowEvery40MsAndThenTheReadyPromptWaits) {
   GameSession s("wait 100 snap Esc");
   run_game();
-  const auto& snaps = s.frontend.snapshots();
+  const auto& snaps = s.host.snapshots();
   ASSERT_EQ(snaps.size(), 2u);
   // At 100 ms the title box has grown three steps: rows 2-5.
   EXPECT_EQ(snaps[0].why, "snap");
@@ -101,13 +101,13 @@ TEST(GameScreen, EscAtTheReadyPromptLeavesByKeyCodeAndAnyOtherKeyStarts) {
   for (const char* script : {"Esc", "ext 27"}) {
     GameSession s(script);
     run_game();
-    EXPECT_TRUE(s.frontend.polls.empty()) << script;
+    EXPECT_TRUE(s.host.polls.empty()) << script;
     EXPECT_EQ(quit_game, 1);
   }
   for (const char* script : {R"(Enter wait 100 Esc "t")", R"(F1 wait 100 Esc "t")", R"("x" wait 100 Esc "t")"}) {
     GameSession s(script);
     run_game();
-    EXPECT_FALSE(s.frontend.polls.empty()) << script;
+    EXPECT_FALSE(s.host.polls.empty()) << script;
   }
 }
 
@@ -123,7 +123,7 @@ TEST(GameScreen, AsWrittenAtTheReadyPromptInThePauseAndAskingToLeave) {
   viewer::main();
   after_main();
   std::vector<const hosts::headless::Snapshot*> rests;
-  for (const auto& snap : s.frontend.snapshots())
+  for (const auto& snap : s.host.snapshots())
     if (snap.why == "rest") rests.push_back(&snap);
   ASSERT_GE(rests.size(), 4u);
   EXPECT_TRUE(test::shows(*rests[1], "viewer/game/screens/ready.txt"));
@@ -142,7 +142,7 @@ TEST(GameScreen, AsWrittenAtTheEndOfAGameWithNoKeys) {
   viewer::main();
   after_main();
   std::vector<const hosts::headless::Snapshot*> rests;
-  for (const auto& snap : s.frontend.snapshots())
+  for (const auto& snap : s.host.snapshots())
     if (snap.why == "rest") rests.push_back(&snap);
   ASSERT_GE(rests.size(), 4u);
   EXPECT_TRUE(test::shows(*rests[2], "viewer/game/screens/over.txt"));

@@ -98,11 +98,11 @@ TEST_F(GameTest, EveryHundredthPieceSpeedsUpAndPlaysItsTune) {
   pieces = 98;
   spawn_piece();
   EXPECT_EQ(fall_delay, 20);
-  EXPECT_TRUE(s.frontend.tones().empty());
+  EXPECT_TRUE(s.host.tones().empty());
   spawn_piece();
   EXPECT_EQ(pieces, 100);
   EXPECT_EQ(fall_delay, 17);
-  EXPECT_EQ(heard(s.frontend.tones()), tune_notes({tune_speedup}));
+  EXPECT_EQ(heard(s.host.tones()), tune_notes({tune_speedup}));
   EXPECT_TRUE(speaker_silent(s));
 }
 
@@ -113,7 +113,7 @@ TEST_F(GameTest, TheHundredthPieceSpeedsUpEvenWhenItEndsTheGame) {
   EXPECT_EQ(game_over, 1);
   EXPECT_EQ(pieces, 100);
   EXPECT_EQ(fall_delay, 17);
-  EXPECT_EQ(heard(s.frontend.tones()), tune_notes({tune_speedup}));
+  EXPECT_EQ(heard(s.host.tones()), tune_notes({tune_speedup}));
 }
 
 TEST_F(GameTest, FallDelayStepsDownEveryHundredPiecesAndStopsAtZero) {
@@ -126,7 +126,7 @@ TEST_F(GameTest, FallDelayStepsDownEveryHundredPiecesAndStopsAtZero) {
     }
   }
   EXPECT_EQ(at_hundreds, (std::vector<int>{17, 14, 11, 8, 5, 2, 0, -2}));
-  EXPECT_EQ(heard(s.frontend.tones()).size(), 8u * 9u) << "the speed-up tune at each of them";
+  EXPECT_EQ(heard(s.host.tones()).size(), 8u * 9u) << "the speed-up tune at each of them";
 }
 
 TEST_F(GameTest, ThePieceCounterWraps) {

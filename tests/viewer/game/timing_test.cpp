@@ -12,7 +12,7 @@ namespace {
 // its next `rows` rows took (fewer if it lands first).
 std::vector<std::pair<std::size_t, std::uint64_t>> rows_from(const GameSession& s, std::size_t from, int rows) {
   std::vector<std::pair<std::size_t, std::uint64_t>> out;
-  const auto& polls = s.frontend.polls;
+  const auto& polls = s.host.polls;
   for (int k = 0; k < rows; ++k) {
     std::size_t next = s.first_poll_at(polls[from].piece_top + 1, from);
     if (next >= polls.size() || polls[next].pieces != polls[from].pieces) break;
@@ -24,7 +24,7 @@ std::vector<std::pair<std::size_t, std::uint64_t>> rows_from(const GameSession& 
 
 // The first poll of the piece that made the counter `count`.
 std::size_t first_poll_of_piece(const GameSession& s, std::uint16_t count) {
-  const auto& polls = s.frontend.polls;
+  const auto& polls = s.host.polls;
   for (std::size_t i = 0; i < polls.size(); ++i)
     if (polls[i].pieces == count) return i;
   return polls.size();
@@ -35,10 +35,10 @@ using Steps = std::vector<std::pair<std::size_t, std::uint64_t>>;
 TEST(GameTiming, AtTheStartAPieceFallsARowPer21PollsOf10Ms) {
   GameSession s("Enter wait 1500 Tab");
   EXPECT_THROW(run_game(), machine::RunStopped);  // the pause waits for a key the script lacks
-  ASSERT_GT(s.frontend.polls.size(), 100u);
+  ASSERT_GT(s.host.polls.size(), 100u);
   EXPECT_EQ(pieces, 1);
   EXPECT_EQ(rows_from(s, 0, 5), (Steps(5, {21, 210})));
-  for (std::size_t i = 1; i < 21; ++i) EXPECT_EQ(s.frontend.polls[i].t_ms - s.frontend.polls[i - 1].t_ms, 10u);
+  for (std::size_t i = 1; i < 21; ++i) EXPECT_EQ(s.host.polls[i].t_ms - s.host.polls[i - 1].t_ms, 10u);
 }
 
 struct Stage {
@@ -57,7 +57,7 @@ TEST_P(GameTimingFrom, TheHundredthPieceSetsThePace) {
   // after the landing and speed-up tunes (550 ms).
   GameSession s("Enter wait 400 Down wait " + std::to_string(550 + 60 * k.polls_per_row) + " Tab");
   bool set = false;
-  s.frontend.on_poll = [&](machine::Machine&) {
+  s.host.on_poll = [&](machine::Machine&) {
     if (set) return;
     set = true;
     pieces = k.pieces_before;
@@ -66,7 +66,7 @@ TEST_P(GameTimingFrom, TheHundredthPieceSetsThePace) {
   EXPECT_THROW(run_game(), machine::RunStopped);
   EXPECT_EQ(fall_delay, k.fall_delay_after);
   std::size_t from = first_poll_of_piece(s, static_cast<std::uint16_t>(k.pieces_before + 1));
-  ASSERT_LT(from, s.frontend.polls.size());
+  ASSERT_LT(from, s.host.polls.size());
   EXPECT_EQ(rows_from(s, from, 4), (Steps(4, {k.polls_per_row, 10 * k.polls_per_row})));
 }
 
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Pieces, GameTimingFrom,
 TEST(GameTiming, DownInTheFirstTickOnlyEndsTheTick) {
   GameSession s("Enter Down wait 1000 Tab");
   EXPECT_THROW(run_game(), machine::RunStopped);
-  const auto& polls = s.frontend.polls;
+  const auto& polls = s.host.polls;
   int top = polls[0].piece_top;
   EXPECT_EQ(polls[1].piece_top, top + 1) << "one row at once";
   EXPECT_EQ(polls[1].t_ms - polls[0].t_ms, 10u);
@@ -96,8 +96,8 @@ TEST(GameTiming, DownLaterDropsThePieceAndTheNextOneFallsARowAtOnce) {
   EXPECT_EQ(pieces, 2);
   EXPECT_EQ(score, 1);
   std::size_t from = first_poll_of_piece(s, 2);
-  ASSERT_LT(from, s.frontend.polls.size());
-  const auto& polls = s.frontend.polls;
+  ASSERT_LT(from, s.host.polls.size());
+  const auto& polls = s.host.polls;
   // The poll that read Down still showed the old piece; the next one shows the new piece a row in.
   EXPECT_EQ(polls[from].t_ms - polls[from - 1].t_ms, 10u + 50u * 2u) << "the landing tune, then one wait";
   EXPECT_EQ(rows_from(s, from, 2), (Steps(2, {21, 210})));

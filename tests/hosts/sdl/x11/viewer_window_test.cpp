@@ -244,7 +244,7 @@ TEST_F(ViewerWindowTest, KeysDuringKwadrosFallingPiecesArriveAndTakEndsTheGame) 
   const machine::Image ready = raster_after("Space F5 wait 3000 snap Enter Esc \"t\"");
   expect_shows(ready, 1, "the game's right-hand boxes", Cells{50, 2, 79, 20});
   keys({"Return"});  // past "GOTOWY"
-  // Single keys while the pieces fall, each once its predecessor has reached the frontend.
+  // Single keys while the pieces fall, each once its predecessor has reached the host.
   std::size_t logged = logged_keys(key_log).size();
   for (const char* k : {"Left", "Right", "space", "Right", "Left"}) {
     keys({k});

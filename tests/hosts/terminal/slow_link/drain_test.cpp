@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "hosts/terminal/terminal_frontend.h"
+#include "hosts/terminal/terminal_host.h"
 #include "machine/machine.h"
 #include "machine/session.h"
 #include "tests/hosts/terminal/slow_link/pty_reader.h"
@@ -54,10 +54,10 @@ Drain title_then_end(GraphicsMode mode, bool answers, std::size_t bytes_per_seco
       TerminalSetup setup;
       setup.graphics = mode;
       setup.answers = answers;
-      TerminalFrontend frontend(setup, slave, slave);
-      machine::Machine m(frontend);
+      TerminalHost host(setup, slave, slave);
+      machine::Machine m(host);
       bool pressed = false;
-      frontend.on_key_wanted([&](machine::Machine&, bool) {
+      host.on_key_wanted([&](machine::Machine&, bool) {
         if (!pressed && ::write(master, "x", 1) == 1) pressed = true;
       });
       pc::Session session(m);
@@ -66,7 +66,7 @@ Drain title_then_end(GraphicsMode mode, bool answers, std::size_t bytes_per_seco
       title_screen();
       after_main();
       d.at_end = reader.bytes();
-      frontend.finish();
+      host.finish();
     }
     EXPECT_TRUE(reader.wait_for("\x1b[?1049l", 60000)) << "the terminal was never given back";
     for (int i = 0; i < 1000 && reader.owes_answers(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -1,4 +1,4 @@
-// The viewer's title in the terminal frontend on a pseudo-terminal whose reader takes 4 KB a
+// The viewer's title in the terminal host on a pseudo-terminal whose reader takes 4 KB a
 // second, against one that reads everything at once: the title's animations take the same time on
 // the machine's clock as on the headless machine (the program never waits for the terminal), and
 // the last screen the slow terminal shows is the machine's. Prints the figures for docs/testing.md.
@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "machine/frontend.h"
+#include "machine/host.h"
 #include "hosts/headless/headless.h"
-#include "hosts/terminal/terminal_frontend.h"
+#include "hosts/terminal/terminal_host.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"
@@ -38,8 +38,8 @@ struct TitleTimes {
 };
 
 TitleTimes headless_title() {
-  hosts::headless::Headless frontend(hosts::headless::parse_script("\"x\""));
-  machine::Machine m(frontend);
+  hosts::headless::Headless host(hosts::headless::parse_script("\"x\""));
+  machine::Machine m(host);
   pc::Session session(m);
   before_main();
   startup();
@@ -54,13 +54,13 @@ TitleTimes headless_title() {
   return t;
 }
 
-// Passes the machine's calls on to the terminal frontend, noting the machine's clock where the
+// Passes the machine's calls on to the terminal host, noting the machine's clock where the
 // program first checks for a key, before the check brings it to the host's clock. The waits
 // before it end exactly where the program asked, whatever the host's load; the check then takes
 // the host's time, which a loaded host may have carried some milliseconds further.
-class Watched : public machine::Frontend {
+class Watched : public machine::Host {
  public:
-  explicit Watched(hosts::terminal::TerminalFrontend& inner) : inner_(inner) {}
+  explicit Watched(hosts::terminal::TerminalHost& inner) : inner_(inner) {}
   void wait_until(machine::Machine& m, std::uint64_t until_us) override { inner_.wait_until(m, until_us); }
   void key_check(machine::Machine& m) override {
     if (!first_check_us) first_check_us = m.now_us();
@@ -73,7 +73,7 @@ class Watched : public machine::Frontend {
   std::uint64_t first_check_us = 0;
 
  private:
-  hosts::terminal::TerminalFrontend& inner_;
+  hosts::terminal::TerminalHost& inner_;
 };
 
 struct Cell {
@@ -81,7 +81,7 @@ struct Cell {
   VTermColor fg, bg;
 };
 
-// What a terminal shows after `bytes` up to the frontend's leave sequence (begun by its CAN; it
+// What a terminal shows after `bytes` up to the host's leave sequence (begun by its CAN; it
 // blanks and ends the alternate screen).
 std::vector<Cell> screen_of(const std::string& bytes) {
   std::size_t leave = bytes.rfind("\x18\x1b[?2026l");
@@ -122,11 +122,11 @@ TerminalRun terminal_title(std::size_t bytes_per_second) {
   {
     test::PtyReader reader(master, bytes_per_second);
     {
-      hosts::terminal::TerminalFrontend frontend(hosts::terminal::Capabilities{}, slave, slave);
-      Watched watched(frontend);
+      hosts::terminal::TerminalHost host(hosts::terminal::Capabilities{}, slave, slave);
+      Watched watched(host);
       machine::Machine m(watched);
       std::uint64_t first_check = 0, last_check = 0;
-      frontend.on_key_wanted([&](machine::Machine& mm, bool) {
+      host.on_key_wanted([&](machine::Machine& mm, bool) {
         if (!first_check) {
           first_check = mm.now_us();
           // A person presses a key once the prompt is there.
@@ -138,14 +138,14 @@ TerminalRun terminal_title(std::size_t bytes_per_second) {
       before_main();
       startup();
       const std::uint64_t start = m.now_us();
-      const std::uint64_t real_start = frontend.clock().raw_us();
+      const std::uint64_t real_start = host.clock().raw_us();
       title_screen();
-      run.real_us = frontend.clock().raw_us() - real_start;
+      run.real_us = host.clock().raw_us() - real_start;
       run.machine.fade_in_us = watched.first_check_us - start;
       run.machine.closing_us = m.now_us() - last_check;
       run.bytes_during = reader.bytes();
       // The program goes on waiting while the terminal takes the rest: until the reader has taken
-      // all there was and two waits in a row sent nothing more (each wait lets the frontend write,
+      // all there was and two waits in a row sent nothing more (each wait lets the host write,
       // and the one after a drained frame shows the newest picture), at most 30 s.
       std::size_t last = reader.bytes();
       for (int i = 0, quiet = 0; i < 300 && quiet < 2; ++i) {
@@ -157,9 +157,9 @@ TerminalRun terminal_title(std::size_t bytes_per_second) {
       const std::uint8_t* t = m.video().text_memory();
       run.text.assign(t, t + 4000);
       after_main();
-      frontend.finish();
+      host.finish();
     }
-    // The frontend gave the terminal back with all it had: the leave sequence comes last.
+    // The host gave the terminal back with all it had: the leave sequence comes last.
     EXPECT_TRUE(reader.wait_for("\x1b[?1049l", 30000)) << "the terminal was never given back";
     reader.stop();
     std::string all = reader.all();

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/realtime/realtime_frontend.h"
+#include "hosts/realtime/realtime_host.h"
 #include "hosts/realtime/visible_state.h"
 #include "machine/live_raster.h"
 
 namespace hosts::realtime {
 
-class RasterFrontend : public RealtimeFrontend {
+class RasterHost : public RealtimeHost {
  public:
   void console_output(machine::Machine& m, std::string_view bytes) override;
 
@@ -24,7 +24,7 @@ class RasterFrontend : public RealtimeFrontend {
   std::uint64_t presents() const { return presents_; }
 
  protected:
-  using RealtimeFrontend::RealtimeFrontend;
+  using RealtimeHost::RealtimeHost;
 
   // Shows `picture`, of which the rows flagged in `changed_rows` and the pixels in `changed`
   // differ from the picture shown before (all of it when its size is new).

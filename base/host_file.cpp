@@ -1,4 +1,4 @@
-#include "machine/host_file.h"
+#include "base/host_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace machine {
+namespace base {
 
 std::FILE* open_regular_file(const char* path) {
   // O_NONBLOCK: opening a pipe with no writer would otherwise wait for one. It changes nothing
@@ -62,4 +62,4 @@ std::optional<std::string> read_regular_file(const std::string& path, std::strin
   return bytes;
 }
 
-}  // namespace machine
+}  // namespace base

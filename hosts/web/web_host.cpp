@@ -1,4 +1,4 @@
-#include "hosts/web/web_frontend.h"
+#include "hosts/web/web_host.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,18 +15,18 @@ using machine::Machine;
 
 namespace {
 
-WebFrontend* page_frontend = nullptr;
+WebHost* page_host = nullptr;
 
 // A square wave at full scale is harsh: a tenth of it is a modest, speaker-like level.
 constexpr std::int16_t speaker_amplitude = 3277;
 
 }  // namespace
 
-WebFrontend::WebFrontend() { page_frontend = this; }
-WebFrontend::~WebFrontend() { page_frontend = nullptr; }
-WebFrontend* WebFrontend::of_page() { return page_frontend; }
+WebHost::WebHost() { page_host = this; }
+WebHost::~WebHost() { page_host = nullptr; }
+WebHost* WebHost::of_page() { return page_host; }
 
-void WebFrontend::pump(Machine& m, std::int64_t timeout_us) {
+void WebHost::pump(Machine& m, std::int64_t timeout_us) {
   if (timeout_us != 0 && keys_.empty() && !focus_lost_)
     page_sleep(timeout_us < 0 ? -1.0 : static_cast<double>((timeout_us + 999) / 1000));
 
@@ -54,19 +54,19 @@ void WebFrontend::pump(Machine& m, std::int64_t timeout_us) {
   key_input_.feed(batch, m);
 }
 
-void WebFrontend::show(const machine::Image& picture, const std::vector<bool>&, const machine::PixelRect& changed) {
+void WebHost::show(const machine::Image& picture, const std::vector<bool>&, const machine::PixelRect& changed) {
   page_present(picture.rgba.data(), picture.width, picture.height, {changed.x, changed.y, changed.w, changed.h});
 }
 
-void WebFrontend::speaker_changed(Machine& m, std::uint32_t hz) {
+void WebHost::speaker_changed(Machine& m, std::uint32_t hz) {
   if (!timeline_) return;
   timeline_->add(m.now_us(), hz);
   page_speaker_changed();
 }
 
-void WebFrontend::open_audio(int sample_rate) { timeline_.emplace(sample_rate, speaker_amplitude); }
+void WebHost::open_audio(int sample_rate) { timeline_.emplace(sample_rate, speaker_amplitude); }
 
-bool WebFrontend::fill_audio(std::int16_t* out, std::size_t n) {
+bool WebHost::fill_audio(std::int16_t* out, std::size_t n) {
   if (!timeline_) {
     std::memset(out, 0, n * sizeof *out);
     return false;

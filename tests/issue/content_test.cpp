@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/codepage.h"
 #include "data/contents.h"
-#include "machine/codepage.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace machine {
+namespace base {
 
 // `path` opened for reading ("rb") when it names a regular file; null otherwise (errno says why:
 // EISDIR for a folder, ENODEV for a pipe, a device or a socket). The open itself never waits.
@@ -23,4 +23,4 @@ std::FILE* open_regular_file(const char* path);
 std::optional<std::string> read_regular_file(const std::string& path, std::string* why = nullptr,
                                              std::size_t limit = std::numeric_limits<std::size_t>::max());
 
-}  // namespace machine
+}  // namespace base

@@ -1,4 +1,4 @@
-#include "machine/codepage.h"
+#include "base/codepage.h"
 
 namespace codepage {
 

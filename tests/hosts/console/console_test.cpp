@@ -1,4 +1,4 @@
-// The console frontend glipar runs on: code page 852 console output as UTF-8 lines on the host.
+// The console host glipar runs on: code page 852 console output as UTF-8 lines on the host.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,18 +16,18 @@ namespace {
 
 using std::chrono::microseconds;
 
-// What the host stream receives for the program's console writes, once the frontend is gone.
+// What the host stream receives for the program's console writes, once the host is gone.
 std::string host_text(const std::vector<std::string>& writes) {
   std::ostringstream out;
   {
-    hosts::console::Console frontend(out);
-    machine::Machine m(frontend);
+    hosts::console::Console host(out);
+    machine::Machine m(host);
     for (const std::string& w : writes) m.console_output(w);
   }
   return out.str();
 }
 
-TEST(ConsoleFrontend, ShowsCodePage852AsUtf8WithHostLineEnds) {
+TEST(ConsoleHost, ShowsCodePage852AsUtf8WithHostLineEnds) {
   struct Case {
     std::vector<std::string> writes;
     std::string host;
@@ -55,23 +55,23 @@ TEST(ConsoleFrontend, ShowsCodePage852AsUtf8WithHostLineEnds) {
   }
 }
 
-TEST(ConsoleFrontend, WaitsSleepUntilTheMachinesClockGetsThere) {
+TEST(ConsoleHost, WaitsSleepUntilTheMachinesClockGetsThere) {
   std::ostringstream out;
   std::vector<microseconds> slept;
-  hosts::console::Console frontend(out, [&](microseconds us) { slept.push_back(us); });
-  machine::Machine m(frontend);
-  frontend.wait_until(m, 1500);
+  hosts::console::Console host(out, [&](microseconds us) { slept.push_back(us); });
+  machine::Machine m(host);
+  host.wait_until(m, 1500);
   EXPECT_EQ(m.now_us(), 1500u);
-  frontend.wait_until(m, 1000);  // already past: no sleep, the clock does not go back
+  host.wait_until(m, 1000);  // already past: no sleep, the clock does not go back
   EXPECT_EQ(m.now_us(), 1500u);
-  frontend.wait_until(m, 4000);
+  host.wait_until(m, 4000);
   EXPECT_EQ(slept, (std::vector<microseconds>{microseconds(1500), microseconds(2500)}));
 }
 
-TEST(ConsoleFrontend, HasNoKeyboard) {
+TEST(ConsoleHost, HasNoKeyboard) {
   std::ostringstream out;
-  hosts::console::Console frontend(out);
-  machine::Machine m(frontend);
+  hosts::console::Console host(out);
+  machine::Machine m(host);
   pc::Session session(m);
   EXPECT_EQ(pc::dos_key_status(), 0);
   try {
@@ -82,7 +82,7 @@ TEST(ConsoleFrontend, HasNoKeyboard) {
   }
 }
 
-TEST(ConsoleFrontend, GliparsLinesOnTheHost) {
+TEST(ConsoleHost, GliparsLinesOnTheHost) {
   struct Case {
     std::vector<std::string> args;
     std::string host;
@@ -105,8 +105,8 @@ TEST(ConsoleFrontend, GliparsLinesOnTheHost) {
     SCOPED_TRACE(c.args.empty() ? "no argument" : c.args[0]);
     std::ostringstream out;
     {
-      hosts::console::Console frontend(out);
-      machine::Machine m(frontend);
+      hosts::console::Console host(out);
+      machine::Machine m(host);
       pc::Session session(m);
       EXPECT_EQ(test::run_glipar(c.args), 0);
     }

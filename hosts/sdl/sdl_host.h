@@ -1,9 +1,9 @@
-// The SDL frontend: the machine in a window, in real time, with the speaker's sound.
+// The SDL host: the machine in a window, in real time, with the speaker's sound.
 //
-// A host of the real-time core (realtime_frontend.h), which keeps the time, decides when to
+// A host of the real-time core (realtime_host.h), which keeps the time, decides when to
 // present and sleeps here in SDL_WaitEventTimeout until the wanted time or an event.
 //
-// Presenting is the raster hosts' (raster_frontend.h): the rows that changed are shown in the
+// Presenting is the raster hosts' (raster_host.h): the rows that changed are shown in the
 // window (window.h). Uncovering, resizing or Alt+Enter draws the last picture again without
 // rendering it anew.
 //
@@ -13,9 +13,9 @@
 // machine::RunStopped{0}, as the person chose to end it.
 //
 // Sound. The speaker's changes, stamped with the machine's clock, go to AudioOutput, which opens
-// the sound device at the first tone; without a sound device the frontend is silent.
+// the sound device at the first tone; without a sound device the host is silent.
 //
-// SDL is one per process: so is this frontend.
+// SDL is one per process: so is this host.
 #pragma once
 
 #include <SDL.h>
@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "hosts/realtime/key_input.h"
-#include "hosts/realtime/raster_frontend.h"
+#include "hosts/realtime/raster_host.h"
 #include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/key_log.h"
 #include "hosts/sdl/window.h"
@@ -42,15 +42,15 @@ class SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
-class SdlFrontend : public realtime::RasterFrontend {
+class SdlHost : public realtime::RasterHost {
  public:
   // Opens the window (throws std::runtime_error when there is no display to open it on).
-  explicit SdlFrontend(const std::string& title, const WindowOptions& options = {});
+  explicit SdlHost(const std::string& title, const WindowOptions& options = {});
 
   void speaker_changed(machine::Machine& m, std::uint32_t hz) override;
 
   Window& window() { return window_; }
-  // Whether the speaker is heard: opens the sound device if that was not tried yet (the frontend
+  // Whether the speaker is heard: opens the sound device if that was not tried yet (the host
   // itself opens it at the speaker's first tone).
   bool has_sound() { return audio_.open(); }
   // Called once, with SDL's reason, when the sound device could not be opened.

@@ -1,6 +1,6 @@
 // UTF-8: the strict decoder takes only well-formed characters, the lenient one makes U+FFFD of
 // the rest, and encoding round-trips through both.
-#include "machine/utf8.h"
+#include "base/utf8.h"
 
 #include <gtest/gtest.h>
 

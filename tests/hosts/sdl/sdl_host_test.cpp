@@ -1,11 +1,11 @@
-// The SDL frontend itself, on SDL's dummy video and audio drivers (no display needed): what the
+// The SDL host itself, on SDL's dummy video and audio drivers (no display needed): what the
 // window shows, when it presents, keys pushed as SDL events, closing the window, a break, and
 // the viewer end to end from the issue folder. Skipped where SDL cannot start even so.
 //
-// The frontend runs in real time, so these runs take as long as their programs' delays; the
-// tests drive them from the frontend's hook where the program asks for a key, never by sleeping
+// The host runs in real time, so these runs take as long as their programs' delays; the
+// tests drive them from the host's hook where the program asks for a key, never by sleeping
 // themselves.
-#include "hosts/sdl/sdl_frontend.h"
+#include "hosts/sdl/sdl_host.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/codepage.h"
 #include "hosts/sdl/run.h"
-#include "machine/codepage.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using hosts::sdl::SdlFrontend;
+using hosts::sdl::SdlHost;
 
 SDL_Event key_event(SDL_Scancode sc, bool pressed, std::uint16_t mod = KMOD_NONE) {
   SDL_Event e{};
@@ -64,7 +64,7 @@ void push_quit() {
 
 // What the test's programs report back: they run inside run_on, where the test cannot look.
 struct Report {
-  SdlFrontend* frontend = nullptr;
+  SdlHost* host = nullptr;
   std::vector<int> keys;
   std::vector<std::uint64_t> presents;
   std::vector<std::string> failures;
@@ -75,7 +75,7 @@ Report report;
 // Compares the window's drawable area with the raster `want`: the picture scaled by a whole
 // number inside picture_rect(), black around it. Empty when they agree, else what differs.
 std::string window_difference(const machine::Image& want) {
-  hosts::sdl::Window& w = report.frontend->window();
+  hosts::sdl::Window& w = report.host->window();
   const machine::Image got = w.read_back();
   const hosts::sdl::Rect r = w.picture_rect();
   if (r.w % want.width != 0 || r.w / want.width != r.h / want.height)
@@ -106,25 +106,25 @@ void check_window_shows_soon() {
   report.failures.push_back(why);
 }
 
-class SdlFrontendTest : public ::testing::Test {
+class SdlHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Never a real window or sound, even where a display is at hand.
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     try {
-      frontend.emplace("brolik test");
+      host.emplace("brolik test");
     } catch (const std::exception& e) {
       GTEST_SKIP() << "SDL cannot start here: " << e.what();
     }
     report = Report{};
-    report.frontend = &*frontend;
+    report.host = &*host;
   }
   void TearDown() override { report = Report{}; }
 
-  int run(hosts::sdl::Program program) { return hosts::sdl::run_on(*frontend, "test", program, 0, nullptr); }
+  int run(hosts::sdl::Program program) { return hosts::sdl::run_on(*host, "test", program, 0, nullptr); }
 
-  std::optional<SdlFrontend> frontend;
+  std::optional<SdlHost> host;
 };
 
 void paint(const char* text, std::uint8_t attr) {
@@ -146,18 +146,18 @@ int paint_and_look(int, char**) {
   pc::outp(0x3C9, 0x00);
   check_window_shows_soon();
   // Letterboxed in a larger window, at the largest whole scale that fits.
-  SDL_SetWindowSize(report.frontend->window().sdl_window(), 1000, 600);
+  SDL_SetWindowSize(report.host->window().sdl_window(), 1000, 600);
   check_window_shows_soon();
-  const hosts::sdl::Rect r = report.frontend->window().picture_rect();
+  const hosts::sdl::Rect r = report.host->window().picture_rect();
   if (!(r == hosts::sdl::Rect{140, 100, 720, 400})) report.failures.push_back("not letterboxed at 1x");
   pc::set_video_mode(0x13);
   for (int x = 0; x < 320; ++x) pc::frame_buffer()[100 * 320 + x] = 14;
   check_window_shows_soon();  // 320x200 at 3x in 1000x600
-  if (report.frontend->window().picture_rect().w != 960) report.failures.push_back("mode 0x13 not at 3x");
+  if (report.host->window().picture_rect().w != 960) report.failures.push_back("mode 0x13 not at 3x");
   return 7;
 }
 
-TEST_F(SdlFrontendTest, TheWindowShowsTheRasterScaledAndLetterboxed) {
+TEST_F(SdlHostTest, TheWindowShowsTheRasterScaledAndLetterboxed) {
   EXPECT_EQ(run(paint_and_look), 7);
   EXPECT_EQ(report.failures, std::vector<std::string>{});
 }
@@ -166,16 +166,16 @@ int still_then_changing(int, char**) {
   pc::set_cursor_shape(0x2000);
   paint("still", 0x07);
   pc::delay(30);
-  report.presents.push_back(report.frontend->presents());
+  report.presents.push_back(report.host->presents());
   for (int i = 0; i < 10; ++i) pc::delay(20);  // nothing changes: nothing is drawn again
-  report.presents.push_back(report.frontend->presents());
+  report.presents.push_back(report.host->presents());
   // The change is shown at the next frame's start that the program's waits reach. A loaded host
   // may have the program behind its clock, so that its waits end at once and the present comes
   // a wait or so later: the bound is generous (5 s of waits). Then, nothing changing, once only.
   paint("moved", 0x07);
-  for (int i = 0; i < 250 && report.frontend->presents() == report.presents.back(); ++i) pc::delay(20);
+  for (int i = 0; i < 250 && report.host->presents() == report.presents.back(); ++i) pc::delay(20);
   for (int i = 0; i < 10; ++i) pc::delay(20);
-  report.presents.push_back(report.frontend->presents());
+  report.presents.push_back(report.host->presents());
   // A change every millisecond for 300 ms is still shown at most once a frame.
   const std::uint64_t start_us = pc::current().now_us();
   for (int i = 0; i < 300; ++i) {
@@ -183,12 +183,12 @@ int still_then_changing(int, char**) {
     pc::delay(1);
   }
   const std::uint64_t frames = machine::crt::frame_at(pc::current().now_us()) - machine::crt::frame_at(start_us);
-  report.presents.push_back(report.frontend->presents() - report.presents.back());
+  report.presents.push_back(report.host->presents() - report.presents.back());
   report.presents.push_back(frames);
   return 0;
 }
 
-TEST_F(SdlFrontendTest, PresentsOnlyWhatChangedAndAtMostOnceAFrame) {
+TEST_F(SdlHostTest, PresentsOnlyWhatChangedAndAtMostOnceAFrame) {
   EXPECT_EQ(run(still_then_changing), 0);
   ASSERT_EQ(report.presents.size(), 5u);
   EXPECT_EQ(report.presents[0], 1u);
@@ -208,22 +208,22 @@ int change_one_row(int, char**) {
     t[i * 2 + 1] = static_cast<std::uint8_t>(0x10 | (i % 15 + 1));
   }
   check_window_shows_soon();
-  const std::uint64_t before = report.frontend->presents();
+  const std::uint64_t before = report.host->presents();
   t[10 * 160 + 40 * 2] = 'Z';
   t[10 * 160 + 40 * 2 + 1] = 0x4F;
   check_window_shows_soon();
-  if (report.frontend->presents() == before) report.failures.push_back("the change was never presented");
+  if (report.host->presents() == before) report.failures.push_back("the change was never presented");
   return 0;
 }
 
-TEST_F(SdlFrontendTest, RepaintingOneRowKeepsTheRestOfTheWindow) {
+TEST_F(SdlHostTest, RepaintingOneRowKeepsTheRestOfTheWindow) {
   EXPECT_EQ(run(change_one_row), 0);
   EXPECT_EQ(report.failures, std::vector<std::string>{});
 }
 
 // Whether the window shows the cursor's colour on scan line `line` of the cell at col, row.
 bool window_lit(int col, int row, int line) {
-  hosts::sdl::Window& w = report.frontend->window();
+  hosts::sdl::Window& w = report.host->window();
   const machine::Image got = w.read_back();
   const hosts::sdl::Rect r = w.picture_rect();
   const int scale = r.w / machine::text_columns / 9;
@@ -250,7 +250,7 @@ int one_line_cursor(int, char**) {
   return 0;
 }
 
-TEST_F(SdlFrontendTest, AOneScanLineCursorBlinksInTheWindow) {
+TEST_F(SdlHostTest, AOneScanLineCursorBlinksInTheWindow) {
   EXPECT_EQ(run(one_line_cursor), 0);
   EXPECT_EQ(report.failures, std::vector<std::string>{});
 }
@@ -261,8 +261,8 @@ int read_three_keys(int, char**) {
   return 0;
 }
 
-TEST_F(SdlFrontendTest, SdlKeyAndTextEventsReachTheDosQueue) {
-  frontend->on_key_wanted([](machine::Machine&, bool) {
+TEST_F(SdlHostTest, SdlKeyAndTextEventsReachTheDosQueue) {
+  host->on_key_wanted([](machine::Machine&, bool) {
     if (!report.keys.empty()) return;
     push_key(SDL_SCANCODE_UP);
     push(key_event(SDL_SCANCODE_RALT, true, KMOD_RALT));
@@ -281,9 +281,9 @@ int read_one_key(int, char**) {
   return 0;
 }
 
-TEST_F(SdlFrontendTest, AltEnterSwitchesFullScreenAndTheProgramSeesNoKey) {
-  ASSERT_FALSE(frontend->window().fullscreen());
-  frontend->on_key_wanted([](machine::Machine&, bool) {
+TEST_F(SdlHostTest, AltEnterSwitchesFullScreenAndTheProgramSeesNoKey) {
+  ASSERT_FALSE(host->window().fullscreen());
+  host->on_key_wanted([](machine::Machine&, bool) {
     push(key_event(SDL_SCANCODE_LALT, true, KMOD_LALT));
     push_key(SDL_SCANCODE_RETURN, KMOD_LALT);
     push(key_event(SDL_SCANCODE_LALT, false));
@@ -291,15 +291,15 @@ TEST_F(SdlFrontendTest, AltEnterSwitchesFullScreenAndTheProgramSeesNoKey) {
   });
   EXPECT_EQ(run(read_one_key), 0);
   EXPECT_EQ(report.keys, std::vector<int>{'q'});
-  EXPECT_TRUE(frontend->window().fullscreen());
+  EXPECT_TRUE(host->window().fullscreen());
 }
 
 int read_keys_for_ever(int, char**) {
   for (;;) report.keys.push_back(pc::dos_read_key());
 }
 
-TEST_F(SdlFrontendTest, CtrlBreakAndCtrlCEndTheProgramAsABreak) {
-  frontend->on_key_wanted([](machine::Machine&, bool) {
+TEST_F(SdlHostTest, CtrlBreakAndCtrlCEndTheProgramAsABreak) {
+  host->on_key_wanted([](machine::Machine&, bool) {
     push(key_event(SDL_SCANCODE_LCTRL, true, KMOD_LCTRL));
     push_key(SDL_SCANCODE_PAUSE, KMOD_LCTRL);
     push(key_event(SDL_SCANCODE_LCTRL, false));
@@ -309,7 +309,7 @@ TEST_F(SdlFrontendTest, CtrlBreakAndCtrlCEndTheProgramAsABreak) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find(": przerwano klawiszami Ctrl-C\n"), std::string::npos);
   EXPECT_TRUE(report.keys.empty());
 
-  frontend->on_key_wanted([](machine::Machine&, bool) {
+  host->on_key_wanted([](machine::Machine&, bool) {
     push(key_event(SDL_SCANCODE_LCTRL, true, KMOD_LCTRL));
     push_key(SDL_SCANCODE_C, KMOD_LCTRL);
     push(key_event(SDL_SCANCODE_LCTRL, false));
@@ -318,21 +318,21 @@ TEST_F(SdlFrontendTest, CtrlBreakAndCtrlCEndTheProgramAsABreak) {
   EXPECT_TRUE(report.keys.empty());
 }
 
-TEST_F(SdlFrontendTest, ClosingTheWindowAtAKeyReadEndsTheRunWithTheWindowGone) {
-  frontend->on_key_wanted([](machine::Machine&, bool) {
+TEST_F(SdlHostTest, ClosingTheWindowAtAKeyReadEndsTheRunWithTheWindowGone) {
+  host->on_key_wanted([](machine::Machine&, bool) {
     if (report.keys.empty()) {
       push_key(SDL_SCANCODE_B);
     } else {
       SDL_Event e{};
       e.type = SDL_WINDOWEVENT;
       e.window.event = SDL_WINDOWEVENT_CLOSE;
-      e.window.windowID = SDL_GetWindowID(report.frontend->window().sdl_window());
+      e.window.windowID = SDL_GetWindowID(report.host->window().sdl_window());
       push(e);
     }
   });
   EXPECT_EQ(run(read_keys_for_ever), 0);
   EXPECT_EQ(report.keys, std::vector<int>{'b'});
-  EXPECT_TRUE(SDL_GetWindowFlags(frontend->window().sdl_window()) & SDL_WINDOW_HIDDEN);
+  EXPECT_TRUE(SDL_GetWindowFlags(host->window().sdl_window()) & SDL_WINDOW_HIDDEN);
 }
 
 int delays_for_ever(int, char**) {
@@ -342,7 +342,7 @@ int delays_for_ever(int, char**) {
   }
 }
 
-TEST_F(SdlFrontendTest, AQuitDuringDelaysEndsTheRunAtTheNextWait) {
+TEST_F(SdlHostTest, AQuitDuringDelaysEndsTheRunAtTheNextWait) {
   push_quit();
   EXPECT_EQ(run(delays_for_ever), 0);
 }
@@ -373,7 +373,7 @@ int take_a_burst(int, char**) {
     for (int i = 0; i < burst_rounds * 10; ++i) report.keys.push_back(pc::dos_read_key());
     return 0;
   }
-  const machine::InterruptHandler saved = pc::get_vector(9);
+  const pc::InterruptHandler saved = pc::get_vector(9);
   pc::set_vector(9, record_scan);
   waiting = true;
   while (scans.size() < burst_rounds * 20 && pc::current().now_us() < give_up_us) {
@@ -392,7 +392,7 @@ int take_a_burst(int, char**) {
   return 0;
 }
 
-TEST_F(SdlFrontendTest, EveryPressAndReleaseOfABurstReachesTheMachineOnceInOrder) {
+TEST_F(SdlHostTest, EveryPressAndReleaseOfABurstReachesTheMachineOnceInOrder) {
   std::vector<std::uint8_t> want_scans;
   std::vector<int> want_keys;
   for (int r = 0; r < burst_rounds; ++r)
@@ -443,13 +443,13 @@ constexpr Step viewer_steps[] = {
 };
 std::size_t viewer_step = 0;
 
-TEST_F(SdlFrontendTest, TheViewerRunsFromTheIssueFolderDrivenByKeyEvents) {
+TEST_F(SdlHostTest, TheViewerRunsFromTheIssueFolderDrivenByKeyEvents) {
   ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(ISSUE_DIR) / "brl1.dat"))
       << "no issue folder at " << ISSUE_DIR;
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(ISSUE_DIR);
   viewer_step = 0;
-  frontend->on_key_wanted([](machine::Machine& m, bool must_wait) {
+  host->on_key_wanted([](machine::Machine& m, bool must_wait) {
     // The title asks with key status checks while it animates; the other screens read keys.
     const bool done = viewer_step >= std::size(viewer_steps);
     const std::string screen = machine::screen_text(m);

@@ -1,4 +1,4 @@
-#include "machine/host_file.h"
+#include "base/host_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,35 +15,35 @@ TEST(HostFile, OpensARegularFileAndReadsAllOfIt) {
   test::TempDir dir;
   const std::string bytes("ab\0cd", 5);
   const std::string path = dir.write("f.dat", bytes);
-  std::FILE* f = machine::open_regular_file(path.c_str());
+  std::FILE* f = base::open_regular_file(path.c_str());
   ASSERT_NE(f, nullptr);
   char buf[8];
   EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 5u);
   std::fclose(f);
-  EXPECT_EQ(machine::read_regular_file(path), bytes);
-  EXPECT_EQ(machine::read_regular_file(dir.write("empty", std::string())), "");
+  EXPECT_EQ(base::read_regular_file(path), bytes);
+  EXPECT_EQ(base::read_regular_file(dir.write("empty", std::string())), "");
 }
 
 TEST(HostFile, AFileLargerThanTheLimitIsRefusedSayingSo) {
   test::TempDir dir;
   const std::string path = dir.write("f.dat", std::string(100000, 'x'));
-  EXPECT_EQ(machine::read_regular_file(path, nullptr, 100000), std::string(100000, 'x'));
+  EXPECT_EQ(base::read_regular_file(path, nullptr, 100000), std::string(100000, 'x'));
   std::string why;
-  EXPECT_EQ(machine::read_regular_file(path, &why, 99999), std::nullopt);
+  EXPECT_EQ(base::read_regular_file(path, &why, 99999), std::nullopt);
   EXPECT_EQ(why, "larger than 99999 bytes");
-  EXPECT_EQ(machine::read_regular_file(path, &why, 10), std::nullopt);
+  EXPECT_EQ(base::read_regular_file(path, &why, 10), std::nullopt);
   EXPECT_EQ(why, "larger than 10 bytes");
-  EXPECT_EQ(machine::read_regular_file(dir.write("empty", std::string()), nullptr, 0), "");
+  EXPECT_EQ(base::read_regular_file(dir.write("empty", std::string()), nullptr, 0), "");
 }
 
 // A file whose size says nothing of its length (the kernel's own files report 0) is still cut off
 // at the limit: the limit holds on what is read, not on what the size said.
 TEST(HostFile, TheLimitHoldsOnWhatIsReadNotOnTheSizeFound) {
   std::string why;
-  const std::optional<std::string> whole = machine::read_regular_file("/proc/self/maps");
+  const std::optional<std::string> whole = base::read_regular_file("/proc/self/maps");
   ASSERT_TRUE(whole);
   ASSERT_GT(whole->size(), 20u);
-  EXPECT_EQ(machine::read_regular_file("/proc/self/maps", &why, 20), std::nullopt);
+  EXPECT_EQ(base::read_regular_file("/proc/self/maps", &why, 20), std::nullopt);
   EXPECT_EQ(why, "larger than 20 bytes");
 }
 
@@ -67,10 +67,10 @@ TEST(HostFile, RefusesEverythingElseAtOnceSayingWhat) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.path);
     errno = 0;
-    EXPECT_EQ(machine::open_regular_file(k.path.c_str()), nullptr);
+    EXPECT_EQ(base::open_regular_file(k.path.c_str()), nullptr);
     EXPECT_EQ(errno, k.error);
     std::string why;
-    EXPECT_EQ(machine::read_regular_file(k.path, &why), std::nullopt);
+    EXPECT_EQ(base::read_regular_file(k.path, &why), std::nullopt);
     EXPECT_EQ(why, k.why);
   }
   alarm(0);

@@ -1,8 +1,8 @@
-// What shows the machine to a person (or to a test): one frontend per executable.
+// What shows the machine to a person (or to a test): one host per executable.
 //
-// The machine calls its frontend only where the program lets time pass: a delay, a status-port
+// The machine calls its host only where the program lets time pass: a delay, a status-port
 // read that waits for retrace, a DOS key read with an empty queue, a key status check. That is
-// where a frontend presents what changed, lets time pass and hands in keys.
+// where a host presents what changed, lets time pass and hands in keys.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +12,12 @@ namespace machine {
 
 class Machine;
 
-class Frontend {
+class Host {
  public:
-  virtual ~Frontend() = default;
+  virtual ~Host() = default;
 
   // The program waits until `until_us`. Afterwards the machine's clock is at least there; a
-  // real-time frontend sleeps and hands in the keys that arrive meanwhile.
+  // real-time host sleeps and hands in the keys that arrive meanwhile.
   virtual void wait_until(Machine& m, std::uint64_t until_us) = 0;
   // The program asks whether a key waits: hand in what has arrived, without waiting.
   virtual void key_check(Machine& m) = 0;
@@ -34,7 +34,7 @@ class Frontend {
 // key call), as the default break handler terminated the program.
 struct ProgramBreak {};
 
-// Thrown out of the program by a frontend that stops the run (a script used up, a time limit).
+// Thrown out of the program by a host that stops the run (a script used up, a time limit).
 struct RunStopped {
   int status;
 };

@@ -1,4 +1,4 @@
-// What every real-time frontend does alike, once: the machine's clock following the host's
+// What every real-time host does alike, once: the machine's clock following the host's
 // (host_clock.h), the waits, the key reads and checks, and when to present. A host (the terminal,
 // the window, the browser) derives from it and supplies only what differs: sleeping until a time
 // or an input while handing the input in (pump), showing a picture (present), and when it must be
@@ -33,12 +33,12 @@
 #include <cstdint>
 #include <functional>
 
-#include "machine/frontend.h"
+#include "machine/host.h"
 #include "hosts/realtime/host_clock.h"
 
 namespace hosts::realtime {
 
-class RealtimeFrontend : public machine::Frontend {
+class RealtimeHost : public machine::Host {
  public:
   void wait_until(machine::Machine& m, std::uint64_t until_us) final;
   void key_check(machine::Machine& m) final;
@@ -46,14 +46,14 @@ class RealtimeFrontend : public machine::Frontend {
 
   // Called where the program asks for a key, before the host looks for input: at each key status
   // check (`must_wait` false), and once each time it reads a key and none is queued (`must_wait`
-  // true: the frontend then sleeps until one comes). Tests drive a host from here, handing it
+  // true: the host then sleeps until one comes). Tests drive a host from here, handing it
   // input as a person would.
   void on_key_wanted(std::function<void(machine::Machine&, bool must_wait)> hook) { key_wanted_ = std::move(hook); }
 
   const HostClock& clock() const { return clock_; }
 
  protected:
-  explicit RealtimeFrontend(HostClock clock = HostClock()) : clock_(std::move(clock)) {}
+  explicit RealtimeHost(HostClock clock = HostClock()) : clock_(std::move(clock)) {}
 
   // Waits at most timeout_us (0: just look; -1: no limit) for input, returning early when some
   // arrives, and hands in what arrived (keys into the machine). May throw RunStopped.

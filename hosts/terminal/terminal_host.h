@@ -1,6 +1,6 @@
-// The terminal frontend: the machine shown in the terminal it runs in, in real time.
+// The terminal host: the machine shown in the terminal it runs in, in real time.
 //
-// A host of the real-time core (realtime_frontend.h), which keeps the time, decides when to
+// A host of the real-time core (realtime_host.h), which keeps the time, decides when to
 // present and sleeps here in poll(), which wakes for input, for a blink phase change of what is
 // on the screen, for a settled Esc, for a resize or a continue, and for the terminal taking more
 // of a frame.
@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/realtime/realtime_frontend.h"
+#include "hosts/realtime/realtime_host.h"
 #include "hosts/terminal/compose.h"
 #include "hosts/terminal/graphics_detect.h"
 #include "hosts/terminal/input_decoder.h"
@@ -56,13 +56,13 @@ struct TerminalSetup {
 // The setup for what probe_terminal found.
 TerminalSetup setup_for(const TerminalProbe& probe);
 
-class TerminalFrontend : public realtime::RealtimeFrontend {
+class TerminalHost : public realtime::RealtimeHost {
  public:
   // Takes over the terminal (throws NotATerminal when standard input or output is none). `program`
   // names the glyphs of the program's own font.
-  explicit TerminalFrontend(Capabilities caps = detect_capabilities(), int in_fd = 0, int out_fd = 1,
+  explicit TerminalHost(Capabilities caps = detect_capabilities(), int in_fd = 0, int out_fd = 1,
                             ProgramGlyphs program = {});
-  TerminalFrontend(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program = {});
+  TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program = {});
 
   void console_output(machine::Machine& m, std::string_view bytes) override;
 

@@ -1,4 +1,4 @@
-#include "hosts/realtime/realtime_frontend.h"
+#include "hosts/realtime/realtime_host.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace hosts::realtime {
 
 using machine::Machine;
 
-void RealtimeFrontend::present_if_due(Machine& m) {
+void RealtimeHost::present_if_due(Machine& m) {
   const std::uint64_t frame = machine::crt::frame_at(m.now_us());
   if (frame == presented_frame_ || clock_.owes()) {
     // This frame has had its present, or the program is making up presenting time: look again
@@ -26,18 +26,18 @@ void RealtimeFrontend::present_if_due(Machine& m) {
   if (present(m)) clock_.presented_for(clock_.raw_us() - start);
 }
 
-std::uint64_t RealtimeFrontend::wake_us(const Machine& m) const {
+std::uint64_t RealtimeHost::wake_us(const Machine& m) const {
   std::uint64_t wake = next_wake_us(m);
   if (present_left_) wake = std::min(wake, machine::crt::frame_start_us(machine::crt::frame_at(m.now_us()) + 1));
   return wake;
 }
 
-void RealtimeFrontend::sleep(Machine& m, std::uint64_t wake) {
+void RealtimeHost::sleep(Machine& m, std::uint64_t wake) {
   const std::uint64_t now = clock_.now_us();
   pump(m, wake == never ? -1 : static_cast<std::int64_t>(wake > now ? wake - now : 0));
 }
 
-void RealtimeFrontend::wait_until(Machine& m, std::uint64_t until_us) {
+void RealtimeHost::wait_until(Machine& m, std::uint64_t until_us) {
   if (clock_.now_us() < until_us) clock_.caught_up();
   present_if_due(m);
   const std::uint64_t ahead = run_ahead_us();
@@ -56,7 +56,7 @@ void RealtimeFrontend::wait_until(Machine& m, std::uint64_t until_us) {
   clock_.settle(until_us);
 }
 
-void RealtimeFrontend::key_check(Machine& m) {
+void RealtimeHost::key_check(Machine& m) {
   m.advance_to(clock_.now_us());
   clock_.caught_up();
   if (key_wanted_) key_wanted_(m, false);
@@ -64,7 +64,7 @@ void RealtimeFrontend::key_check(Machine& m) {
   present_if_due(m);
 }
 
-void RealtimeFrontend::wait_for_key(Machine& m) {
+void RealtimeHost::wait_for_key(Machine& m) {
   // A break flagged before this read is DOS's to act on, or to ignore (a read without the check).
   const bool break_before = m.keyboard().break_pending();
   bool rested = false;

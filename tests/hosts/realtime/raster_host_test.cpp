@@ -1,7 +1,7 @@
 // The raster hosts' presenter: it shows only what changed, hands the host the changed rows and
 // rectangle of one picture kept from present to present, wakes for the phases that show, and
 // allocates nothing a frame.
-#include "hosts/realtime/raster_frontend.h"
+#include "hosts/realtime/raster_host.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +35,10 @@ using machine::PixelRect;
 using machine::crt::frame_start_us;
 
 // A host on a clock that moves only in its sleeps; it keeps what it was handed.
-class FakeRasterHost : public hosts::realtime::RasterFrontend {
+class FakeRasterHost : public hosts::realtime::RasterHost {
  public:
   explicit FakeRasterHost(std::uint64_t* host_us)
-      : RasterFrontend(hosts::realtime::HostClock([host_us] { return *host_us; })), host_us_(host_us) {}
+      : RasterHost(hosts::realtime::HostClock([host_us] { return *host_us; })), host_us_(host_us) {}
 
   struct Shown {
     const std::uint8_t* pixels;
@@ -63,9 +63,9 @@ class FakeRasterHost : public hosts::realtime::RasterFrontend {
   std::uint64_t* host_us_;
 };
 
-class RasterFrontendTest : public ::testing::Test {
+class RasterHostTest : public ::testing::Test {
  protected:
-  RasterFrontendTest() {
+  RasterHostTest() {
     host.shown.reserve(1000);  // what the test keeps must not count as the presenter's
     m.video().set_cursor_shape(0x2000);
   }
@@ -78,7 +78,7 @@ class RasterFrontendTest : public ::testing::Test {
   }
 };
 
-TEST_F(RasterFrontendTest, OnlyWhatChangedIsShownOfOnePictureKeptThroughout) {
+TEST_F(RasterHostTest, OnlyWhatChangedIsShownOfOnePictureKeptThroughout) {
   m.delay_ms(1);  // the first picture: all of it
   ASSERT_EQ(host.shown.size(), 1u);
   EXPECT_EQ(host.shown[0].rect, (PixelRect{0, 0, 720, 400}));
@@ -102,7 +102,7 @@ TEST_F(RasterFrontendTest, OnlyWhatChangedIsShownOfOnePictureKeptThroughout) {
   EXPECT_EQ(host.presents(), 3u);
 }
 
-TEST_F(RasterFrontendTest, PresentsAllocateNothingOnceThePictureExists) {
+TEST_F(RasterHostTest, PresentsAllocateNothingOnceThePictureExists) {
   m.delay_ms(20);
   m.video().text_memory()[1] = 0x8F;  // a blinking cell, so that phases change too
   m.delay_ms(20);
@@ -116,7 +116,7 @@ TEST_F(RasterFrontendTest, PresentsAllocateNothingOnceThePictureExists) {
   EXPECT_EQ(allocations.load(), before);
 }
 
-TEST_F(RasterFrontendTest, ItWakesForThePhasesOfWhatItShows) {
+TEST_F(RasterHostTest, ItWakesForThePhasesOfWhatItShows) {
   m.delay_ms(1);
   EXPECT_EQ(host.wake_after(m), hosts::realtime::never);  // nothing blinks, no cursor
   m.video().set_cursor_shape(0x0B0C);

@@ -1,4 +1,4 @@
-#include "hosts/sdl/sdl_frontend.h"
+#include "hosts/sdl/sdl_host.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,24 +25,24 @@ SdlLibrary::SdlLibrary() {
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
-SdlFrontend::SdlFrontend(const std::string& title, const WindowOptions& options)
+SdlHost::SdlHost(const std::string& title, const WindowOptions& options)
     : window_(title, options), stop_event_(SDL_RegisterEvents(1)) {
   SDL_StartTextInput();
 }
 
-void SdlFrontend::stop_for_signal(int signal) {
+void SdlHost::stop_for_signal(int signal) {
   SDL_Event e{};
   e.type = stop_event_;
   e.user.code = signal;
   SDL_PushEvent(&e);
 }
 
-void SdlFrontend::show(const machine::Image& picture, const std::vector<bool>& changed_rows,
+void SdlHost::show(const machine::Image& picture, const std::vector<bool>& changed_rows,
                        const machine::PixelRect&) {
   window_.show(picture, changed_rows);
 }
 
-void SdlFrontend::pump(Machine& m, std::int64_t timeout_us) {
+void SdlHost::pump(Machine& m, std::int64_t timeout_us) {
   SDL_Event e;
   int got = 0;
   if (timeout_us < 0) {
@@ -63,7 +63,7 @@ void SdlFrontend::pump(Machine& m, std::int64_t timeout_us) {
   handle_events(m, batch);
 }
 
-void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch) {
+void SdlHost::handle_events(Machine& m, const std::vector<SDL_Event>& batch) {
   std::vector<realtime::KeyEvent> keys;
   int stop_signal = 0;
   for (const SDL_Event& e : batch) {
@@ -109,7 +109,7 @@ void SdlFrontend::handle_events(Machine& m, const std::vector<SDL_Event>& batch)
   }
 }
 
-void SdlFrontend::speaker_changed(Machine& m, std::uint32_t hz) {
+void SdlHost::speaker_changed(Machine& m, std::uint32_t hz) {
   if (hz != 0 && !audio_.tried() && !audio_.open() && no_sound_) no_sound_(audio_.failure());
   audio_.speaker(m.now_us(), hz);
 }

@@ -1,4 +1,4 @@
-#include "hosts/terminal/terminal_frontend.h"
+#include "hosts/terminal/terminal_host.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 #include "machine/crt.h"
-#include "machine/raster.h"
 #include "machine/machine.h"
+#include "machine/raster.h"
 
 namespace hosts::terminal {
 
@@ -39,10 +39,10 @@ TerminalSetup text_setup(Capabilities caps) {
 
 }  // namespace
 
-TerminalFrontend::TerminalFrontend(Capabilities caps, int in_fd, int out_fd, ProgramGlyphs program)
-    : TerminalFrontend(text_setup(caps), in_fd, out_fd, program) {}
+TerminalHost::TerminalHost(Capabilities caps, int in_fd, int out_fd, ProgramGlyphs program)
+    : TerminalHost(text_setup(caps), in_fd, out_fd, program) {}
 
-TerminalFrontend::TerminalFrontend(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program)
+TerminalHost::TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program)
     : session_(in_fd, out_fd),
       composer_(setup.caps, program),
       renderer_(setup.caps),
@@ -59,7 +59,7 @@ TerminalFrontend::TerminalFrontend(const TerminalSetup& setup, int in_fd, int ou
   }
 }
 
-PixelGeometry TerminalFrontend::geometry() const {
+PixelGeometry TerminalHost::geometry() const {
   PixelGeometry g{size_.columns, size_.rows, size_.width_px, size_.height_px};
   if ((g.width_px <= 0 || g.height_px <= 0) && setup_.cell_width > 0 && setup_.cell_height > 0) {
     g.width_px = setup_.cell_width * g.columns;
@@ -68,7 +68,7 @@ PixelGeometry TerminalFrontend::geometry() const {
   return g;
 }
 
-bool TerminalFrontend::present(Machine& m) {
+bool TerminalHost::present(Machine& m) {
   if (session_.output_pending() || !pacer_.idle()) {
     picture_owed_ = true;  // composed once the terminal has taken the frame before
     return false;
@@ -89,7 +89,7 @@ bool TerminalFrontend::present(Machine& m) {
   return true;
 }
 
-void TerminalFrontend::write_ready() {
+void TerminalHost::write_ready() {
   while (!session_.output_pending())
     if (std::optional<std::string> part = pacer_.next(clock().raw_us()))
       session_.write_frame(*part);
@@ -102,7 +102,7 @@ void TerminalFrontend::write_ready() {
   }
 }
 
-std::uint64_t TerminalFrontend::next_wake_us(const Machine& m) const {
+std::uint64_t TerminalHost::next_wake_us(const Machine& m) const {
   std::uint64_t wake = realtime::never;
   if (auto d = decoder_.deadline()) wake = std::min(wake, clock().from_raw(*d));
   if (auto d = pacer_.deadline()) wake = std::min(wake, clock().from_raw(*d));
@@ -118,7 +118,7 @@ std::uint64_t TerminalFrontend::next_wake_us(const Machine& m) const {
   return wake;
 }
 
-void TerminalFrontend::pump(Machine& m, std::int64_t timeout_us) {
+void TerminalHost::pump(Machine& m, std::int64_t timeout_us) {
   const bool draining = session_.output_pending();
   pollfd fds[3] = {
       {session_.input_fd(), POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}, {session_.output_fd(), POLLOUT, 0}};
@@ -158,7 +158,7 @@ void TerminalFrontend::pump(Machine& m, std::int64_t timeout_us) {
   write_ready();
 }
 
-void TerminalFrontend::console_output(Machine&, std::string_view bytes) {
+void TerminalHost::console_output(Machine&, std::string_view bytes) {
   session_.write_after(codepage::console_text(bytes));
 }
 

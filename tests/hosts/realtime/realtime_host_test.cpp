@@ -1,7 +1,7 @@
 // The real-time loop on a host whose clock the test holds: waits land on their time, presents
 // come at most once a frame, a lag is forgiven, a slow present never slows the program, a declined
 // present is made good, and a key read returns for a key or a break.
-#include "hosts/realtime/realtime_frontend.h"
+#include "hosts/realtime/realtime_host.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using machine::crt::frame_at;
 
 // A host on a clock that moves only when the test's host lets time pass: in a sleep, or in a
 // present that costs time.
-class FakeHost : public hosts::realtime::RealtimeFrontend {
+class FakeHost : public hosts::realtime::RealtimeHost {
  public:
   struct Input {
     std::uint64_t at_us;  // host time it arrives
@@ -27,7 +27,7 @@ class FakeHost : public hosts::realtime::RealtimeFrontend {
   };
 
   explicit FakeHost(std::uint64_t* host_us)
-      : RealtimeFrontend(hosts::realtime::HostClock([host_us] { return *host_us; })), host_us_(host_us) {}
+      : RealtimeHost(hosts::realtime::HostClock([host_us] { return *host_us; })), host_us_(host_us) {}
 
   std::uint64_t present_cost_us = 0;
   bool busy = false;                                    // declines presents
@@ -80,7 +80,7 @@ class FakeHost : public hosts::realtime::RealtimeFrontend {
   std::uint64_t* host_us_;
 };
 
-class RealtimeFrontendTest : public ::testing::Test {
+class RealtimeHostTest : public ::testing::Test {
  protected:
   std::uint64_t host_us = 1000000;  // any start: the clock counts from its making
   FakeHost host{&host_us};
@@ -89,14 +89,14 @@ class RealtimeFrontendTest : public ::testing::Test {
   std::uint64_t host_elapsed() const { return host.clock().raw_us(); }
 };
 
-TEST_F(RealtimeFrontendTest, AWaitSleepsUntilItsTimeAndLandsExactlyThere) {
+TEST_F(RealtimeHostTest, AWaitSleepsUntilItsTimeAndLandsExactlyThere) {
   host.wait_until(m, 12345);
   EXPECT_EQ(m.now_us(), 12345u);
   EXPECT_EQ(host_elapsed(), 12345u);
   EXPECT_EQ(host.presented.size(), 1u);  // the first frame's picture, at the start of the wait
 }
 
-TEST_F(RealtimeFrontendTest, ManyShortWaitsPresentAtMostOnceAFrame) {
+TEST_F(RealtimeHostTest, ManyShortWaitsPresentAtMostOnceAFrame) {
   for (int i = 0; i < 300; ++i) m.delay_ms(1);
   EXPECT_EQ(m.now_us(), 300000u);
   const std::uint64_t frames = frame_at(m.now_us()) + 1;
@@ -106,7 +106,7 @@ TEST_F(RealtimeFrontendTest, ManyShortWaitsPresentAtMostOnceAFrame) {
     EXPECT_LT(frame_at(host.presented[i - 1]), frame_at(host.presented[i])) << "two pictures in one frame";
 }
 
-TEST_F(RealtimeFrontendTest, AHostThatShowsPicturesAtItsFramesSleepsAtMostOnceAFrameAndKeepsThePace) {
+TEST_F(RealtimeHostTest, AHostThatShowsPicturesAtItsFramesSleepsAtMostOnceAFrameAndKeepsThePace) {
   // The browser's way: a sleep ends at an animation frame, and a wait may end up to a frame ahead.
   constexpr std::uint64_t animation_frame_us = 16667;
   host.run_ahead = animation_frame_us;
@@ -130,7 +130,7 @@ TEST_F(RealtimeFrontendTest, AHostThatShowsPicturesAtItsFramesSleepsAtMostOnceAF
   EXPECT_GE(host.presented.size(), frame_at(m.now_us()) - 1);
 }
 
-TEST_F(RealtimeFrontendTest, ALongLagIsForgivenAndAShortOneMadeUp) {
+TEST_F(RealtimeHostTest, ALongLagIsForgivenAndAShortOneMadeUp) {
   // The host stops for 300 ms inside a wait: the program is let off the lag.
   host.jump_at_us = host_us + 5000;
   host.jump_us = 300000;
@@ -151,7 +151,7 @@ TEST_F(RealtimeFrontendTest, ALongLagIsForgivenAndAShortOneMadeUp) {
   EXPECT_EQ(m.now_us(), 40000u);
 }
 
-TEST_F(RealtimeFrontendTest, ASlowPresentNeverSlowsTheProgram) {
+TEST_F(RealtimeHostTest, ASlowPresentNeverSlowsTheProgram) {
   // Each picture takes 60 ms to show, longer than the lag rule forgives: the program's second of
   // 5 ms waits still takes a second of the host's time, with pictures dropped meanwhile.
   host.present_cost_us = 60000;
@@ -167,7 +167,7 @@ TEST_F(RealtimeFrontendTest, ASlowPresentNeverSlowsTheProgram) {
   EXPECT_LE(host.presented.size(), 17u);  // at most one a 60 ms
 }
 
-TEST_F(RealtimeFrontendTest, ADeclinedPresentIsMadeGoodWhenTheHostCanTakeThePicture) {
+TEST_F(RealtimeHostTest, ADeclinedPresentIsMadeGoodWhenTheHostCanTakeThePicture) {
   host.busy = true;
   host.wait_until(m, 5000);
   EXPECT_TRUE(host.presented.empty());
@@ -177,7 +177,7 @@ TEST_F(RealtimeFrontendTest, ADeclinedPresentIsMadeGoodWhenTheHostCanTakeThePict
   EXPECT_EQ(frame_at(host.presented[0]), frame_at(5000));
 }
 
-TEST_F(RealtimeFrontendTest, AKeyReadSleepsUntilAKeyWithoutWakingOtherwise) {
+TEST_F(RealtimeHostTest, AKeyReadSleepsUntilAKeyWithoutWakingOtherwise) {
   host.inputs.push_back({host_us + 2000000, 'k'});
   m.delay_ms(1);  // the first frame presented
   const int before = host.pumps;
@@ -190,20 +190,20 @@ TEST_F(RealtimeFrontendTest, AKeyReadSleepsUntilAKeyWithoutWakingOtherwise) {
   EXPECT_EQ(m.now_us(), 2000000u);
 }
 
-TEST_F(RealtimeFrontendTest, ABreakFlaggedDuringAKeyReadEndsItAtOnce) {
+TEST_F(RealtimeHostTest, ABreakFlaggedDuringAKeyReadEndsItAtOnce) {
   host.inputs.push_back({host_us + 500000, 0});
   EXPECT_THROW(m.dos_read_key(true), machine::ProgramBreak);
   EXPECT_EQ(host_elapsed(), 500000u);
 }
 
-TEST_F(RealtimeFrontendTest, AReadWithoutTheBreakCheckWaitsForItsKeyPastAPendingBreak) {
+TEST_F(RealtimeHostTest, AReadWithoutTheBreakCheckWaitsForItsKeyPastAPendingBreak) {
   m.keyboard().request_break();
   host.inputs.push_back({host_us + 300000, 'z'});
   EXPECT_EQ(m.dos_read_key(false), 'z');
   EXPECT_LE(host.pumps, 4);  // slept until the key: no spinning on the break
 }
 
-TEST_F(RealtimeFrontendTest, TheKeyWantedHookRunsAtChecksAndOnceAReadBeforeItSleeps) {
+TEST_F(RealtimeHostTest, TheKeyWantedHookRunsAtChecksAndOnceAReadBeforeItSleeps) {
   std::vector<bool> calls;
   host.on_key_wanted([&](Machine&, bool must_wait) {
     calls.push_back(must_wait);

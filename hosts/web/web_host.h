@@ -1,7 +1,7 @@
-// The web frontend: the machine in a browser tab, on a <canvas>, with the speaker through Web
+// The web host: the machine in a browser tab, on a <canvas>, with the speaker through Web
 // Audio. Its page is hosts/web/page/page.js.
 //
-// A host of the real-time core (realtime_frontend.h), which keeps the time and decides when to
+// A host of the real-time core (realtime_host.h), which keeps the time and decides when to
 // present. Sleeping hands control back to the browser (page_sleep, under ASYNCIFY) until the
 // first beat of the animation frames after the wanted time, or the next key, so an idle tab
 // wakes only for a blink phase of what it shows. The page puts the picture on screen only at its
@@ -11,7 +11,7 @@
 // When the browser throttles a tab in the background, the core's clock forgives the lag on its
 // return: the program goes on from where it was, without replaying the frames it missed.
 //
-// Presenting is the raster hosts' (raster_frontend.h): the picture goes to the page with the
+// Presenting is the raster hosts' (raster_host.h): the picture goes to the page with the
 // rectangle of pixels drawn anew; the page puts only that into the canvas, so a blink repaints a
 // word, not the screen, and the browser scales the canvas to the page (page.js).
 //
@@ -29,7 +29,7 @@
 //
 // Console output goes to standard output, which is the browser's console, as UTF-8.
 //
-// One page has one frontend: the exported functions reach the one that exists.
+// One page has one host: the exported functions reach the one that exists.
 #pragma once
 
 #include <bitset>
@@ -42,7 +42,7 @@
 #include "hosts/realtime/hid_usage.h"
 #include "hosts/realtime/key_event.h"
 #include "hosts/realtime/key_input.h"
-#include "hosts/realtime/raster_frontend.h"
+#include "hosts/realtime/raster_host.h"
 #include "hosts/realtime/tone_timeline.h"
 
 namespace hosts::web {
@@ -57,15 +57,15 @@ struct PageKey {
   std::string key;
 };
 
-class WebFrontend : public realtime::RasterFrontend {
+class WebHost : public realtime::RasterHost {
  public:
-  WebFrontend();
-  ~WebFrontend() override;
-  WebFrontend(const WebFrontend&) = delete;
-  WebFrontend& operator=(const WebFrontend&) = delete;
+  WebHost();
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
 
-  // The frontend of this page, if one exists.
-  static WebFrontend* of_page();
+  // The host of this page, if one exists.
+  static WebHost* of_page();
 
   void speaker_changed(machine::Machine& m, std::uint32_t hz) override;
 
