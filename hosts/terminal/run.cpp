@@ -20,7 +20,11 @@ std::string environment_help() {
          "                       terminal says, through COLORTERM, terminfo or its answer)\n"
          "  BROLIK_REPOSITION=1  the cursor placed before every character of uncertain width,\n"
          "                       for terminals that draw some characters wider than others\n"
-         "  BROLIK_GRAPHICS=MODE as --graphics=MODE (which comes first)";
+         "  BROLIK_GRAPHICS=MODE as --graphics=MODE (which comes first)\n"
+         "  BROLIK_HANG_SECONDS=N\n"
+         "                       the end, as at a hang-up, once a terminal that answered before\n"
+         "                       owes an answer for N seconds (a frozen client, a dead link);\n"
+         "                       30 without it, 0 never";
 }
 
 int run_in_terminal(const char* name, int (*program)(int, char**), int argc, char** argv, ProgramGlyphs glyphs,
@@ -28,7 +32,10 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
   std::optional<TerminalHost> host;
   try {
     const GraphicsRequest request = graphics ? *graphics : environment_graphics_request().value_or(GraphicsRequest::automatic);
-    host.emplace(setup_for(probe_terminal(request)), 0, 1, glyphs);
+    TerminalSetup setup = setup_for(probe_terminal(request));
+    setup.hang_limit_us = environment_hang_limit_us();
+    setup.name = name;
+    host.emplace(setup, 0, 1, glyphs);
   } catch (const std::exception& e) {
     return start::report_failure(name, e);
   }
