@@ -21,16 +21,14 @@ TEST(ViewerOnAPty, ATerminalThatStopsAnsweringEndsItAsAHangUp) {
     SCOPED_TRACE(frozen ? "the terminal takes nothing more" : "the terminal reads but answers nothing");
     test::TempDir dir;
     const std::string err = dir.file("stderr");
-    test::PtyChild viewer({VIEWER_EXECUTABLE, ISSUE_DIR},
+    // The title's frames, each part answered: the viewer paces its output by the answers.
+    const auto started =
+        test::start_paced({VIEWER_EXECUTABLE, ISSUE_DIR},
                           {"TERM=xterm-256color", "BROLIK_HANG_SECONDS=" + std::to_string(hang_seconds), "COLORTERM",
                            "BROLIK_TRUECOLOR", "BROLIK_GRAPHICS=text", "TMUX"},
                           err);
-    ASSERT_TRUE(viewer.started());
-    // The title's frames, each part answered: the viewer paces its output by the answers.
-    ASSERT_TRUE(test::poll_until([&] { return viewer.status_answers() >= 20 || !viewer.running(); }, seconds(60),
-                                 milliseconds(20)))
-        << "the viewer asked no status requests";
-    ASSERT_TRUE(viewer.running()) << test::file_text(err);
+    ASSERT_TRUE(started) << "the viewer asked no status requests: " << test::file_text(err);
+    test::PtyChild& viewer = *started;
     const std::size_t shown = viewer.all().size();
     const auto last_answer = viewer.stop_answering(frozen);
 

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -148,5 +149,25 @@ class PtyChild {
   std::chrono::steady_clock::time_point last_answer_ = std::chrono::steady_clock::now();
   std::thread thread_;
 };
+
+// A program that asks the terminal's status requests, started again (at most `attempts` times)
+// when it asked none within 10 s of its first output: on a loaded machine the answer to its
+// start-up question may come after the question's 60 ms, and a program that found its terminal
+// silent never asks. Once `answers` of them are answered; none when no start got so far.
+inline std::unique_ptr<PtyChild> start_paced(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                                             const std::string& err_file, int answers = 20, int attempts = 3) {
+  using namespace std::chrono;
+  for (int i = 0; i < attempts; ++i) {
+    auto child = std::make_unique<PtyChild>(argv, env, err_file);
+    if (!child->started()) return nullptr;
+    const auto start = steady_clock::now();
+    while (child->running() && steady_clock::now() - start < seconds(60)) {
+      if (child->status_answers() >= answers) return child;
+      if (child->status_answers() == 0 && !child->all().empty() && steady_clock::now() - start > seconds(10)) break;
+      std::this_thread::sleep_for(milliseconds(20));
+    }
+  }
+  return nullptr;
+}
 
 }  // namespace test

@@ -87,13 +87,12 @@ TEST(ViewerOnAPty, TheLinuxConsoleIsSentOnlyWhatItsFontDraws) {
   for (const std::string term : {"xterm-256color", "linux"}) {
     SCOPED_TRACE("TERM=" + term);
     test::TempDir dir;
-    test::PtyChild viewer({VIEWER_EXECUTABLE, ISSUE_DIR},
-                          {"TERM=" + term, "BROLIK_GRAPHICS", "COLORTERM", "BROLIK_TRUECOLOR", "TMUX"},
-                          dir.file("stderr"));
-    ASSERT_TRUE(viewer.started());
     // The title with its pulsing prompt, then a key, then the menu with its status line.
-    ASSERT_TRUE(test::poll_until([&] { return viewer.status_answers() >= 20 || !viewer.running(); }, seconds(60),
-                                 milliseconds(20)));
+    const auto started = test::start_paced({VIEWER_EXECUTABLE, ISSUE_DIR},
+                                           {"TERM=" + term, "BROLIK_GRAPHICS", "COLORTERM", "BROLIK_TRUECOLOR", "TMUX"},
+                                           dir.file("stderr"));
+    ASSERT_TRUE(started) << "the viewer asked no status requests";
+    test::PtyChild& viewer = *started;
     ASSERT_EQ(::write(viewer.master(), " ", 1), 1);
     EXPECT_TRUE(test::poll_until([&] { return viewer.all().find("Pomoc") != std::string::npos || !viewer.running(); },
                                  seconds(60), milliseconds(20)))
