@@ -36,6 +36,7 @@ Capabilities detect_capabilities(const TruecolorQuestion& ask) {
   Capabilities caps;
   caps.truecolor = detect_truecolor(0, 1, ask);
   caps.reposition_after_non_ascii = env_is("BROLIK_REPOSITION", "1");
+  caps.repertoire = terminal_repertoire();
   return caps;
 }
 

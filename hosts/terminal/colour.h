@@ -5,6 +5,7 @@
 
 #include "machine/dac.h"
 #include "hosts/terminal/colour_detect.h"
+#include "hosts/terminal/console_repertoire.h"
 #include "hosts/terminal/frame.h"
 
 namespace hosts::terminal {
@@ -14,10 +15,12 @@ struct Capabilities {
   // Move the cursor explicitly after every non-ASCII glyph, for setups that draw box-drawing and
   // block characters two columns wide ("ambiguous width").
   bool reposition_after_non_ascii = false;
+  // The characters the terminal's font draws (console_repertoire.h); empty: any.
+  Repertoire repertoire = {};
 };
 
 // 24-bit colour as detect_truecolor (colour_detect.h) finds it on standard input and output;
-// BROLIK_REPOSITION=1 asks for the ambiguous-width fallback.
+// BROLIK_REPOSITION=1 asks for the ambiguous-width fallback; TERM names the repertoire.
 Capabilities detect_capabilities();
 // The same, asking the terminal through `ask`.
 Capabilities detect_capabilities(const TruecolorQuestion& ask);

@@ -123,7 +123,7 @@ void Composer::compose_size_message(Frame& f) {
     if (static_cast<int>(text.size()) > f.width) text.resize(static_cast<std::size_t>(f.width));
     const int left = (f.width - static_cast<int>(text.size())) / 2;
     for (std::size_t i = 0; i < text.size(); ++i)
-      f.at(left + static_cast<int>(i), top + line) = make_cell(text[i], grey, black);
+      f.at(left + static_cast<int>(i), top + line) = make_cell(glyphs_.shown(text[i]), grey, black);
   }
 }
 

@@ -32,7 +32,7 @@ std::string size_message_line(int line, int width, int height);
 
 class Composer {
  public:
-  explicit Composer(Capabilities caps, ProgramGlyphs program = {}) : caps_(caps), glyphs_(program) {}
+  explicit Composer(Capabilities caps, ProgramGlyphs program = {}) : caps_(caps), glyphs_(program, caps.repertoire) {}
 
   Frame compose(const machine::Machine& m, int width, int height);
 

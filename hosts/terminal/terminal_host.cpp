@@ -48,7 +48,9 @@ TerminalHost::TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, Pr
       renderer_(setup.caps),
       size_(session_.size()),
       setup_(setup),
-      pacer_(setup.answers) {
+      pacer_(setup.answers),
+      hang_(setup.hang_limit_us),
+      name_(setup.name) {
   if (setup.graphics != GraphicsMode::text) {
     picture_.emplace(setup.graphics, setup.sixel_registers, setup.kitty_format);
     // The pictures go with the terminal's every way out, and the screen they were on is cleared.
@@ -91,10 +93,12 @@ bool TerminalHost::present(Machine& m) {
 
 void TerminalHost::write_ready() {
   while (!session_.output_pending())
-    if (std::optional<std::string> part = pacer_.next(clock().raw_us()))
+    if (std::optional<std::string> part = pacer_.next(clock().raw_us())) {
+      if (part->ends_with(status_request)) hang_.requested(clock().raw_us());
       session_.write_frame(*part);
-    else
+    } else {
       break;
+    }
   session_.set_unanswered(pacer_.unanswered());
   if (picture_owed_ && pacer_.idle() && !session_.output_pending()) {
     picture_owed_ = false;
@@ -106,6 +110,7 @@ std::uint64_t TerminalHost::next_wake_us(const Machine& m) const {
   std::uint64_t wake = realtime::never;
   if (auto d = decoder_.deadline()) wake = std::min(wake, clock().from_raw(*d));
   if (auto d = pacer_.deadline()) wake = std::min(wake, clock().from_raw(*d));
+  if (auto d = hang_.deadline()) wake = std::min(wake, clock().from_raw(*d));
   if (picture_) {
     // The picture shows the cursor and blinking cells: look again at every cursor phase change.
     if (m.video().mode() != 0x13) {
@@ -142,11 +147,15 @@ void TerminalHost::pump(Machine& m, std::int64_t timeout_us) {
   decoder_.expire(clock().raw_us(), keys_);
   for (std::uint8_t b : keys_) m.keyboard().push(b);
   keys_.clear();
-  if (const int answers = decoder_.take_status_reports()) pacer_.answered(answers, clock().raw_us());
+  if (const int answers = decoder_.take_status_reports()) {
+    pacer_.answered(answers, clock().raw_us());
+    hang_.answered(answers, clock().raw_us());
+  }
   pacer_.expire(clock().raw_us());
   if (ready > 0 && (fds[1].revents & POLLIN)) {
     const TerminalSession::Events e = session_.take_events();
     if (e.continued) {
+      hang_.forget();  // their answers went to whoever had the terminal while we were stopped
       renderer_.invalidate();
       if (picture_) picture_->invalidate();
     }
@@ -156,6 +165,13 @@ void TerminalHost::pump(Machine& m, std::int64_t timeout_us) {
   }
   if (draining && ready > 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) session_.flush();
   write_ready();
+  end_if_hung();
+}
+
+void TerminalHost::end_if_hung() {
+  if (!hang_.hung(clock().raw_us())) return;
+  const std::uint64_t seconds = hang_.limit_us().value_or(0) / 1000000;
+  session_.hang_up(name_ + ": terminal nie odpowiada od " + std::to_string(seconds) + " s, koniec\n");
 }
 
 void TerminalHost::console_output(Machine&, std::string_view bytes) {

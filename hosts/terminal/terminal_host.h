@@ -33,6 +33,7 @@
 #include "hosts/realtime/realtime_host.h"
 #include "hosts/terminal/compose.h"
 #include "hosts/terminal/graphics_detect.h"
+#include "hosts/terminal/hang_watch.h"
 #include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/output_pacer.h"
 #include "hosts/terminal/picture_renderer.h"
@@ -51,6 +52,10 @@ struct TerminalSetup {
   bool answers = false;
   int cell_width = 0, cell_height = 0;  // told by the terminal; used where TIOCGWINSZ has no pixels
   KittyFormat kitty_format = KittyFormat::zlib_rgb;
+  // How long a terminal that answered may owe an answer before it is taken to be gone
+  // (hang_watch.h); none: never. `name` begins the line that the end then leaves on standard error.
+  std::optional<std::uint64_t> hang_limit_us = default_hang_limit_us;
+  std::string name = "viewer";
 };
 
 // The setup for what probe_terminal found.
@@ -77,7 +82,9 @@ class TerminalHost : public realtime::RealtimeHost {
   // Hands the session what the pacer lets go now; asks for the next picture once all is taken.
   void write_ready();
   PixelGeometry geometry() const;
-  // The earliest of a settled Esc and a blink phase change.
+  // Ends the program as a hang-up does when the terminal owes an answer past the hang limit.
+  void end_if_hung();
+  // The earliest of a settled Esc, a blink phase change, an overdue answer and the hang limit.
   std::uint64_t next_wake_us(const machine::Machine& m) const override;
 
   TerminalSession session_;
@@ -88,6 +95,8 @@ class TerminalHost : public realtime::RealtimeHost {
   TerminalSetup setup_;
   std::optional<PictureRenderer> picture_;  // in the raster mode
   OutputPacer pacer_;
+  HangWatch hang_;
+  std::string name_;
   bool picture_owed_ = false;  // a present was declined while a frame was still being written
   std::vector<std::uint8_t> keys_;
 };
