@@ -155,9 +155,13 @@ int fade_colour_cells() {
 
 // Diagonals c + r = 2k and 2k + 1 at step k: 52 steps cover the 104 diagonals.
 Sequence wipe() {
-  test::HeadlessSession menu_s;
-  draw_menu();
-  std::vector<std::uint8_t> menu(menu_s.machine.video().text_memory(), menu_s.machine.video().text_memory() + 4000);
+  // Sessions do not nest: the menu's screen is drawn and kept before the reader's session starts.
+  std::vector<std::uint8_t> menu;
+  {
+    test::HeadlessSession menu_s;
+    draw_menu();
+    menu.assign(pc::text_memory(), pc::text_memory() + 4000);
+  }
   test::HeadlessSession s;
   set_cursor(0);
   draw_reader();
