@@ -14,7 +14,7 @@
 namespace {
 
 using machine::Image;
-using machine::RasterState;
+using machine::MonitorState;
 
 void put_cell(int col, int row, std::uint8_t code, std::uint8_t attr) {
   pc::text_memory()[row * 160 + col * 2] = code;
@@ -79,7 +79,7 @@ TEST(LiveRaster, DrawsAgainOnlyWhatChangedAndEqualsTheRaster) {
   machine::LiveRaster raster;
   for (const Step& step : steps) {
     step.change();
-    const RasterState state{s.machine.video(), step.cursor_col, step.cursor_row, step.frame};
+    const MonitorState state = machine::monitor_state(s.machine.video(), step.cursor_col, step.cursor_row, step.frame);
     const bool any = raster.update(state);
     const Image want = machine::render(state);
     ASSERT_EQ(raster.picture().width, want.width) << step.what;

@@ -9,7 +9,6 @@
 namespace {
 
 using machine::Image;
-using machine::RasterState;
 
 // An 8-dot glyph whose rows alternate all dots on and the leftmost dot alone.
 const std::uint8_t test_glyph[16] = {0xFF, 0x80, 0xFF, 0x80, 0xFF, 0x80, 0xFF, 0x80,
@@ -21,7 +20,7 @@ void put_cell(int col, int row, std::uint8_t code, std::uint8_t attr) {
 }
 
 Image render_at(const test::HeadlessSession& s, std::uint64_t frame, int cursor_col = 0, int cursor_row = 0) {
-  return machine::render(RasterState{s.machine.video(), cursor_col, cursor_row, frame});
+  return machine::render(machine::monitor_state(s.machine.video(), cursor_col, cursor_row, frame));
 }
 
 TEST(Raster, SixBitComponentsRoundToEightBits) {

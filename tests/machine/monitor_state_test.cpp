@@ -1,6 +1,6 @@
-// The presenter's change detection: two states compare equal exactly when the monitor would
+// One look at what the monitor shows: two looks compare equal exactly when the monitor would
 // show the same picture, and the wake-ups for the blink and cursor phases.
-#include "hosts/realtime/visible_state.h"
+#include "machine/monitor.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,16 @@
 namespace {
 
 using machine::crt::frame_start_us;
-using hosts::realtime::next_phase_change_us;
-using hosts::realtime::visible_state;
+using machine::monitor_state;
+using machine::next_phase_change_us;
+using machine::no_phase_change;
 
 class PresenterTest : public ::testing::Test {
  protected:
   PresenterTest() {
     s.machine.set_cursor_shape(0x2000);  // most cases look at a screen without the cursor
   }
-  hosts::realtime::VisibleState state() const { return visible_state(s.machine); }
+  machine::MonitorState state() const { return monitor_state(s.machine); }
   void at_frame(std::uint64_t n) { s.machine.advance_to(frame_start_us(n)); }
 
   test::HeadlessSession s;
@@ -129,7 +130,7 @@ TEST_F(PresenterTest, ShapesThatCoverTheSameLinesAreTheSamePicture) {
 TEST_F(PresenterTest, BlinkAndCursorPhasesAsTheTableHasThem) {
   pc::text_memory()[1] = 0x87;
   s.machine.set_cursor_shape(0x0B0C);
-  std::vector<std::pair<test::PhaseCase, hosts::realtime::VisibleState>> seen;
+  std::vector<std::pair<test::PhaseCase, machine::MonitorState>> seen;
   for (const test::PhaseCase& p : test::phase_cases) {
     at_frame(p.frame);
     seen.emplace_back(p, state());
@@ -159,13 +160,13 @@ TEST_F(PresenterTest, TheModeAndTheFrameBufferInMode13) {
 }
 
 TEST_F(PresenterTest, PhaseChangesWakeTheHostOnlyWhenSomethingShowsThem) {
-  EXPECT_EQ(next_phase_change_us(state(), 0), hosts::realtime::never);
+  EXPECT_EQ(next_phase_change_us(state().seen(), 0), no_phase_change);
   pc::text_memory()[1] = 0x87;
-  EXPECT_EQ(next_phase_change_us(state(), 0), frame_start_us(16));
-  EXPECT_EQ(next_phase_change_us(state(), frame_start_us(16)), frame_start_us(32));
+  EXPECT_EQ(next_phase_change_us(state().seen(), 0), frame_start_us(16));
+  EXPECT_EQ(next_phase_change_us(state().seen(), frame_start_us(16)), frame_start_us(32));
   s.machine.set_cursor_shape(machine::default_cursor_shape);
-  EXPECT_EQ(next_phase_change_us(state(), 0), frame_start_us(8));
-  EXPECT_EQ(next_phase_change_us(state(), frame_start_us(9)), frame_start_us(16));
+  EXPECT_EQ(next_phase_change_us(state().seen(), 0), frame_start_us(8));
+  EXPECT_EQ(next_phase_change_us(state().seen(), frame_start_us(9)), frame_start_us(16));
 }
 
 // A cursor one scan line high (the shape's start and end both 13) is shown: it blinks, and its
@@ -175,16 +176,16 @@ TEST_F(PresenterTest, AOneScanLineCursorBlinksAndWakesTheHost) {
   pc::set_bios_data(0x51, 5);
   s.machine.set_cursor_shape(0x0D0D);
   const auto on = state();
-  EXPECT_EQ(next_phase_change_us(on, 0), frame_start_us(8));
+  EXPECT_EQ(next_phase_change_us(on.seen(), 0), frame_start_us(8));
   at_frame(8);
   const auto off = state();
   EXPECT_NE(off, on);
-  EXPECT_EQ(next_phase_change_us(off, frame_start_us(8)), frame_start_us(16));
+  EXPECT_EQ(next_phase_change_us(off.seen(), frame_start_us(8)), frame_start_us(16));
   at_frame(16);
   EXPECT_EQ(state(), on);
   // A shape whose end is above its start shows nothing: no phase, no wake.
   s.machine.set_cursor_shape(0x0E0D);
-  EXPECT_EQ(next_phase_change_us(state(), frame_start_us(16)), hosts::realtime::never);
+  EXPECT_EQ(next_phase_change_us(state().seen(), frame_start_us(16)), no_phase_change);
 }
 
 TEST(FrameStart, TheFirstMicrosecondOfEachFrame) {
