@@ -14,10 +14,10 @@
 
 namespace {
 
-using machine::crt::frame_start_us;
 using machine::monitor_state;
 using machine::next_phase_change_us;
 using machine::no_phase_change;
+using machine::crt::frame_start_us;
 
 class PresenterTest : public ::testing::Test {
  protected:
@@ -186,6 +186,51 @@ TEST_F(PresenterTest, AOneScanLineCursorBlinksAndWakesTheHost) {
   // A shape whose end is above its start shows nothing: no phase, no wake.
   s.machine.set_cursor_shape(0x0E0D);
   EXPECT_EQ(next_phase_change_us(state().seen(), frame_start_us(16)), no_phase_change);
+}
+
+void put_cell(int col, int row, std::uint8_t code, std::uint8_t attr) {
+  pc::text_memory()[row * 160 + col * 2] = code;
+  pc::text_memory()[row * 160 + col * 2 + 1] = attr;
+}
+
+// What one cell shows, for each part of the rule: the colours its attribute gives, its blink and
+// the cursor in it, in the frame of the look.
+TEST(ShownCell, ColoursBlinkAndCursorAsTheMonitorShowsThem) {
+  struct Case {
+    const char* what;
+    std::uint8_t attr;
+    std::uint16_t cursor_shape;
+    int cursor_col;  // on the cell's row; the cell is column 3
+    std::uint64_t frame;
+    bool blink_enabled;
+    machine::ShownCell want;  // code, fg, bg, blinks, hidden, cursor
+  };
+  const Case cases[] = {
+      {"yellow on blue", 0x1E, 0x2000, 3, 0, true, {'q', 14, 1, false, false, false}},
+      {"bit 7 blinks, the background is bits 4-6", 0xF0, 0x2000, 3, 0, true, {'q', 0, 7, true, false, false}},
+      {"the blink's blanked half", 0xF0, 0x2000, 3, 16, true, {'q', 0, 7, true, true, false}},
+      {"its shown half again", 0x8C, 0x2000, 3, 32, true, {'q', 12, 0, true, false, false}},
+      {"blink off: bits 4-7 are the background", 0xF0, 0x2000, 3, 16, false, {'q', 0, 15, false, false, false}},
+      {"the cursor in its on half", 0x07, 0x0607, 3, 0, true, {'q', 7, 0, false, false, true}},
+      {"the cursor in its off half", 0x07, 0x0607, 3, 8, true, {'q', 7, 0, false, false, false}},
+      {"the cursor in another cell", 0x07, 0x0607, 4, 0, true, {'q', 7, 0, false, false, false}},
+      {"the cursor switched off", 0x07, 0x2000, 3, 0, true, {'q', 7, 0, false, false, false}},
+      {"the cursor over a blanked blink", 0x8A, 0x0B0C, 3, 16, true, {'q', 10, 0, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    test::HeadlessSession s;
+    pc::set_cursor_shape(c.cursor_shape);
+    put_cell(3, 2, 'q', c.attr);
+    machine::MonitorState look = monitor_state(s.machine.video(), c.cursor_col, 2, c.frame);
+    if (!c.blink_enabled) {
+      // The attribute controller's blink bit off (no program of this system clears it).
+      look.blink_enabled = false;
+      look.blink_phase = -1;
+    }
+    const machine::ShownCell got = look.cell(3, 2);
+    EXPECT_TRUE(got == c.want) << c.what << ": fg " << int(got.fg) << " bg " << int(got.bg) << " blinks " << got.blinks
+                               << " hidden " << got.hidden << " cursor " << got.cursor;
+  }
 }
 
 TEST(FrameStart, TheFirstMicrosecondOfEachFrame) {

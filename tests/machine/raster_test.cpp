@@ -28,6 +28,27 @@ TEST(Raster, SixBitComponentsRoundToEightBits) {
   for (auto [v, want] : cases) EXPECT_EQ(machine::dac_to_8bit(std::uint8_t(v)), want) << v;
 }
 
+TEST(PixelRect, TheUnionHoldsBothAndAnEmptyOneAddsNothing) {
+  using machine::PixelRect;
+  struct Case {
+    PixelRect a, b, want;
+  };
+  const Case cases[] = {
+      {{90, 48, 9, 16}, {90, 48, 9, 16}, {90, 48, 9, 16}},
+      {{90, 48, 9, 16}, {0, 384, 9, 16}, {0, 48, 99, 352}},
+      {{7, 150, 1, 1}, {3, 20, 298, 1}, {3, 20, 298, 131}},
+      {{}, {45, 48, 9, 16}, {45, 48, 9, 16}},
+      {{45, 48, 9, 16}, {}, {45, 48, 9, 16}},
+      {{45, 48, 9, 16}, {200, 0, 0, 16}, {45, 48, 9, 16}},
+      {{}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.a.united(c.b), c.want) << c.a.x << "," << c.a.y << " " << c.a.w << "x" << c.a.h << " and " << c.b.x
+                                       << "," << c.b.y << " " << c.b.w << "x" << c.b.h;
+    EXPECT_EQ(c.b.united(c.a), c.want);
+  }
+}
+
 TEST(Raster, TextModeIs720By400WithCellColoursThroughPaletteAndDac) {
   test::HeadlessSession s;
   pc::load_user_font(test_glyph, 1, 'A', 0, 16);
