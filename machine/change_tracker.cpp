@@ -38,9 +38,17 @@ bool ChangeTracker::compare_text(const MonitorState& look) {
   if (!changed_) return false;
   std::array<Rgb, 16> colours;
   for (std::uint8_t i = 0; i < 16; ++i) colours[i] = look.colour(i);
+  // Where only the screen's bytes changed, only the cells whose bytes did can show anything new.
+  const bool bytes_only = !all_ && look.dac_generation == state_.dac_generation && look.palette == state_.palette &&
+                          look.blink_phase == state_.blink_phase && look.cursor_phase == state_.cursor_phase &&
+                          look.cursor_col == state_.cursor_col && look.cursor_row == state_.cursor_row;
+  const std::uint8_t* now_bytes = look.memory.data();
+  const std::uint8_t* was_bytes = state_.memory.data();
   bool any = false;
   for (int row = 0; row < text_rows; ++row) {
     for (int col = 0; col < text_columns; ++col) {
+      const std::size_t at = static_cast<std::size_t>(row * text_columns + col) * 2;
+      if (bytes_only && now_bytes[at] == was_bytes[at] && now_bytes[at + 1] == was_bytes[at + 1]) continue;
       const ShownCell c = look.cell(col, row);
       const CellLook now{c.code, c.hidden, c.cursor, colours[c.fg], colours[c.bg]};
       const std::size_t i = static_cast<std::size_t>(row * text_columns + col);

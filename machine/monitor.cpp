@@ -30,19 +30,6 @@ CursorLines cursor_lines(std::uint16_t shape) {
   return {first, last};
 }
 
-ShownCell MonitorState::cell(int col, int row) const {
-  const std::size_t at = static_cast<std::size_t>(row * text_columns + col) * 2;
-  const std::uint8_t attr = memory[at + 1];
-  ShownCell c;
-  c.code = memory[at];
-  c.fg = attr & 0x0F;
-  c.bg = blink_enabled ? (attr >> 4) & 0x07 : attr >> 4;
-  c.blinks = blink_enabled && (attr & 0x80);
-  c.hidden = c.blinks && blink_phase == 1;
-  c.cursor = cursor_phase == 0 && col == cursor_col && row == cursor_row;
-  return c;
-}
-
 const Rgb& MonitorState::colour(std::uint8_t i) const { return video->dac().reg(palette[i & 0x0F]); }
 
 // Every member that counts, as a defaulted comparison would; the memory by memcmp: where the

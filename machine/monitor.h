@@ -24,11 +24,11 @@
 
 #include "machine/crt.h"
 #include "machine/dac.h"
+#include "machine/video.h"
 
 namespace machine {
 
 class Machine;
-class Video;
 
 inline constexpr int cell_scan_lines = 16;
 
@@ -86,8 +86,20 @@ struct MonitorState {
   std::uint64_t frame = 0;             // frames since the machine started
 
   bool graphics() const { return mode == 0x13; }
-  // Text cell (col, row) as it shows in this look's frame.
-  ShownCell cell(int col, int row) const;
+  // Text cell (col, row) as it shows in this look's frame. Inline: every picture of the screen
+  // asks it of each of the 2000 cells.
+  ShownCell cell(int col, int row) const {
+    const std::size_t at = static_cast<std::size_t>(row * text_columns + col) * 2;
+    const std::uint8_t attr = memory[at + 1];
+    ShownCell c;
+    c.code = memory[at];
+    c.fg = attr & 0x0F;
+    c.bg = blink_enabled ? (attr >> 4) & 0x07 : attr >> 4;
+    c.blinks = blink_enabled && (attr & 0x80);
+    c.hidden = c.blinks && blink_phase == 1;
+    c.cursor = cursor_phase == 0 && col == cursor_col && row == cursor_row;
+    return c;
+  }
   // The DAC register text colour `i` shows.
   const Rgb& colour(std::uint8_t i) const;
   PhasesSeen seen() const { return {blink_phase >= 0, cursor_phase >= 0}; }

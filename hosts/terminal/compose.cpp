@@ -165,9 +165,10 @@ Cell Composer::text_cell(const MonitorState& look, int col, int row) {
 }
 
 machine::PhasesSeen Composer::text_seen(const MonitorState& look) const {
-  machine::PhasesSeen seen;
-  seen.cursor = look.seen().cursor;
+  machine::PhasesSeen seen = look.seen();
+  if (!seen.blink) return seen;  // no cell blinks
   // A blinking cell shows its blink only where its foreground can be seen.
+  seen.blink = false;
   for (int row = 0; row < min_rows && !seen.blink; ++row)
     for (int col = 0; col < min_columns && !seen.blink; ++col)
       seen.blink = look.cell(col, row).blinks && foreground_seen_[static_cast<std::size_t>(row * min_columns + col)];

@@ -155,13 +155,11 @@ bool Renderer::begin(int width, int height) {
   return full_;
 }
 
-void Renderer::put(int x, int y, const Cell& cell) {
-  Cell& shown = shadow_.at(x, y);
-  if (!full_ && cell == shown) return;
+void Renderer::write(int x, int y, const Cell& cell) {
   if (out_.empty()) out_ += sync_begin;
   move_to(x, y);
   put_cell(cell, x);
-  shown = cell;
+  shadow_.at(x, y) = cell;
   ++cells_changed_;
 }
 

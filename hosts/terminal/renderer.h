@@ -35,7 +35,9 @@ class Renderer {
   // put() takes a cell that may have changed, in order (row by row, left to right); finish()
   // gives the bytes.
   bool begin(int width, int height);
-  void put(int x, int y, const Cell& cell);
+  void put(int x, int y, const Cell& cell) {
+    if (full_ || !(cell == shadow_.at(x, y))) write(x, y, cell);
+  }
   std::string finish();
   // Forgets what the terminal shows (after a stop and continue, or anything that may have
   // disturbed it): the next render redraws everything.
@@ -54,6 +56,8 @@ class Renderer {
     bool underline = false;
   };
 
+  // Sends a cell the terminal does not show yet.
+  void write(int x, int y, const Cell& cell);
   void move_to(int x, int y);
   void put_cell(const Cell& cell, int x);
   bool pen_fits(const Cell& cell) const;
