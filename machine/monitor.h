@@ -102,6 +102,7 @@ struct MonitorState {
   }
   // The DAC register text colour `i` shows.
   const Rgb& colour(std::uint8_t i) const;
+  // What of the moving parts the raster shows: a cell that blinks, the cursor on the screen.
   PhasesSeen seen() const { return {blink_phase >= 0, cursor_phase >= 0}; }
 
   friend bool operator==(const MonitorState&, const MonitorState&);

@@ -101,6 +101,8 @@ Frame Composer::compose(const Machine& m, int width, int height) {
   Frame f(std::max(width, 0), std::max(height, 0));
   auto put = [&f](int x, int y, const Cell& cell) { f.at(x, y) = cell; };
   compose_cells(machine::monitor_state(m), f.width, f.height, nullptr, put);
+  // What present() knows of the cells is this frame's now: its next look starts afresh.
+  changes_ = machine::ChangeTracker();
   return f;
 }
 

@@ -42,7 +42,7 @@ class Composer {
  public:
   explicit Composer(Capabilities caps, ProgramGlyphs program = {});
 
-  // The whole frame for a terminal of this size.
+  // The whole frame for a terminal of this size (the next present() composes every cell again).
   Frame compose(const machine::Machine& m, int width, int height);
   // The bytes that bring `out` to what `look` shows in a terminal of this size.
   std::string present(const machine::MonitorState& look, int width, int height, Renderer& out);
