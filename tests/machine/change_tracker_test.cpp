@@ -12,22 +12,13 @@
 
 #include "machine/pc.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/screen_writes.h"
 
 namespace {
 
+using test::put_cell;
+using test::set_dac;
 using machine::ChangeTracker;
-
-void put_cell(int col, int row, std::uint8_t code, std::uint8_t attr) {
-  pc::text_memory()[row * 160 + col * 2] = code;
-  pc::text_memory()[row * 160 + col * 2 + 1] = attr;
-}
-
-void set_dac(std::uint8_t reg, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  pc::outp(0x3C8, reg);
-  pc::outp(0x3C9, r);
-  pc::outp(0x3C9, g);
-  pc::outp(0x3C9, b);
-}
 
 // A line of mode 0x13 and the pixels [first, end) of it that changed.
 struct Line {

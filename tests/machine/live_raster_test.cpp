@@ -10,23 +10,14 @@
 #include <vector>
 
 #include "tests/support/headless_session.h"
+#include "tests/support/screen_writes.h"
 
 namespace {
 
+using test::put_cell;
+using test::set_dac;
 using machine::Image;
 using machine::MonitorState;
-
-void put_cell(int col, int row, std::uint8_t code, std::uint8_t attr) {
-  pc::text_memory()[row * 160 + col * 2] = code;
-  pc::text_memory()[row * 160 + col * 2 + 1] = attr;
-}
-
-void set_dac(std::uint8_t reg, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  pc::outp(0x3C8, reg);
-  pc::outp(0x3C9, r);
-  pc::outp(0x3C9, g);
-  pc::outp(0x3C9, b);
-}
 
 // The pixel rows of text rows first..last.
 std::vector<int> text_rows(int first, int last) {

@@ -10,11 +10,13 @@
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/screen_writes.h"
 #include "tests/support/monitor_cases.h"
 
 namespace {
 
 using machine::monitor_state;
+using test::put_cell;
 using machine::next_phase_change_us;
 using machine::no_phase_change;
 using machine::crt::frame_start_us;
@@ -186,11 +188,6 @@ TEST_F(PresenterTest, AOneScanLineCursorBlinksAndWakesTheHost) {
   // A shape whose end is above its start shows nothing: no phase, no wake.
   s.machine.set_cursor_shape(0x0E0D);
   EXPECT_EQ(next_phase_change_us(state().seen(), frame_start_us(16)), no_phase_change);
-}
-
-void put_cell(int col, int row, std::uint8_t code, std::uint8_t attr) {
-  pc::text_memory()[row * 160 + col * 2] = code;
-  pc::text_memory()[row * 160 + col * 2 + 1] = attr;
 }
 
 // What one cell shows, for each part of the rule: the colours its attribute gives, its blink and

@@ -15,6 +15,7 @@
 #include "machine/pc.h"
 #include "machine/raster.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/screen_writes.h"
 #include "tests/support/monitor_cases.h"
 
 namespace {
@@ -266,16 +267,12 @@ TEST(ComposerPresent, SendsWhatRenderingTheWholeFrameSends) {
     bool sends_256;  // and in 256 colours
   };
   const std::uint8_t glyph[16] = {0x18, 0x3C, 0x66, 0xC3, 0xFF, 0xC3, 0xC3};
-  auto set_dac = [](std::uint8_t reg, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    pc::outp(0x3C8, reg);
-    for (std::uint8_t v : {r, g, b}) pc::outp(0x3C9, v);
-  };
   const Step steps[] = {
       {"the first frame", [] { text_attr = 0x1E, put_string(0, 0, "Brolik"); }, 0, 100, 30, true, true},
       {"nothing changed", [] {}, 1, 100, 30, false, false},
       {"a word", [] { text_attr = 0x4F, put_string(70, 24, "koniec"); }, 1, 100, 30, true, true},
-      {"a DAC step of yellow to pink", [&] { set_dac(62, 63, 20, 20); }, 2, 100, 30, true, true},
-      {"a DAC step too small for 256 colours", [&] { set_dac(62, 63, 21, 20); }, 2, 100, 30, true, false},
+      {"a DAC step of yellow to pink", [] { test::set_dac(62, 63, 20, 20); }, 2, 100, 30, true, true},
+      {"a DAC step too small for 256 colours", [] { test::set_dac(62, 63, 21, 20); }, 2, 100, 30, true, false},
       {"a blinking word, shown", [] { text_attr = 0x8C, put_string(10, 10, "uwaga"); }, 3, 100, 30, true, true},
       {"its blanked half", [] {}, 16, 100, 30, true, true},
       {"a blinking blank, unseen", [] { text_attr = 0x88, put_string(10, 11, "   "); }, 17, 100, 30, false, false},
@@ -293,8 +290,8 @@ TEST(ComposerPresent, SendsWhatRenderingTheWholeFrameSends) {
       {"large enough again", [] {}, 45, 80, 25, true, true},
       {"mode 0x13", [] { pc::set_video_mode(0x13); }, 46, 80, 25, true, true},
       {"a band of pixels", [] { std::fill_n(pc::frame_buffer() + 100 * 320, 3200, 4); }, 47, 80, 25, true, true},
-      {"the band's colour", [&] { set_dac(4, 0, 63, 0); }, 48, 80, 25, true, true},
-      {"the colour of nothing shown", [&] { set_dac(99, 0, 63, 0); }, 49, 80, 25, false, false},
+      {"the band's colour", [] { test::set_dac(4, 0, 63, 0); }, 48, 80, 25, true, true},
+      {"the colour of nothing shown", [] { test::set_dac(99, 0, 63, 0); }, 49, 80, 25, false, false},
       {"text again", [] { pc::set_video_mode(3), text_attr = 0x07, put_string(1, 1, "tekst"); }, 50, 80, 25, true,
        true},
   };
