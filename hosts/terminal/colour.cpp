@@ -58,7 +58,8 @@ Colour terminal_colour_8bit(std::uint8_t r, std::uint8_t g, std::uint8_t b, cons
 }
 
 Colour terminal_colour(const machine::Rgb& dac, const Capabilities& caps) {
-  return terminal_colour_8bit(dac_to_8bit(dac.r), dac_to_8bit(dac.g), dac_to_8bit(dac.b), caps);
+  return terminal_colour_8bit(machine::dac_to_8bit(dac.r), machine::dac_to_8bit(dac.g), machine::dac_to_8bit(dac.b),
+                              caps);
 }
 
 }  // namespace hosts::terminal

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "base/codepage.h"
-#include "machine/crt.h"
 #include "machine/machine.h"
 #include "machine/raster.h"
 
@@ -42,8 +42,10 @@ TerminalSetup text_setup(Capabilities caps) {
 TerminalHost::TerminalHost(Capabilities caps, int in_fd, int out_fd, ProgramGlyphs program)
     : TerminalHost(text_setup(caps), in_fd, out_fd, program) {}
 
-TerminalHost::TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program)
-    : session_(in_fd, out_fd),
+TerminalHost::TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program,
+                           realtime::HostClock clock)
+    : RealtimeHost(std::move(clock)),
+      session_(in_fd, out_fd),
       composer_(setup.caps, program),
       renderer_(setup.caps),
       size_(session_.size()),
@@ -75,10 +77,11 @@ bool TerminalHost::present(Machine& m) {
     picture_owed_ = true;  // composed once the terminal has taken the frame before
     return false;
   }
+  machine::read_monitor_state(m, look_);
   if (picture_) {
-    pacer_.start(picture_->render(raster_state(m), geometry()));
+    pacer_.start(picture_->render(look_, geometry()));
   } else {
-    const std::string frame = renderer_.render(composer_.compose(m, size_.columns, size_.rows));
+    const std::string frame = composer_.present(look_, size_.columns, size_.rows, renderer_);
     std::string_view bytes = frame;
     // The pacer brackets each part it sends instead.
     if (bytes.starts_with(sync_begin) && bytes.ends_with(sync_end)) {
@@ -111,16 +114,8 @@ std::uint64_t TerminalHost::next_wake_us(const Machine& m) const {
   if (auto d = decoder_.deadline()) wake = std::min(wake, clock().from_raw(*d));
   if (auto d = pacer_.deadline()) wake = std::min(wake, clock().from_raw(*d));
   if (auto d = hang_.deadline()) wake = std::min(wake, clock().from_raw(*d));
-  if (picture_) {
-    // The picture shows the cursor and blinking cells: look again at every cursor phase change.
-    if (m.video().mode() != 0x13) {
-      const std::uint64_t period = machine::crt::cursor_half_frames;
-      wake = std::min(wake, machine::crt::frame_start_us((machine::crt::frame_at(m.now_us()) / period + 1) * period));
-    }
-  } else if (composer_.blinking()) {
-    wake = std::min(wake, composer_.next_blink_change_us(m.now_us()));
-  }
-  return wake;
+  // The phases are on the machine's clock, which the host's follows.
+  return std::min(wake, picture_ ? picture_->next_wake_us(m.now_us()) : composer_.next_blink_change_us(m.now_us()));
 }
 
 void TerminalHost::pump(Machine& m, std::int64_t timeout_us) {

@@ -39,6 +39,7 @@
 #include "hosts/terminal/picture_renderer.h"
 #include "hosts/terminal/renderer.h"
 #include "hosts/terminal/tty.h"
+#include "machine/monitor.h"
 
 namespace hosts::terminal {
 
@@ -66,13 +67,20 @@ class TerminalHost : public realtime::RealtimeHost {
   // Takes over the terminal (throws NotATerminal when standard input or output is none). `program`
   // names the glyphs of the program's own font.
   explicit TerminalHost(Capabilities caps = detect_capabilities(), int in_fd = 0, int out_fd = 1,
-                            ProgramGlyphs program = {});
-  TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program = {});
+                        ProgramGlyphs program = {});
+  // The same drawn as `setup` says, on `clock` (the host's steady clock unless a test drives one).
+  TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program = {},
+               realtime::HostClock clock = realtime::HostClock());
 
   void console_output(machine::Machine& m, std::string_view bytes) override;
 
   // Gives the terminal back and writes the console output kept meanwhile.
   void finish() { session_.restore(); }
+
+ protected:
+  // The earliest of a settled Esc, the output pacer's deadline, the hang limit and a phase change
+  // of what the terminal shows (a blinking cell that can be seen, the cursor).
+  std::uint64_t next_wake_us(const machine::Machine& m) const override;
 
  private:
   // One poll() for at most timeout_us (0: just look; -1: no limit), taking input, signals and
@@ -84,10 +92,9 @@ class TerminalHost : public realtime::RealtimeHost {
   PixelGeometry geometry() const;
   // Ends the program as a hang-up does when the terminal owes an answer past the hang limit.
   void end_if_hung();
-  // The earliest of a settled Esc, a blink phase change, an overdue answer and the hang limit.
-  std::uint64_t next_wake_us(const machine::Machine& m) const override;
 
   TerminalSession session_;
+  machine::MonitorState look_;  // the look at each present, kept for its storage
   Composer composer_;
   Renderer renderer_;
   InputDecoder decoder_;

@@ -1,6 +1,6 @@
-// The presenter's change detection: two states compare equal exactly when the monitor would
+// One look at what the monitor shows: two looks compare equal exactly when the monitor would
 // show the same picture, and the wake-ups for the blink and cursor phases.
-#include "hosts/realtime/visible_state.h"
+#include "machine/monitor.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +10,23 @@
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/screen_writes.h"
 #include "tests/support/monitor_cases.h"
 
 namespace {
 
+using machine::monitor_state;
+using test::put_cell;
+using machine::next_phase_change_us;
+using machine::no_phase_change;
 using machine::crt::frame_start_us;
-using hosts::realtime::next_phase_change_us;
-using hosts::realtime::visible_state;
 
 class PresenterTest : public ::testing::Test {
  protected:
   PresenterTest() {
     s.machine.set_cursor_shape(0x2000);  // most cases look at a screen without the cursor
   }
-  hosts::realtime::VisibleState state() const { return visible_state(s.machine); }
+  machine::MonitorState state() const { return monitor_state(s.machine); }
   void at_frame(std::uint64_t n) { s.machine.advance_to(frame_start_us(n)); }
 
   test::HeadlessSession s;
@@ -129,7 +132,7 @@ TEST_F(PresenterTest, ShapesThatCoverTheSameLinesAreTheSamePicture) {
 TEST_F(PresenterTest, BlinkAndCursorPhasesAsTheTableHasThem) {
   pc::text_memory()[1] = 0x87;
   s.machine.set_cursor_shape(0x0B0C);
-  std::vector<std::pair<test::PhaseCase, hosts::realtime::VisibleState>> seen;
+  std::vector<std::pair<test::PhaseCase, machine::MonitorState>> seen;
   for (const test::PhaseCase& p : test::phase_cases) {
     at_frame(p.frame);
     seen.emplace_back(p, state());
@@ -159,13 +162,13 @@ TEST_F(PresenterTest, TheModeAndTheFrameBufferInMode13) {
 }
 
 TEST_F(PresenterTest, PhaseChangesWakeTheHostOnlyWhenSomethingShowsThem) {
-  EXPECT_EQ(next_phase_change_us(state(), 0), hosts::realtime::never);
+  EXPECT_EQ(next_phase_change_us(state().seen(), 0), no_phase_change);
   pc::text_memory()[1] = 0x87;
-  EXPECT_EQ(next_phase_change_us(state(), 0), frame_start_us(16));
-  EXPECT_EQ(next_phase_change_us(state(), frame_start_us(16)), frame_start_us(32));
+  EXPECT_EQ(next_phase_change_us(state().seen(), 0), frame_start_us(16));
+  EXPECT_EQ(next_phase_change_us(state().seen(), frame_start_us(16)), frame_start_us(32));
   s.machine.set_cursor_shape(machine::default_cursor_shape);
-  EXPECT_EQ(next_phase_change_us(state(), 0), frame_start_us(8));
-  EXPECT_EQ(next_phase_change_us(state(), frame_start_us(9)), frame_start_us(16));
+  EXPECT_EQ(next_phase_change_us(state().seen(), 0), frame_start_us(8));
+  EXPECT_EQ(next_phase_change_us(state().seen(), frame_start_us(9)), frame_start_us(16));
 }
 
 // A cursor one scan line high (the shape's start and end both 13) is shown: it blinks, and its
@@ -175,16 +178,56 @@ TEST_F(PresenterTest, AOneScanLineCursorBlinksAndWakesTheHost) {
   pc::set_bios_data(0x51, 5);
   s.machine.set_cursor_shape(0x0D0D);
   const auto on = state();
-  EXPECT_EQ(next_phase_change_us(on, 0), frame_start_us(8));
+  EXPECT_EQ(next_phase_change_us(on.seen(), 0), frame_start_us(8));
   at_frame(8);
   const auto off = state();
   EXPECT_NE(off, on);
-  EXPECT_EQ(next_phase_change_us(off, frame_start_us(8)), frame_start_us(16));
+  EXPECT_EQ(next_phase_change_us(off.seen(), frame_start_us(8)), frame_start_us(16));
   at_frame(16);
   EXPECT_EQ(state(), on);
   // A shape whose end is above its start shows nothing: no phase, no wake.
   s.machine.set_cursor_shape(0x0E0D);
-  EXPECT_EQ(next_phase_change_us(state(), frame_start_us(16)), hosts::realtime::never);
+  EXPECT_EQ(next_phase_change_us(state().seen(), frame_start_us(16)), no_phase_change);
+}
+
+// What one cell shows, for each part of the rule: the colours its attribute gives, its blink and
+// the cursor in it, in the frame of the look.
+TEST(ShownCell, ColoursBlinkAndCursorAsTheMonitorShowsThem) {
+  struct Case {
+    const char* what;
+    std::uint8_t attr;
+    std::uint16_t cursor_shape;
+    int cursor_col;  // on the cell's row; the cell is column 3
+    std::uint64_t frame;
+    bool blink_enabled;
+    machine::ShownCell want;  // code, fg, bg, blinks, hidden, cursor
+  };
+  const Case cases[] = {
+      {"yellow on blue", 0x1E, 0x2000, 3, 0, true, {'q', 14, 1, false, false, false}},
+      {"bit 7 blinks, the background is bits 4-6", 0xF0, 0x2000, 3, 0, true, {'q', 0, 7, true, false, false}},
+      {"the blink's blanked half", 0xF0, 0x2000, 3, 16, true, {'q', 0, 7, true, true, false}},
+      {"its shown half again", 0x8C, 0x2000, 3, 32, true, {'q', 12, 0, true, false, false}},
+      {"blink off: bits 4-7 are the background", 0xF0, 0x2000, 3, 16, false, {'q', 0, 15, false, false, false}},
+      {"the cursor in its on half", 0x07, 0x0607, 3, 0, true, {'q', 7, 0, false, false, true}},
+      {"the cursor in its off half", 0x07, 0x0607, 3, 8, true, {'q', 7, 0, false, false, false}},
+      {"the cursor in another cell", 0x07, 0x0607, 4, 0, true, {'q', 7, 0, false, false, false}},
+      {"the cursor switched off", 0x07, 0x2000, 3, 0, true, {'q', 7, 0, false, false, false}},
+      {"the cursor over a blanked blink", 0x8A, 0x0B0C, 3, 16, true, {'q', 10, 0, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    test::HeadlessSession s;
+    pc::set_cursor_shape(c.cursor_shape);
+    put_cell(3, 2, 'q', c.attr);
+    machine::MonitorState look = monitor_state(s.machine.video(), c.cursor_col, 2, c.frame);
+    if (!c.blink_enabled) {
+      // The attribute controller's blink bit off (no program of this system clears it).
+      look.blink_enabled = false;
+      look.blink_phase = -1;
+    }
+    const machine::ShownCell got = look.cell(3, 2);
+    EXPECT_TRUE(got == c.want) << c.what << ": fg " << int(got.fg) << " bg " << int(got.bg) << " blinks " << got.blinks
+                               << " hidden " << got.hidden << " cursor " << got.cursor;
+  }
 }
 
 TEST(FrameStart, TheFirstMicrosecondOfEachFrame) {
