@@ -9,6 +9,7 @@
 #include "glipar/glipar.h"
 #include "hosts/start/command_line.h"
 #include "hosts/console/console.h"
+#include "hosts/start/host_files.h"
 #include "hosts/start/run_program.h"
 #include "machine/machine.h"
 
@@ -37,6 +38,6 @@ int main(int argc, char** argv) {
   }
   hosts::console::Console host(std::cout);
   host.write_raw(raw);
-  machine::Machine machine(host);
+  machine::Machine machine(host, hosts::start::host_files());
   return hosts::start::run_program(machine, command.name.c_str(), [&] { return glipar_main(argc, argv); });
 }

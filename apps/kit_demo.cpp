@@ -2,9 +2,10 @@
 #include "kit_demo/kit_demo.h"
 #include "apps/terminal_glyphs.h"
 #include "hosts/terminal/run.h"
+#include "viewer/start/issue_folder.h"
 
 int main(int argc, char** argv) {
-  return hosts::terminal::terminal_viewer_main(
-      argc, argv, "kit-demo", "The screen kit's demonstrations, over the issue, in this terminal.", run_kit_demo,
-      magazine_glyphs());
+  return hosts::terminal::terminal_folder_main(argc, argv, "kit-demo",
+                                               "The screen kit's demonstrations, over the issue, in this terminal.",
+                                               run_kit_demo, magazine_glyphs(), issue_folder());
 }

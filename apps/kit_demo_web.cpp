@@ -5,5 +5,5 @@
 #include "hosts/web/run.h"
 
 int main(int argc, char** argv) {
-  return hosts::web::run_in_page({"kit-demo-web", run_kit_demo, &magazine_reading(), false}, argc, argv);
+  return hosts::web::run_in_page({"kit-demo-web", run_kit_demo, &magazine_reading(), nullptr}, argc, argv);
 }

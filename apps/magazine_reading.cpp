@@ -2,17 +2,17 @@
 
 #include <cstdint>
 
+#include "base/codepage.h"
 #include "data/background_pattern.h"
 #include "data/name_logo.h"
-#include "machine/codepage.h"
 
 namespace {
 
 // Frames, shades and blocks say nothing to a listener: the text inside them does.
 bool is_drawing(char32_t c) { return (c >= 0x2500 && c <= 0x259F) || c == 0x25A0; }
 
-hosts::web::ScreenReading make_reading() {
-  hosts::web::ScreenReading r{};
+machine::ScreenReading make_reading() {
+  machine::ScreenReading r{};
   for (int code = 0; code < 256; ++code) r[code] = is_drawing(codepage::cp852[code]) ? 0 : codepage::cp852[code];
   r[0] = 0;
   // The background pattern and the pieces of the name picture (issue/font/pattern.txt,
@@ -31,7 +31,7 @@ hosts::web::ScreenReading make_reading() {
 
 }  // namespace
 
-const hosts::web::ScreenReading& magazine_reading() {
-  static const hosts::web::ScreenReading reading = make_reading();
+const machine::ScreenReading& magazine_reading() {
+  static const machine::ScreenReading reading = make_reading();
   return reading;
 }

@@ -2,6 +2,6 @@
 // the kit demo): code page 852, with the glyphs that font redraws as decoration read as nothing.
 #pragma once
 
-#include "hosts/web/screen_text.h"
+#include "machine/screen_text.h"
 
-const hosts::web::ScreenReading& magazine_reading();
+const machine::ScreenReading& magazine_reading();

@@ -5,21 +5,27 @@
 //   full       two typical screens in turn (background pattern, framed boxes, lines of text)
 //   fade       one DAC register stepped through its 64 levels from black to grey and back
 //   wipe       one screen wiped diagonally over the other in 52 steps, and back
-// After the timings it checks the targets: a still screen sends nothing; a fade step sends exactly
-// the cells drawn in that colour; a full change costs at most a third of the naive bytes.
+// Beside them, what composing a whole frame costs, and what the host's present costs (a look, the
+// change tracker, the cells it found changed). After the timings it checks the targets: a still
+// screen sends nothing; a fade step sends exactly the cells drawn in that colour; a full change
+// costs at most a third of the naive bytes; the host's present sends what the whole frame does.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "kit/cells.h"
-#include "machine/codepage.h"
+#include "apps/terminal_glyphs.h"
+#include "base/codepage.h"
 #include "hosts/terminal/compose.h"
 #include "hosts/terminal/renderer.h"
+#include "kit/cells.h"
+#include "machine/monitor.h"
 #include "tests/support/headless_session.h"
-#include "apps/terminal_glyphs.h"
 
 namespace {
 
@@ -89,36 +95,35 @@ void draw_reader() {
 
 constexpr Capabilities truecolor{.truecolor = true};
 
-Frame compose(test::HeadlessSession& s) {
-  Composer c(truecolor, magazine_glyphs());
-  return c.compose(s.machine, 80, 25);
-}
+// A scene: screens drawn one after another in one session, with `shot` called at each present.
+using Shot = std::function<void(test::HeadlessSession&)>;
+using Scene = void (*)(const Shot&);
 
-Frame screen(void (*draw)()) {
-  test::HeadlessSession s;
-  set_cursor(0);
-  draw();
-  return compose(s);
-}
-
-struct Sequence {
-  std::vector<Frame> frames;  // presented in turn, over and over, after frames.back()
-};
-
-Sequence still() { return {{screen(draw_menu)}}; }
-
-Sequence one_cell() {
+void still(const Shot& shot) {
   test::HeadlessSession s;
   set_cursor(0);
   draw_menu();
-  Sequence q;
-  q.frames.push_back(compose(s));
-  set_char(40, 10, 'X');
-  q.frames.push_back(compose(s));
-  return q;
+  shot(s);
 }
 
-Sequence full() { return {{screen(draw_menu), screen(draw_reader)}}; }
+void one_cell(const Shot& shot) {
+  test::HeadlessSession s;
+  set_cursor(0);
+  draw_menu();
+  shot(s);
+  set_char(40, 10, 'X');
+  shot(s);
+}
+
+// Each screen draws every cell, so the one drawn before leaves nothing behind.
+void full(const Shot& shot) {
+  test::HeadlessSession s;
+  set_cursor(0);
+  draw_menu();
+  shot(s);
+  draw_reader();
+  shot(s);
+}
 
 // Text colour 7 shows DAC register 7: stepped 0..63 and back, as the reader fades its text in.
 constexpr std::uint8_t fade_register = 7;
@@ -128,15 +133,13 @@ void set_grey(std::uint8_t v) {
   for (int i = 0; i < 3; ++i) pc::outp(0x3C9, v);
 }
 
-Sequence fade() {
+void fade(const Shot& shot) {
   test::HeadlessSession s;
   set_cursor(0);
   draw_reader();
-  Sequence q;
   // 0 ... 63 and 62 ... 1: every present, the turn and the wrap to 0 included, is one step.
-  for (int v = 0; v < 64; ++v) set_grey(static_cast<std::uint8_t>(v)), q.frames.push_back(compose(s));
-  for (int v = 62; v >= 1; --v) set_grey(static_cast<std::uint8_t>(v)), q.frames.push_back(compose(s));
-  return q;
+  for (int v = 0; v < 64; ++v) set_grey(static_cast<std::uint8_t>(v)), shot(s);
+  for (int v = 62; v >= 1; --v) set_grey(static_cast<std::uint8_t>(v)), shot(s);
 }
 
 // The cells drawn in the fading colour: a visible glyph in it, or a background of it.
@@ -154,25 +157,42 @@ int fade_colour_cells() {
 }
 
 // Diagonals c + r = 2k and 2k + 1 at step k: 52 steps cover the 104 diagonals.
-Sequence wipe() {
-  test::HeadlessSession menu_s;
-  draw_menu();
-  std::vector<std::uint8_t> menu(menu_s.machine.video().text_memory(), menu_s.machine.video().text_memory() + 4000);
+void wipe(const Shot& shot) {
+  // Sessions do not nest: the menu's screen is drawn and kept before the reader's session starts.
+  std::vector<std::uint8_t> menu;
+  {
+    test::HeadlessSession menu_s;
+    draw_menu();
+    menu.assign(pc::text_memory(), pc::text_memory() + 4000);
+  }
   test::HeadlessSession s;
   set_cursor(0);
   draw_reader();
   std::vector<std::uint8_t> reader(pc::text_memory(), pc::text_memory() + 4000);
-  Sequence q;
   auto step = [&](int k, const std::vector<std::uint8_t>& to) {
     for (int r = 0; r < 25; ++r)
       for (int c = 0; c < 80; ++c)
         if (c + r == 2 * k || c + r == 2 * k + 1)
           for (int b = 0; b < 2; ++b)
             pc::text_memory()[r * 160 + c * 2 + b] = to[static_cast<std::size_t>(r * 160 + c * 2 + b)];
-    q.frames.push_back(compose(s));
+    shot(s);
   };
   for (int k = 0; k < 52; ++k) step(k, menu);
   for (int k = 0; k < 52; ++k) step(k, reader);
+}
+
+Frame compose(test::HeadlessSession& s) {
+  Composer c(truecolor, magazine_glyphs());
+  return c.compose(s.machine, 80, 25);
+}
+
+struct Sequence {
+  std::vector<Frame> frames;  // presented in turn, over and over, after frames.back()
+};
+
+Sequence frames_of(Scene scene) {
+  Sequence q;
+  scene([&q](test::HeadlessSession& s) { q.frames.push_back(compose(s)); });
   return q;
 }
 
@@ -213,17 +233,17 @@ void run(benchmark::State& state, const Sequence& q, bool naive) {
 
 #define SCENE(name)                                 \
   void BM_##name(benchmark::State& state) {         \
-    static const Sequence q = name();               \
+    static const Sequence q = frames_of(name);      \
     run(state, q, false);                           \
   }                                                 \
   void BM_##name##_naive(benchmark::State& state) { \
-    static const Sequence q = name();               \
+    static const Sequence q = frames_of(name);      \
     run(state, q, true);                            \
   }                                                 \
   BENCHMARK(BM_##name);                             \
   BENCHMARK(BM_##name##_naive)
 
-// What a present also costs before the renderer: composing the frame from the machine.
+// What composing a whole frame from the machine costs.
 void BM_compose_text(benchmark::State& state) {
   test::HeadlessSession s;
   draw_menu();
@@ -240,6 +260,50 @@ void BM_compose_mode13(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(c.compose(s.machine, 80, 25).cells.data());
 }
 BENCHMARK(BM_compose_mode13);
+
+// What the host's present costs where nothing changed, as at most frames: a look at the machine,
+// the change tracker finding nothing, no bytes. And where one cell changes each time.
+void present_still(benchmark::State& state, void (*draw)()) {
+  test::HeadlessSession s;
+  set_cursor(0);
+  draw();
+  Composer c(truecolor, magazine_glyphs());
+  Renderer r(truecolor);
+  machine::MonitorState look;
+  for (auto _ : state) {
+    machine::read_monitor_state(s.machine, look);
+    benchmark::DoNotOptimize(c.present(look, 80, 25, r).data());
+  }
+}
+void BM_present_text_still(benchmark::State& state) { present_still(state, draw_menu); }
+BENCHMARK(BM_present_text_still);
+
+void draw_mode13() {
+  pc::set_video_mode(0x13);
+  for (int i = 0; i < 64000; ++i) pc::frame_buffer()[i] = static_cast<std::uint8_t>(i * 7 / 3);
+}
+void BM_present_mode13_still(benchmark::State& state) { present_still(state, draw_mode13); }
+BENCHMARK(BM_present_mode13_still);
+
+void BM_present_one_cell(benchmark::State& state) {
+  test::HeadlessSession s;
+  set_cursor(0);
+  draw_menu();
+  Composer c(truecolor, magazine_glyphs());
+  Renderer r(truecolor);
+  machine::MonitorState look;
+  std::size_t bytes = 0, presents = 0;
+  for (auto _ : state) {
+    set_char(40, 10, presents % 2 ? 'X' : 'Y');
+    machine::read_monitor_state(s.machine, look);
+    const std::string out = c.present(look, 80, 25, r);
+    benchmark::DoNotOptimize(out.data());
+    if (presents++ > 0) bytes += out.size();  // the first present draws the whole screen
+  }
+  state.counters["bytes/present"] =
+      benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(std::max<std::size_t>(presents - 1, 1)));
+}
+BENCHMARK(BM_present_one_cell);
 
 SCENE(still);
 SCENE(one_cell);
@@ -270,6 +334,21 @@ Totals measure(const Sequence& q) {
   return t;
 }
 
+// A scene presented as the terminal host presents it (the change tracker handing the renderer
+// what changed) beside its whole frames rendered: how many presents, and how many of them sent
+// the same bytes.
+std::pair<int, int> present_against_whole_frames(Scene scene) {
+  Composer presenting(truecolor, magazine_glyphs()), whole(truecolor, magazine_glyphs());
+  Renderer to_terminal(truecolor), reference(truecolor);
+  int presents = 0, same = 0;
+  scene([&](test::HeadlessSession& s) {
+    const std::string sent = presenting.present(machine::monitor_state(s.machine), 80, 25, to_terminal);
+    ++presents;
+    same += sent == reference.render(whole.compose(s.machine, 80, 25));
+  });
+  return {presents, same};
+}
+
 bool report_targets() {
   bool all = true;
   auto line = [&](const char* target, const std::string& measured, bool ok) {
@@ -277,9 +356,9 @@ bool report_targets() {
     all = all && ok;
   };
   std::printf("\nTargets (24-bit colour, 80x25):\n");
-  const Totals st = measure(still());
+  const Totals st = measure(frames_of(still));
   line("still screen: 0 bytes a present", std::to_string(static_cast<long>(st.bytes)) + " bytes", st.bytes == 0);
-  const Totals fd = measure(fade());
+  const Totals fd = measure(frames_of(fade));
   const int colour_cells = fade_colour_cells();
   line("fade step: only the cells drawn in that colour",
        std::to_string(fd.min_changed) + "-" + std::to_string(fd.max_changed) + " cells changed of " +
@@ -289,17 +368,25 @@ bool report_targets() {
   // than a cursor move.
   line("  (fade step: unchanged cells written instead of a move)", std::to_string(fd.max_written - fd.max_changed),
        true);
-  const Totals fl = measure(full());
+  const Totals fl = measure(frames_of(full));
   char ratio[64];
   std::snprintf(ratio, sizeof ratio, "%.0f of %.0f naive bytes (1/%.1f)", fl.bytes, fl.naive_bytes,
                 fl.naive_bytes / fl.bytes);
   line("full-screen change: at most 1/3 of the naive bytes", ratio, fl.bytes * 3 <= fl.naive_bytes);
-  for (auto [name, q] : {std::pair{"one cell", one_cell()}, {"fade", fade()}, {"wipe", wipe()}}) {
-    const Totals t = measure(q);
+  for (auto [name, scene] : {std::pair{"one cell", &one_cell}, {"fade", &fade}, {"wipe", &wipe}}) {
+    const Totals t = measure(frames_of(scene));
     std::snprintf(ratio, sizeof ratio, "%.0f of %.0f naive bytes (1/%.0f)", t.bytes, t.naive_bytes,
                   t.naive_bytes / t.bytes);
     line((std::string("  (") + name + ": bytes a present)").c_str(), ratio, true);
   }
+  int presents = 0, same = 0;
+  for (Scene scene : {&still, &one_cell, &full, &fade, &wipe}) {
+    const auto [n, equal] = present_against_whole_frames(scene);
+    presents += n;
+    same += equal;
+  }
+  line("the host's present: the bytes of the whole frame's",
+       std::to_string(same) + " of " + std::to_string(presents) + " presents", same == presents);
   return all;
 }
 

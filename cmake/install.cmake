@@ -56,6 +56,8 @@ install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7
 file(GLOB BROLIK_DOCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
 list(FILTER BROLIK_DOCS EXCLUDE REGEX "/README\\.md$")
 install(FILES ${BROLIK_DOCS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7/docs)
+# The sshd configuration that serving.md sets up and links to.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/serving/sshd_config DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7/docs/serving)
 # The issue sources' format, where the authors' guide (docs/authoring.md) links to it.
 install(FILES issue/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7/issue)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brolik7 RENAME copyright)

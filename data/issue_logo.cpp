@@ -1,5 +1,5 @@
 #include "data/pictures.h"
-#include "machine/codepage.h"
+#include "base/codepage.h"
 
 const char* const issue_logo[8] = {
     "     ██    ██      ██████████"_cp,

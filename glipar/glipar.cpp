@@ -1,8 +1,8 @@
 #include "glipar/glipar.h"
 
+#include "base/codepage.h"
 #include "data/code_rows.h"
 #include "data/polish_glyphs.h"
-#include "machine/codepage.h"
 #include "machine/pc.h"
 
 // One line on standard output: the DOS C library's text mode ended each line with CR LF.

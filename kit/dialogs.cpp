@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/keys.h"
 #include "kit/windows.h"
-#include "machine/codepage.h"
 
 // --- Confirm dialog -------------------------------------------------------------------------
 

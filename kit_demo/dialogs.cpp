@@ -1,8 +1,8 @@
 #include "kit/dialogs.h"
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/keys.h"
 #include "kit_demo/kit_demo.h"
-#include "machine/codepage.h"
 
 void show_confirm() {
   draw_backdrop(" Pytanie TAK/NIE "_cp, "~\x1B\x1A~ zmień   ~Enter~ wybierz   ~T~ tak   ~N~ nie   ~Esc~ powrót"_cp);

@@ -1,8 +1,8 @@
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/keys.h"
 #include "kit/windows.h"
 #include "kit_demo/kit_demo.h"
-#include "machine/codepage.h"
 
 namespace {
 

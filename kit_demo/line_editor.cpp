@@ -1,12 +1,12 @@
 #include <cstring>
 #include <new>
 
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/keys.h"
 #include "kit/widgets.h"
 #include "kit/windows.h"
 #include "kit_demo/kit_demo.h"
-#include "machine/codepage.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <new>
 
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/fonts.h"
 #include "kit/keys.h"
 #include "kit/widgets.h"
 #include "kit_demo/kit_demo.h"
-#include "machine/codepage.h"
 
 namespace {
 

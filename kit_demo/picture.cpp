@@ -1,12 +1,12 @@
 #include <new>
 
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/dialogs.h"
 #include "kit/fonts.h"
 #include "kit/keys.h"
 #include "kit/pictures.h"
 #include "kit_demo/kit_demo.h"
-#include "machine/codepage.h"
 #include "machine/pc.h"
 
 const char* const picture_file = "brolik7.gfx";

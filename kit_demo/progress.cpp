@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <new>
 
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/dialogs.h"
 #include "kit/keys.h"
 #include "kit/widgets.h"
 #include "kit_demo/kit_demo.h"
-#include "machine/codepage.h"
 #include "machine/pc.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <new>
 
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/dialogs.h"
 #include "kit/keys.h"
 #include "kit/windows.h"
 #include "kit_demo/kit_demo.h"
-#include "machine/codepage.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <new>
 
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/keys.h"
 #include "kit/windows.h"
 #include "kit_demo/kit_demo.h"
-#include "machine/codepage.h"
 
 namespace {
 

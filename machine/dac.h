@@ -42,6 +42,10 @@ class Dac {
   std::uint32_t generation_ = 0;
 };
 
+// The 8-bit intensity a 6-bit component shows at: round(v * 255 / 63), the one rule for every
+// picture of the DAC's colours.
+constexpr std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_t>(((v & 0x3F) * 255 + 31) / 63); }
+
 // The default colour of a register 0-63 after a mode 3 set: index bits 0-5 are blue, green, red
 // at 0x2A and then blue, green, red at 0x15.
 Rgb ega_colour(std::uint8_t index);

@@ -2,8 +2,6 @@
 
 #include <new>
 
-#include "machine/host_file.h"
-
 namespace machine {
 
 void* DosProcess::allocate(std::size_t bytes) {
@@ -27,24 +25,24 @@ std::FILE* DosProcess::keep(std::FILE* file) {
   try {
     files_.insert(file);
   } catch (const std::bad_alloc&) {
-    std::fclose(file);
+    door_.close(file);
     return nullptr;
   }
   return file;
 }
 
-std::FILE* DosProcess::open(const char* name) { return keep(open_regular_file(name)); }
+std::FILE* DosProcess::open(const char* name) { return keep(door_.open(name)); }
 
-std::FILE* DosProcess::create(const char* name) { return keep(std::fopen(name, "wb")); }
+std::FILE* DosProcess::create(const char* name) { return keep(door_.create(name)); }
 
 void DosProcess::close(std::FILE* file) {
-  if (files_.erase(file)) std::fclose(file);
+  if (files_.erase(file)) door_.close(file);
 }
 
 void DosProcess::end() {
   for (void* block : blocks_) ::operator delete(block);
   blocks_.clear();
-  for (std::FILE* file : files_) std::fclose(file);
+  for (std::FILE* file : files_) door_.close(file);
   files_.clear();
 }
 

@@ -4,18 +4,23 @@
 // thing itself: the machine ends the process when the program's run ends (pc::Session's end).
 //
 // Blocks come from the nothrow operator new, as the programs' own allocations did before they
-// went through the PC, so a test that makes it fail (none left) reaches them too.
+// went through the PC, so a test that makes it fail (none left) reaches them too. Files come
+// from the door to the host's disk that the machine was given (dos_files.h), and every file
+// still open at the end is closed through it.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+#include <cstdio>  // std::FILE, the type only: the door does the opening and closing
 #include <unordered_set>
+
+#include "machine/dos_files.h"
 
 namespace machine {
 
 class DosProcess {
  public:
-  DosProcess() = default;
+  // `files` is the disk: it outlives the process.
+  explicit DosProcess(DosFiles& files) : door_(files) {}
   ~DosProcess() { end(); }
   DosProcess(const DosProcess&) = delete;
   DosProcess& operator=(const DosProcess&) = delete;
@@ -25,12 +30,11 @@ class DosProcess {
   // Gives a block back; none, or one this process does not hold, is left alone.
   void free(void* block);
 
-  // `name` opened for reading in binary when it names a regular file (a pipe, a device or a
-  // folder counts as missing: the original's DOS knew none, and reading one might wait for ever).
+  // `name` opened for reading in binary through the door (a file of bytes only), or made (or
+  // emptied) for writing; none when the door has none.
   std::FILE* open(const char* name);
-  // `name` made (or emptied) for writing in binary; none when it cannot be.
   std::FILE* create(const char* name);
-  // Closes a file; none, or one this process did not open, is left alone.
+  // Closes a file through the door; none, or one this process did not open, is left alone.
   void close(std::FILE* file);
 
   // The program's end: every block still held is freed and every file still open closed.
@@ -42,6 +46,7 @@ class DosProcess {
  private:
   std::FILE* keep(std::FILE* file);
 
+  DosFiles& door_;
   std::unordered_set<void*> blocks_;
   std::unordered_set<std::FILE*> files_;
 };

@@ -14,7 +14,7 @@ void bios_int9() { pc::current().bios_keyboard_interrupt(); }
 
 }  // namespace
 
-Machine::Machine(Host& host) : host_(host) {
+Machine::Machine(Host& host, DosFiles& files) : host_(host), dos_process_(files) {
   vectors_[9] = bios_int9;
   bios_data_[bda_kb_status] = 0x10;  // a 101-key keyboard
   bios_data_[bda_video_mode] = 3;

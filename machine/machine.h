@@ -1,11 +1,13 @@
 // The emulated PC: exactly the devices the programs touch, as plain deterministic state. It does
-// no host I/O and reads no host clock: its host moves its clock on.
+// no host I/O and reads no host clock: its host moves its clock on, and DOS's files come through
+// the door to a disk (dos_files.h) that it is made with.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "machine/dos_files.h"
 #include "machine/dos_process.h"
 #include "machine/host.h"
 #include "machine/keyboard.h"
@@ -20,7 +22,9 @@ using pc::InterruptHandler;
 
 class Machine {
  public:
-  explicit Machine(Host& host);
+  // A machine shown by `host`, whose programs' files are those of `files` (none without one).
+  // Both outlive it.
+  explicit Machine(Host& host, DosFiles& files = no_dos_files());
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 

@@ -48,8 +48,9 @@ void set_vector(std::uint8_t n, InterruptHandler h);  // AH=25h
 // ends, however it ends: a way out of the program need free nothing.
 void* mem_alloc(std::size_t bytes);  // malloc: none when there is no room
 void mem_free(void* block);          // free: none is left alone
-// The file `name` for reading in binary ("rb") when it names a regular file; none otherwise (a
-// pipe, a device or a folder counts as missing).
+// Files are those of the disk the machine's host gave it (machine/dos_files.h); the program reads
+// and writes them with the C library's calls. The file `name` for reading in binary ("rb") when it
+// names a regular file; none otherwise (a pipe, a device or a folder counts as missing).
 std::FILE* open_file(const char* name);
 std::FILE* create_file(const char* name);  // made or emptied, for writing in binary ("wb")
 void close_file(std::FILE* file);          // fclose: none is left alone

@@ -1,16 +1,17 @@
-// The VGA raster: what the monitor shows for a display state, as RGBA pixels. Text mode is
-// 720x400 (80x25 cells of 9x16 dots), mode 0x13 is 320x200. A pure function of the state, so the
-// window host, PNG screenshots and tests all see the same picture.
+// The VGA raster: what the monitor shows for a look at it (monitor.h), as RGBA pixels. Text mode
+// is 720x400 (80x25 cells of 9x16 dots), mode 0x13 is 320x200. A pure function of the look, so
+// the window, the page, the terminal's pictures, PNG screenshots and tests all see the same
+// picture.
 //
 // Text cells: glyph bit 7 is the leftmost dot; the ninth dot repeats the eighth for the line
-// graphics codes 0xC0-0xDF and is background for every other code. With blink enabled, attribute
-// bit 7 blinks the foreground and the background takes bits 4-6 only; the blink and cursor phases
-// and the cursor's lines are monitor.h's.
+// graphics codes 0xC0-0xDF and is background for every other code. What a cell shows (its
+// colours, blink, cursor) is monitor.h's.
 //
 // Colour: attribute -> attribute controller palette -> DAC register -> 6-bit components ->
-// 8 bits as round(v * 255 / 63).
+// 8 bits by dac_to_8bit (dac.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +20,8 @@
 
 namespace machine {
 
-class Machine;
+inline constexpr int cell_width = 9;
+inline constexpr int cell_height = cell_scan_lines;
 
 struct Image {
   int width = 0;
@@ -33,20 +35,21 @@ struct Image {
   }
 };
 
-struct RasterState {
-  const Video& video;
-  int cursor_col = 0;  // where the BIOS keeps the cursor of page 0
-  int cursor_row = 0;
-  std::uint64_t frame = 0;  // frames since the machine started: the blink and cursor phases
+// A rectangle of pixels; empty when w or h is 0.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+  // The smallest rectangle that holds both.
+  PixelRect united(const PixelRect& o) const {
+    if (o.empty()) return *this;
+    if (empty()) return o;
+    const int left = std::min(x, o.x), top = std::min(y, o.y);
+    return {left, top, std::max(x + w, o.x + o.w) - left, std::max(y + h, o.y + o.h) - top};
+  }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-// 8-bit intensity of a 6-bit DAC component.
-constexpr std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_t>(((v & 0x3F) * 255 + 31) / 63); }
-
-Image render(const RasterState& state);
-// The state of the machine as it shows now: the cursor at the BIOS's position for page 0, the
-// frame from the clock.
-RasterState raster_state(const Machine& m);
+Image render(const MonitorState& look);
 // The machine as it shows now: the cursor at the BIOS's position for page 0, the frame from the
 // clock.
 Image render(const Machine& m);

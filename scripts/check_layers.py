@@ -6,8 +6,10 @@
 Reads cmake/layers.txt (each folder and what it may include) and every tracked .h and .cpp
 file, and prints each include that goes past its folder's row: a header of the tree (named
 from the tree's root, in quotes or in angle brackets) outside the row, a path that climbs out
-with "..", or a system header the row forbids with "!". Exit status 0 when the layers hold,
-1 when an include crosses one, 2 when the table is unreadable.
+with ".." or is absolute, a header named by a macro, or a system header the row forbids with
+"!". The table's `library` lines (what the build may link from outside the tree) are checked
+by the build's configuration, not here. Exit status 0 when the layers hold, 1 when an include
+crosses one, 2 when the table is unreadable.
 """
 import fnmatch
 import os
@@ -15,7 +17,8 @@ import re
 import subprocess
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+DIRECTIVE = re.compile(r'^\s*#\s*include(_next)?\b')
+INCLUDE = re.compile(r'^\s*#\s*include(?:_next)?\s*([<"])([^">]+)[">]')
 
 
 def read_table(root):
@@ -27,6 +30,10 @@ def read_table(root):
             if not line:
                 continue
             folder, *entries = line.split()
+            if folder == "library":
+                if len(entries) < 2:
+                    raise ValueError(f"cmake/layers.txt:{number}: a library line names a library and its headers")
+                continue
             if folder in rows:
                 raise ValueError(f"cmake/layers.txt:{number}: {folder} has two rows")
             allowed = [e for e in entries if not e.startswith("!")]
@@ -66,11 +73,14 @@ def check(root):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
             lines = source.readlines()
         for number, line in enumerate(lines, 1):
+            if not DIRECTIVE.match(line):
+                continue
+            where = f"{path}:{number}: {line.strip()}"
             match = INCLUDE.match(line)
             if not match:
+                findings.append(f"{where}: names its header by a macro")
                 continue
             header = match.group(2)
-            where = f"{path}:{number}: {line.strip()}"
             if folder is None:
                 if header.split("/")[0] in tops:
                     findings.append(f"{where}: {path} is in no folder of cmake/layers.txt")
@@ -78,6 +88,8 @@ def check(root):
             allowed, forbidden = rows[folder]
             if ".." in header.split("/"):
                 findings.append(f"{where}: climbs out of its folder ({folder})")
+            elif header.startswith("/"):
+                findings.append(f"{where}: names its header by an absolute path")
             elif "/" in header and header.split("/")[0] in tops:
                 if not allows(allowed, header):
                     findings.append(f"{where}: {folder} may not include {header}")

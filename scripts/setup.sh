@@ -5,6 +5,7 @@ brolik_packages=(
   zlib1g-dev console-data
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev tmux
+  openssh-server openssh-client
   libsdl2-dev libx11-dev
   dpkg-dev man-db xxd lintian
   clang libclang-rt-14-dev valgrind
@@ -60,7 +61,7 @@ brolik_setup_debian() {
   mkdir -p "$(dirname "$brolik_setup_log")"
   : >"$brolik_setup_log"
   echo "Installing ${#missing[@]} packages (the package manager's output in $brolik_setup_log): ${missing[*]}" >&2
-  export DEBIAN_HOST=noninteractive
+  export DEBIAN_FRONTEND=noninteractive
   brolik_setup_step "Updating the package lists" apt-get update
   brolik_setup_step "Installing the packages" apt-get install -y "${missing[@]}"
 }

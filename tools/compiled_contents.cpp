@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "data/contents.h"
-#include "tools/issue_format.h"
+#include "tools/issue_lines.h"
 #include "tools/issue_sections.h"
 
 namespace issue {

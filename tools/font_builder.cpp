@@ -5,8 +5,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "base/codepage.h"
 #include "data/polish_glyphs.h"
-#include "machine/codepage.h"
 
 namespace tools {
 

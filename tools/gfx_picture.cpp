@@ -18,9 +18,9 @@
 
 #include <sys/stat.h>
 
-#include "hosts/start/command_line.h"
-#include "machine/host_file.h"
+#include "base/host_file.h"
 #include "formats/gfx_format.h"
+#include "hosts/start/command_line.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ const std::size_t largest_input = 64u << 20;
 // The bytes of a regular file; none when it is not one, cannot be read or is larger than any
 // picture the tool takes, with `why` saying which.
 std::optional<std::vector<std::uint8_t>> read_file(const std::string& path, std::string& why) {
-  std::optional<std::string> bytes = machine::read_regular_file(path, &why, largest_input);
+  std::optional<std::string> bytes = base::read_regular_file(path, &why, largest_input);
   if (!bytes) return std::nullopt;
   return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }

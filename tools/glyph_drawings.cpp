@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 
 namespace tools {
 

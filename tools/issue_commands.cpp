@@ -9,10 +9,11 @@
 #include <iterator>
 #include <optional>
 
-#include "machine/host_file.h"
+#include "base/host_file.h"
+#include "formats/issue_file.h"
 #include "tools/compiled_contents.h"
 #include "tools/issue_extras.h"
-#include "tools/issue_format.h"
+#include "tools/issue_lines.h"
 #include "tools/issue_sources.h"
 
 namespace issue {
@@ -24,7 +25,7 @@ namespace {
 // The bytes of an issue file; none, with "PATH: cannot be read: WHY" told, when it cannot be had.
 std::optional<std::string> read_bytes(const fs::path& path, std::ostream& err) {
   std::string why;
-  std::optional<std::string> bytes = machine::read_regular_file(path.string(), &why);
+  std::optional<std::string> bytes = base::read_regular_file(path.string(), &why);
   if (!bytes) err << path.generic_string() << ": cannot be read: " << why << '\n';
   return bytes;
 }
@@ -131,8 +132,7 @@ int pack_issue_command(const std::vector<std::string>& args, std::ostream& err,
   for (const ExtraFile& f : files) {
     const fs::path path = out_dir / f.name;
     std::string why;
-    if (std::optional<std::string> old = machine::read_regular_file(path.string(), &why); old && *old == f.bytes)
-      continue;
+    if (std::optional<std::string> old = base::read_regular_file(path.string(), &why); old && *old == f.bytes) continue;
     fs::path part = path;
     part += ".part";
     std::ofstream out(part, std::ios::binary);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/issue_format.h"
+#include "formats/issue_file.h"
 #include "tools/issue_sections.h"
 
 namespace issue {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <sstream>
 
-#include "machine/host_file.h"
+#include "base/host_file.h"
 
 namespace issue {
 
@@ -251,7 +251,7 @@ Contents parse_contents(std::string_view text, const std::string& file_name, std
 
 Contents read_contents(const std::filesystem::path& file, std::vector<Problem>& problems) {
   std::string why;
-  std::optional<std::string> bytes = machine::read_regular_file(file.string(), &why);
+  std::optional<std::string> bytes = base::read_regular_file(file.string(), &why);
   if (!bytes) {
     problems.push_back({file.generic_string(), 0,
                         why == "missing" ? "missing (the table of contents: the title line, the eight sections, "
@@ -291,7 +291,7 @@ std::string contents_tables(const Contents& c) {
          "// make_contents: change that file, not this one. The menu, the reader and the authors' pages draw\n"
          "// these straight from here; only the descriptions and the texts come from the issue files.\n"
          "#include \"data/contents.h\"\n\n"
-         "#include \"machine/codepage.h\"\n\n";
+         "#include \"base/codepage.h\"\n\n";
 
   out << "// The eight section names, listed in the menu's section box, one per row.\n"
       << "const char* const section_names[" << c.sections.size() << "] = {\n";

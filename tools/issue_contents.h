@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/issue_format.h"
+#include "tools/issue_lines.h"
 
 namespace issue {
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <optional>
 
+#include "base/host_file.h"
 #include "formats/gfx_format.h"
-#include "machine/host_file.h"
 
 namespace issue {
 
@@ -65,7 +65,7 @@ std::vector<ExtraFile> read_extras(const fs::path& dir, const std::vector<fs::pa
   std::vector<ExtraFile> extras;
   const auto take = [&](const fs::path& path, const std::string& name, std::string (*check)(const std::string&)) {
     std::string why;
-    std::optional<std::string> bytes = machine::read_regular_file(path.string(), &why);
+    std::optional<std::string> bytes = base::read_regular_file(path.string(), &why);
     if (!bytes) {
       problems.push_back({path.generic_string(), 0, "cannot be read: " + why});
       return;

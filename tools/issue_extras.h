@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/issue_format.h"
+#include "tools/issue_lines.h"
 
 namespace issue {
 

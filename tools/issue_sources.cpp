@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "machine/host_file.h"
+#include "base/host_file.h"
 #include "tools/compiled_contents.h"
 
 namespace issue {
@@ -21,7 +21,7 @@ namespace {
 // The bytes of a source file; none, with `why` set ("missing", "a folder, not a file" ...), when
 // it cannot be had.
 std::optional<std::string> read_file(const fs::path& path, std::string& why) {
-  return machine::read_regular_file(path.string(), &why);
+  return base::read_regular_file(path.string(), &why);
 }
 
 // The lines of a source file, without their newlines; the last line's newline adds none.

@@ -19,8 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/issue_file.h"
 #include "tools/issue_contents.h"
-#include "tools/issue_format.h"
+#include "tools/issue_lines.h"
 #include "tools/issue_sections.h"
 
 namespace issue {

@@ -16,6 +16,7 @@
 #include "kit/cells.h"
 #include "kit/fonts.h"
 #include "hosts/headless/headless.h"
+#include "hosts/start/host_files.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
@@ -27,7 +28,7 @@ namespace {
 // The name picture in text colour 14, on an otherwise empty screen.
 machine::Image name_picture(const char* font_file) {
   hosts::headless::Headless host;
-  machine::Machine pc_machine(host);
+  machine::Machine pc_machine(host, hosts::start::host_files());
   pc::Session session(pc_machine);
   load_font_file(font_file);
   clear_screen();

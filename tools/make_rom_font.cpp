@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 #include "formats/psf.h"
 
 int main(int argc, char** argv) {

@@ -6,8 +6,9 @@
 #include <iostream>
 
 #include "hosts/start/command_line.h"
-#include "hosts/start/issue_folder.h"
+#include "hosts/start/program_folder.h"
 #include "tools/issue_commands.h"
+#include "viewer/start/issue_folder.h"
 
 int main(int argc, char** argv) {
   hosts::start::Command command;
@@ -25,5 +26,5 @@ int main(int argc, char** argv) {
   if (std::optional<int> done = hosts::start::help_or_version(command, argc, argv)) return *done;
   // The font of an issue whose sources hold none: the one installed with this program.
   return issue::pack_issue_command(std::vector<std::string>(argv + 1, argv + argc), std::cerr,
-                                   hosts::start::installed_issue_folders(hosts::start::executable_path()));
+                                   hosts::start::installed_folders(issue_folder(), hosts::start::executable_path()));
 }

@@ -1,18 +1,20 @@
 // Reads one chunk of an issue file into the line buffer. A file is a plain run of chunks, each a
-// 4-byte header (text size, line count; 16-bit little-endian) and its text of NUL-ended lines.
+// 4-byte header (text size, line count; 16-bit little-endian) and its text of NUL-ended lines
+// (formats/issue_file.h).
 
 #include <cstdio>
 #include <cstring>
 
+#include "formats/issue_file.h"
 #include "machine/pc.h"
 #include "viewer/issue_files.h"
 
 // Reads a chunk header; 0 when the file ends before all four bytes.
 static int read_header(std::FILE* f, std::uint16_t* text_size, std::uint16_t* line_count) {
-  std::uint8_t header[4];
-  if (std::fread(header, 1, 4, f) != 4) return 0;
-  *text_size = static_cast<std::uint16_t>(header[0] | header[1] << 8);
-  *line_count = static_cast<std::uint16_t>(header[2] | header[3] << 8);
+  std::uint8_t header[issue::header_size];
+  if (std::fread(header, 1, issue::header_size, f) != issue::header_size) return 0;
+  *text_size = issue::header_text_size(header);
+  *line_count = issue::header_line_count(header);
   return 1;
 }
 

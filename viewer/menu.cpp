@@ -1,11 +1,11 @@
 #include "viewer/menu.h"
 
+#include "base/codepage.h"
 #include "data/contents.h"
 #include "kit/cells.h"
 #include "kit/dialogs.h"
 #include "kit/keys.h"
 #include "kit/windows.h"
-#include "machine/codepage.h"
 #include "machine/pc.h"
 #include "viewer/game/game.h"
 #include "viewer/issue_files.h"

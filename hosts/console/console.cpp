@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 #include "machine/machine.h"
 
 namespace hosts::console {

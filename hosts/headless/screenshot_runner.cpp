@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "hosts/start/command_line.h"
-#include "hosts/start/issue_folder.h"
+#include "formats/png.h"
 #include "hosts/headless/headless.h"
+#include "hosts/headless/screenshot_options.h"
+#include "hosts/start/command_line.h"
+#include "hosts/start/host_files.h"
+#include "hosts/start/program_folder.h"
 #include "hosts/start/run_program.h"
 #include "machine/machine.h"
 #include "machine/raster.h"
 #include "machine/session.h"
-#include "formats/png.h"
-#include "hosts/headless/screenshot_options.h"
 
 namespace hosts::headless {
 
@@ -24,14 +25,15 @@ namespace {
 start::Command screenshot_command(const ScreenshotProgram& p, const char* argv0) {
   start::Command c;
   c.name = start::program_name(argv0, p.name);
-  const std::string options = " [--issue FOLDER] [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H]";
+  const std::string issue = p.folder ? " [--issue FOLDER]" : "";
+  const std::string options = issue + " [--time SECONDS] [--max-ms N] [--snap N] [--scale K] [--crop X,Y,W,H]";
   c.synopsis = c.name + options + " SCRIPT OUT.png";
-  if (p.preview) c.synopsis += "\n" + c.name + " --preview [--issue FOLDER] [--scale K] [--crop X,Y,W,H] OUT.png";
+  if (p.preview) c.synopsis += "\n" + c.name + " --preview" + issue + " [--scale K] [--crop X,Y,W,H] OUT.png";
   c.details = std::string("A PNG of ") + p.screen +
               " screen on the headless machine, through the VGA raster: after SCRIPT\n"
               "(as its script runner takes it), the last snapshot or snapshot N" +
               (p.preview ? ";\nwith --preview, one screen of the issue font's own glyphs.\n\n" : ".\n\n") +
-              "  --issue FOLDER   the issue's folder (default: here when it holds brl1.dat, else the installed one)\n"
+              (p.folder ? std::string("  --issue FOLDER   ") + p.folder->option_help + "\n" : "") +
               "  --time SECONDS   the calendar time the program starts at (default 0)\n"
               "  --max-ms N       stop with status 2 past N ms of virtual time (default 600000)\n"
               "  --snap N         the picture of snapshot N (from 0) instead of the last\n"
@@ -91,11 +93,11 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
   // The output path is taken before the program moves into its issue folder.
   std::error_code ec;
   const std::filesystem::path out_file = std::filesystem::absolute(out_path, ec);
-  if (ec || !start::enter_issue_folder(command.name, issue)) return 1;
+  if (ec || (p.folder && !start::enter_program_folder(*p.folder, command.name, issue))) return 1;
 
   Headless host(std::move(script), max_ms);
   host.end_on_poll(true);
-  machine::Machine pc_machine(host);
+  machine::Machine pc_machine(host, start::host_files());
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   std::optional<machine::Image> picture;
   int count = 0;

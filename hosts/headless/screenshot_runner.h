@@ -10,8 +10,10 @@ namespace hosts::headless {
 struct ScreenshotProgram {
   const char* name;    // the command's name, where argv[0] gives none
   const char* screen;  // whose screen, for --help: "the viewer's"
-  Program program;     // run in its issue folder, as its script runner runs it
+  Program program;     // run in its folder, as its script runner runs it
   void (*preview)();   // draws the one screen of --preview; none where the command has none
+  // Where it runs (the issue's folder); none: where it is started.
+  const start::ProgramFolder* folder;
 };
 
 // The whole command: `NAME [--issue FOLDER] [--time SECONDS] [--max-ms N] [--snap N] [--scale K]

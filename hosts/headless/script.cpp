@@ -4,7 +4,7 @@
 #include <charconv>
 #include <optional>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 #include "machine/dos_keys.h"
 
 namespace hosts::headless {

@@ -5,21 +5,22 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/host_file.h"
 #include "hosts/headless/headless.h"
 #include "hosts/start/command_line.h"
-#include "hosts/start/issue_folder.h"
+#include "hosts/start/host_files.h"
+#include "hosts/start/program_folder.h"
 #include "hosts/start/run_program.h"
-#include "machine/host_file.h"
 #include "machine/machine.h"
 
 namespace hosts::headless {
 
 namespace {
 
-start::Command script_command(const char* fallback, const char* argv0, bool reads_issue) {
+start::Command script_command(const char* fallback, const char* argv0, const start::ProgramFolder* folder) {
   start::Command c;
   c.name = start::program_name(argv0, fallback);
-  c.synopsis = c.name + (reads_issue ? " [--issue FOLDER]" : "") + " [--time SECONDS] [--max-ms N] [--text] SCRIPT";
+  c.synopsis = c.name + (folder ? " [--issue FOLDER]" : "") + " [--time SECONDS] [--max-ms N] [--text] SCRIPT";
   c.details =
       "Runs the program on the headless machine, typing the keys of SCRIPT (a file, or - for\n"
       "standard input), and prints a snapshot of the screen as one JSON object a line wherever the\n"
@@ -28,9 +29,7 @@ start::Command script_command(const char* fallback, const char* argv0, bool read
       "  --time SECONDS  the calendar time the program starts at (default 0)\n"
       "  --max-ms N      stop with status 2 past N ms of virtual time (default 600000)\n"
       "  --text          the screens as 25 lines of text instead of JSON\n";
-  if (reads_issue)
-    c.details +=
-        "  --issue FOLDER  the issue's folder (default: here when it holds brl1.dat, else the installed one)\n";
+  if (folder) c.details += std::string("  --issue FOLDER  ") + folder->option_help + "\n";
   c.details += "  --help, --version\n";
   return c;
 }
@@ -52,14 +51,15 @@ std::optional<std::uint64_t> parse_option_number(const char* option, const char*
 }
 
 std::optional<std::string> read_script_source(const std::string& path, std::string* why) {
-  if (path != "-") return machine::read_regular_file(path, why);
+  if (path != "-") return base::read_regular_file(path, why);
   std::ostringstream all;
   all << std::cin.rdbuf();
   return all.str();
 }
 
-int run_script_command(const char* fallback_name, Program program, int argc, char** argv, bool reads_issue) {
-  const start::Command command = script_command(fallback_name, argc > 0 ? argv[0] : nullptr, reads_issue);
+int run_script_command(const char* fallback_name, Program program, int argc, char** argv,
+                       const start::ProgramFolder* folder) {
+  const start::Command command = script_command(fallback_name, argc > 0 ? argv[0] : nullptr, folder);
   if (std::optional<int> done = start::help_or_version(command, argc, argv)) return *done;
   const char* name = command.name.c_str();
   std::uint64_t time_s = 0, max_ms = 600000;
@@ -88,7 +88,7 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
       }
       if (!n) return start::usage_error(command, "not a number: " + std::string(argv[i]));
       (a == "--time" ? time_s : max_ms) = *n;
-    } else if (reads_issue && a == "--issue" && i + 1 < argc) {
+    } else if (folder && a == "--issue" && i + 1 < argc) {
       issue = argv[++i];
     } else if (!script_path && (a == "-" || a[0] != '-')) {
       script_path = argv[i];
@@ -112,7 +112,7 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
     return 1;
   }
 
-  if (reads_issue && !start::enter_issue_folder(command.name, issue)) return 1;
+  if (folder && !start::enter_program_folder(*folder, command.name, issue)) return 1;
 
   Headless host(std::move(script), max_ms);
   host.end_on_poll(true);
@@ -121,7 +121,7 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
   });
-  machine::Machine pc_machine(host);
+  machine::Machine pc_machine(host, start::host_files());
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
   const int status = start::run_program(pc_machine, name, [&] {
     try {

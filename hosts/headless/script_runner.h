@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "hosts/start/program_folder.h"
+
 namespace hosts::headless {
 
 using Program = int (*)(int, char**);
@@ -18,9 +20,10 @@ using Program = int (*)(int, char**);
 // status otherwise: 1 for a script that cannot be read or parsed, 2 for a wrong command line or a
 // run past --max-ms of virtual time. --help and --version as usual.
 //
-// With `reads_issue`, the program reads the issue's files from the current folder: the command
-// also takes `--issue FOLDER`, and without it finds the folder as the viewer does.
-int run_script_command(const char* name, Program program, int argc, char** argv, bool reads_issue = false);
+// With a `folder`, the program reads its files there (the issue's): the command also takes
+// `--issue FOLDER`, and without it finds the folder as the program's other starts do.
+int run_script_command(const char* name, Program program, int argc, char** argv,
+                       const start::ProgramFolder* folder = nullptr);
 
 // A script's source: the regular file at `path`, or standard input for "-"; none when it cannot be
 // read, with `why` (when given) saying what is wrong ("missing", "a folder, not a file" ...).

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "machine/codepage.h"
 #include "machine/machine.h"
+#include "machine/screen_text.h"
 
 namespace hosts::headless {
 
@@ -15,16 +15,9 @@ Snapshot take_snapshot(const machine::Machine& m, int n, std::string why) {
   s.mode = m.video().mode();
   s.cursor = m.video().cursor_visible();
   const std::uint8_t* mem = m.video().text_memory();
-  static constexpr char hex[] = "0123456789abcdef";
   for (int r = 0; r < machine::text_rows; ++r) {
-    std::string& line = s.text[static_cast<std::size_t>(r)];
-    std::string& attrs = s.attr[static_cast<std::size_t>(r)];
-    for (int c = 0; c < machine::text_columns; ++c) {
-      const std::uint8_t* cell = mem + r * 160 + c * 2;
-      utf8::append(line, codepage::cp852[cell[0]]);
-      attrs += hex[cell[1] >> 4];
-      attrs += hex[cell[1] & 0x0F];
-    }
+    s.text[static_cast<std::size_t>(r)] = machine::row_text(mem, r);
+    s.attr[static_cast<std::size_t>(r)] = machine::row_attrs(mem, r);
   }
   s.dac = m.video().dac().regs();
   return s;

@@ -1,8 +1,8 @@
 #include "hosts/realtime/key_input.h"
 
-#include "machine/bios_keyboard.h"
-#include "machine/codepage.h"
+#include "base/codepage.h"
 #include "hosts/realtime/set1_keys.h"
+#include "machine/bios_keyboard.h"
 #include "machine/machine.h"
 
 namespace hosts::realtime {

@@ -1,6 +1,6 @@
 // What the hosts that show the raster (the window, the browser page) do alike, once: at each
-// present they look at what the monitor would show (visible_state.h) and, when it changed, bring
-// their one LiveRaster up to date where it changed and hand the host the picture with the rows
+// present they look at what the monitor shows (monitor.h) and bring their one LiveRaster up to
+// date where its change tracker found changes, handing the host that one picture with the rows
 // and the rectangle that changed; they wake for a blink or cursor phase change of what they
 // show; console output goes to the host's standard output as UTF-8 at once (such a host does not
 // share a terminal with it). A present allocates nothing once the first picture of a mode exists.
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "hosts/realtime/realtime_host.h"
-#include "hosts/realtime/visible_state.h"
 #include "machine/live_raster.h"
+#include "machine/monitor.h"
 
 namespace hosts::realtime {
 
@@ -27,7 +27,9 @@ class RasterHost : public RealtimeHost {
   using RealtimeHost::RealtimeHost;
 
   // Shows `picture`, of which the rows flagged in `changed_rows` and the pixels in `changed`
-  // differ from the picture shown before (all of it when its size is new).
+  // differ from the picture shown before (all of it when its size is new). The picture is the
+  // presenter's one, kept in place and drawn into from present to present: the host keeps none
+  // of its own.
   virtual void show(const machine::Image& picture, const std::vector<bool>& changed_rows,
                     const machine::PixelRect& changed) = 0;
 
@@ -38,8 +40,7 @@ class RasterHost : public RealtimeHost {
   std::uint64_t next_wake_us(const machine::Machine& m) const final;
 
  private:
-  VisibleState shown_;
-  VisibleState now_;  // the look at each present, kept for its storage
+  machine::MonitorState look_;  // the look at each present, kept for its storage
   machine::LiveRaster raster_;
   std::uint64_t presents_ = 0;
 };

@@ -4,7 +4,7 @@
 
 namespace hosts::sdl {
 
-Rect fit_picture(int window_w, int window_h, int picture_w, int picture_h) {
+machine::PixelRect fit_picture(int window_w, int window_h, int picture_w, int picture_h) {
   if (window_w <= 0 || window_h <= 0 || picture_w <= 0 || picture_h <= 0) return {};
   const int scale = std::min(window_w / picture_w, window_h / picture_h);
   int w = 0, h = 0;

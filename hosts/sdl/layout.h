@@ -3,14 +3,11 @@
 // down as far as needed, keeping its shape.
 #pragma once
 
+#include "machine/raster.h"
+
 namespace hosts::sdl {
 
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-Rect fit_picture(int window_w, int window_h, int picture_w, int picture_h);
+machine::PixelRect fit_picture(int window_w, int window_h, int picture_w, int picture_h);
 
 // The scale a new window opens at: 2 (1440x800 for the text screen) where the display's usable
 // area takes it, else 1.

@@ -117,20 +117,14 @@ SDL_Surface* Window::surface(bool* drawn_in_full) {
 }
 
 void Window::show(const Image& picture, const std::vector<bool>& changed_rows) {
-  if (picture.width != picture_.width || picture.height != picture_.height) {
-    picture_ = picture;
+  picture_ = &picture;
+  if (picture.width != shown_w_ || picture.height != shown_h_) {
+    shown_w_ = picture.width;
+    shown_h_ = picture.height;
     redraw();
     return;
   }
-  const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * 4;
-  bool any = false;
-  for (int y = 0; y < picture.height; ++y) {
-    if (!changed_rows[static_cast<std::size_t>(y)]) continue;
-    const std::size_t at = static_cast<std::size_t>(y) * row_bytes;
-    std::memcpy(&picture_.rgba[at], &picture.rgba[at], row_bytes);
-    any = true;
-  }
-  if (!any) return;
+  if (std::find(changed_rows.begin(), changed_rows.end(), true) == changed_rows.end()) return;
   bool drawn_in_full = false;
   SDL_Surface* s = surface(&drawn_in_full);
   if (s && !drawn_in_full) draw(s, changed_rows);
@@ -147,31 +141,32 @@ void Window::redraw() {
 
 void Window::draw(SDL_Surface* s, const std::vector<bool>& changed) {
   const bool all = changed.empty();
-  const Rect r = fit_picture(s->w, s->h, picture_.width, picture_.height);
+  const machine::PixelRect r = fit_picture(s->w, s->h, picture_width(), picture_height());
   const int bpp = s->format->BytesPerPixel;
   rects_.clear();
   if (all) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
   {
     SurfaceLock lock(s);
-    if (r.w > 0 && r.h > 0) {
+    if (picture_ && r.w > 0 && r.h > 0) {
+      const Image& picture = *picture_;
       column_.resize(static_cast<std::size_t>(r.w));
       for (int x = 0; x < r.w; ++x)
-        column_[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * picture_.width / r.w);
-      row_.resize(static_cast<std::size_t>(picture_.width) * bpp);
+        column_[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * picture.width / r.w);
+      row_.resize(static_cast<std::size_t>(picture.width) * bpp);
       auto* pixels = static_cast<std::uint8_t*>(s->pixels);
       const std::size_t out_bytes = static_cast<std::size_t>(r.w) * bpp;
       int last_src = -1;
       const std::uint8_t* last_out = nullptr;
       for (int y = 0; y < r.h; ++y) {
-        const int src = static_cast<int>(static_cast<long long>(y) * picture_.height / r.h);
+        const int src = static_cast<int>(static_cast<long long>(y) * picture.height / r.h);
         if (!all && !changed[static_cast<std::size_t>(src)]) continue;
         std::uint8_t* out = pixels + static_cast<std::size_t>(r.y + y) * s->pitch + static_cast<std::size_t>(r.x) * bpp;
         if (src == last_src) {
           std::memcpy(out, last_out, out_bytes);  // the row below a scaled row repeats it
         } else {
-          SDL_ConvertPixels(picture_.width, 1, SDL_PIXELFORMAT_RGBA32,
-                            &picture_.rgba[static_cast<std::size_t>(src) * picture_.width * 4], picture_.width * 4,
-                            s->format->format, row_.data(), picture_.width * bpp);
+          SDL_ConvertPixels(picture.width, 1, SDL_PIXELFORMAT_RGBA32,
+                            &picture.rgba[static_cast<std::size_t>(src) * picture.width * 4], picture.width * 4,
+                            s->format->format, row_.data(), picture.width * bpp);
           scale_row(row_.data(), bpp, column_, out);
           last_src = src;
           last_out = out;
@@ -189,9 +184,9 @@ void Window::draw(SDL_Surface* s, const std::vector<bool>& changed) {
     SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
 }
 
-Rect Window::picture_rect() {
+machine::PixelRect Window::picture_rect() {
   SDL_Surface* s = surface();
-  return s ? fit_picture(s->w, s->h, picture_.width, picture_.height) : Rect{};
+  return s ? fit_picture(s->w, s->h, picture_width(), picture_height()) : machine::PixelRect{};
 }
 
 bool Window::fullscreen() const {

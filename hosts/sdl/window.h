@@ -1,7 +1,8 @@
 // The window: an SDL window whose own surface holds the last picture shown, scaled into it by
-// whole-pixel nearest scaling and placed as layout.h says. No renderer: SDL is asked not to back
-// the surface with OpenGL, which on a display without a GPU driver is a software rasteriser of
-// some 60 MB doing what a plain copy does.
+// whole-pixel nearest scaling and placed as layout.h says. The picture is the presenter's
+// (raster_host.h), which the window reads again where it must draw in full: it keeps no copy.
+// No renderer: SDL is asked not to back the surface with OpenGL, which on a display without a
+// GPU driver is a software rasteriser of some 60 MB doing what a plain copy does.
 //
 // Showing a picture copies only the rows that changed into the surface, and only those rows go
 // to the display.
@@ -37,6 +38,8 @@ class Window {
 
   // Shows a new picture, of which the rows of pixels flagged in `changed_rows` (one flag a row)
   // differ from the last one: only those are copied and sent (all of them when the size is new).
+  // The window draws from `picture` again later (redraw()), so it must live as long as the
+  // window, kept up to date in place.
   void show(const machine::Image& picture, const std::vector<bool>& changed_rows);
   // Draws the last picture again in full (the window was uncovered, resized or changed to full
   // screen).
@@ -49,7 +52,7 @@ class Window {
   void hide() { SDL_HideWindow(window_.get()); }
 
   // Where the picture lies in the window's surface, in pixels.
-  Rect picture_rect();
+  machine::PixelRect picture_rect();
   // The window's surface with the last picture drawn into it (tests look at it).
   machine::Image read_back();
   SDL_Window* sdl_window() const { return window_.get(); }
@@ -67,8 +70,14 @@ class Window {
   void draw(SDL_Surface* s, const std::vector<bool>& changed);
   void set_fullscreen(bool on);
 
+  // The size of the picture shown; 0x0 before the first.
+  int picture_width() const { return picture_ ? picture_->width : 0; }
+  int picture_height() const { return picture_ ? picture_->height : 0; }
+
   std::unique_ptr<SDL_Window, Destroy> window_;
-  machine::Image picture_;                 // the last picture shown
+  const machine::Image* picture_ = nullptr;  // the presenter's picture; none before the first show
+  int shown_w_ = 0;                          // its size when it was last shown
+  int shown_h_ = 0;
   SDL_Surface* drawn_ = nullptr;  // the surface the picture was last drawn into in full
   int drawn_w_ = 0;
   int drawn_h_ = 0;

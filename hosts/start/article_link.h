@@ -1,6 +1,6 @@
 // A link to one article of the issue, "S.P": article P of section S, both counted from 1 as the
 // menu counts them. The browser page takes it as #a=S.P in its address; a viewer's command line
-// as --article S.P (viewer_start.h). Either way the program is not told: the host types the keys
+// as --article S.P (folder_start.h). Either way the program is not told: the host types the keys
 // a reader would to open the article from the title, one each time the program waits for one.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "hosts/start/host_files.h"
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
@@ -41,7 +42,7 @@ int run_program(Machine& m, const char* name, const std::function<int()>& progra
 
 int run_on_host(machine::Host& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
                 char** argv, const RunEnded& ended) {
-  Machine m(host);
+  Machine m(host, host_files());
   m.set_calendar_base(calendar_base);
   return run_program(m, name, [&] { return program(argc, argv); }, ended);
 }

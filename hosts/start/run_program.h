@@ -28,9 +28,9 @@ using RunEnded = std::function<void(int status, const std::string* failure)>;
 // when it failed, with "name: what failed" on standard error.
 int run_program(machine::Machine& m, const char* name, const std::function<int()>& program, const RunEnded& ended = {});
 
-// The start every host that shows a program makes alike: a fresh machine shown by `host`, its
-// calendar starting at `calendar_base` seconds, and `program` run on it with its command line as
-// run_program runs it.
+// The start every host that shows a program makes alike: a fresh machine shown by `host`, with
+// the host's files as its disk (host_files.h), its calendar starting at `calendar_base` seconds,
+// and `program` run on it with its command line as run_program runs it.
 int run_on_host(machine::Host& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
                 char** argv, const RunEnded& ended = {});
 

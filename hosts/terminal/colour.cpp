@@ -36,6 +36,7 @@ Capabilities detect_capabilities(const TruecolorQuestion& ask) {
   Capabilities caps;
   caps.truecolor = detect_truecolor(0, 1, ask);
   caps.reposition_after_non_ascii = env_is("BROLIK_REPOSITION", "1");
+  caps.repertoire = terminal_repertoire();
   return caps;
 }
 
@@ -57,7 +58,8 @@ Colour terminal_colour_8bit(std::uint8_t r, std::uint8_t g, std::uint8_t b, cons
 }
 
 Colour terminal_colour(const machine::Rgb& dac, const Capabilities& caps) {
-  return terminal_colour_8bit(dac_to_8bit(dac.r), dac_to_8bit(dac.g), dac_to_8bit(dac.b), caps);
+  return terminal_colour_8bit(machine::dac_to_8bit(dac.r), machine::dac_to_8bit(dac.g), machine::dac_to_8bit(dac.b),
+                              caps);
 }
 
 }  // namespace hosts::terminal

@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-#include "machine/dac.h"
 #include "hosts/terminal/colour_detect.h"
+#include "hosts/terminal/console_repertoire.h"
 #include "hosts/terminal/frame.h"
+#include "machine/dac.h"
 
 namespace hosts::terminal {
 
@@ -14,22 +15,21 @@ struct Capabilities {
   // Move the cursor explicitly after every non-ASCII glyph, for setups that draw box-drawing and
   // block characters two columns wide ("ambiguous width").
   bool reposition_after_non_ascii = false;
+  // The characters the terminal's font draws (console_repertoire.h); empty: any.
+  Repertoire repertoire = {};
 };
 
 // 24-bit colour as detect_truecolor (colour_detect.h) finds it on standard input and output;
-// BROLIK_REPOSITION=1 asks for the ambiguous-width fallback.
+// BROLIK_REPOSITION=1 asks for the ambiguous-width fallback; TERM names the repertoire.
 Capabilities detect_capabilities();
 // The same, asking the terminal through `ask`.
 Capabilities detect_capabilities(const TruecolorQuestion& ask);
-
-// A 6-bit DAC component as 8 bits: round(v * 255 / 63).
-constexpr std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_t>((v * 255u + 31u) / 63u); }
 
 // The nearest of the 240 fixed colours of the 256-colour set (the 6x6x6 cube and the grey ramp;
 // the first 16 follow the terminal's theme, and fades leave them anyway).
 std::uint8_t nearest_256(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
-// A DAC register's colour as the terminal is told it.
+// A DAC register's colour as the terminal is told it (its 8 bits as machine::dac_to_8bit has them).
 Colour terminal_colour(const machine::Rgb& dac, const Capabilities& caps);
 Colour terminal_colour_8bit(std::uint8_t r, std::uint8_t g, std::uint8_t b, const Capabilities& caps);
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/host_file.h"
 #include "hosts/terminal/terminal_question.h"
-#include "machine/host_file.h"
 
 namespace hosts::terminal {
 
@@ -119,7 +119,7 @@ std::optional<std::string> read_terminfo_entry(const std::string& term, const st
     for (const fs::path& path : {folder / std::string(1, term[0]) / term, folder / hex / term}) {
       // A pipe, a device or a folder in the entry's place is passed over at once, as is a file too
       // large to be an entry, instead of blocking or filling the memory before the first frame.
-      std::optional<std::string> bytes = machine::read_regular_file(path.string(), nullptr, largest_terminfo_entry);
+      std::optional<std::string> bytes = base::read_regular_file(path.string(), nullptr, largest_terminfo_entry);
       if (bytes && !bytes->empty()) return bytes;
     }
   return std::nullopt;

@@ -2,8 +2,10 @@
 
 #include <bit>
 #include <climits>
+#include <optional>
+#include <span>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 #include "hosts/terminal/reference_glyphs.h"
 #include "machine/rom_font.h"
 
@@ -70,6 +72,42 @@ constexpr BoxChar box_chars[] = {
     {U'┻', 2, 2, 0, 2}, {U'╋', 2, 2, 2, 2}, {U'╴', 0, 0, 0, 1}, {U'╵', 1, 0, 0, 0}, {U'╶', 0, 1, 0, 0},
     {U'╷', 0, 0, 1, 0}, {U'╸', 0, 0, 0, 2}, {U'╹', 2, 0, 0, 0}, {U'╺', 0, 2, 0, 0}, {U'╻', 0, 0, 2, 0},
 };
+
+// What may stand in for what, where a terminal lacks a character: block elements (and the blank)
+// for each other, box lines for each other, anything else for anything else. A quadrant's nearest
+// by pixels among all may well be a superscript two, or a corner of double lines.
+int kind(char32_t c) {
+  if (c == U' ' || (c >= 0x2580 && c <= 0x259F)) return 1;
+  if (c >= 0x2500 && c <= 0x257F) return 2;
+  return 0;
+}
+
+// Lines of two weights, the shapes of characters a program's drawings may name, for the stand-in
+// of a terminal that draws neither (not candidates themselves).
+constexpr BoxChar mixed_box_chars[] = {
+    {U'╼', 0, 2, 0, 1},
+    {U'╽', 1, 0, 2, 0},
+    {U'╾', 0, 1, 0, 2},
+    {U'╿', 2, 0, 1, 0},
+};
+
+// A line of heavy or mixed weight as the light line of the same arms, a stub as the whole line
+// through it: the stand-in of a line where the terminal has only light and double ones. None for
+// anything else.
+std::optional<char32_t> light_line(char32_t c) {
+  for (const auto& table : {std::span<const BoxChar>(box_chars), std::span<const BoxChar>(mixed_box_chars)})
+    for (const BoxChar& b : table) {
+      if (b.ch != c) continue;
+      bool up = b.up, right = b.right, down = b.down, left = b.left;
+      if (up + right + down + left == 1) {
+        up = down = up || down;
+        left = right = left || right;
+      }
+      for (const BoxChar& l : box_chars)
+        if (l.up == up && l.right == right && l.down == down && l.left == left) return l.ch;
+    }
+  return std::nullopt;
+}
 
 Drawing draw_box(const BoxChar& b, const LineGeometry& g) {
   Drawing d;
@@ -158,25 +196,36 @@ void GlyphIdentity::add_reference(char32_t ch, const std::uint8_t* rows) {
   nearest_.push_back(Candidate{shown_as(ch), b});
 }
 
-GlyphIdentity::GlyphIdentity(ProgramGlyphs program) {
+GlyphIdentity::GlyphIdentity(ProgramGlyphs program, Repertoire shown) : repertoire_(shown) {
   // The program's drawings say what they stand for; they name their bitmaps before anything else.
   for (const ReferenceGlyph& g : program.drawn) add_reference(g.ch, g.rows.data());
   for (unsigned c = 0; c < 256; ++c) add_reference(codepage::cp437[c], &rom_font[c * 16]);
   for (const ReferenceGlyph& g : program.letters) add_reference(g.ch, g.rows.data());
   for (const ReferenceGlyph& g : latin2_reference) add_reference(g.ch, g.rows.data());
-  for (const Candidate& c : drawn_candidates()) {
+  const std::vector<Candidate> drawn = drawn_candidates();
+  for (const Candidate& c : drawn) {
     exact_.try_emplace(c.bitmap, c.ch);
     nearest_.push_back(c);
   }
+  if (repertoire_.empty()) return;
+  // What stands in for a character the terminal does not draw is the nearest to its own shape:
+  // the block or line as drawn here, else the first reference's drawing (a program's drawings
+  // last: theirs are pictures' pieces, not the character's shape).
+  std::vector<Candidate> shapes = drawn;
+  const LineGeometry g = rom_line_geometry();
+  for (const BoxChar& b : mixed_box_chars) shapes.push_back(Candidate{b.ch, draw_box(b, g).bitmap()});
+  for (std::size_t i = program.drawn.size(); i < nearest_.size(); ++i) shapes.push_back(nearest_[i]);
+  for (const ReferenceGlyph& r : program.drawn)
+    shapes.push_back(Candidate{shown_as(r.ch), Bitmap::from_rows(r.rows.data())});
+  for (const Candidate& c : shapes) {
+    if (draws(repertoire_, c.ch))
+      drawable_.push_back(c);
+    else
+      shape_of_.try_emplace(c.ch, c.bitmap);
+  }
 }
 
-char32_t GlyphIdentity::identify(std::uint8_t code, const std::uint8_t* rows) const {
-  const std::uint8_t* rom = &rom_font[code * 16u];
-  bool same_as_rom = true;
-  for (int r = 0; r < 16 && same_as_rom; ++r) same_as_rom = rows[r] == rom[r];
-  if (same_as_rom) return shown_as(codepage::cp437[code]);
-  Bitmap b = Bitmap::from_rows(rows);
-  if (auto it = exact_.find(b); it != exact_.end()) return it->second;
+char32_t GlyphIdentity::nearest(const Bitmap& b) const {
   int best = INT_MAX;
   char32_t best_ch = U' ';
   for (const Candidate& c : nearest_) {
@@ -184,6 +233,39 @@ char32_t GlyphIdentity::identify(std::uint8_t code, const std::uint8_t* rows) co
     if (d < best) {
       best = d;
       best_ch = c.ch;
+    }
+  }
+  return best_ch;
+}
+
+char32_t GlyphIdentity::identify(std::uint8_t code, const std::uint8_t* rows) const {
+  const std::uint8_t* rom = &rom_font[code * 16u];
+  bool same_as_rom = true;
+  for (int r = 0; r < 16 && same_as_rom; ++r) same_as_rom = rows[r] == rom[r];
+  if (same_as_rom) return shown(shown_as(codepage::cp437[code]));
+  Bitmap b = Bitmap::from_rows(rows);
+  if (auto it = exact_.find(b); it != exact_.end()) return shown(it->second);
+  return shown(nearest(b));
+}
+
+char32_t GlyphIdentity::shown(char32_t c) const {
+  if (draws(repertoire_, c)) return c;
+  if (const std::optional<char32_t> light = light_line(c); light && draws(repertoire_, *light)) return *light;
+  const auto it = shape_of_.find(c);
+  if (it == shape_of_.end()) return U'?';
+  const Bitmap& b = it->second;
+  int best = INT_MAX, best_shared = -1;
+  char32_t best_ch = U'?';
+  for (const Candidate& d : drawable_) {
+    if (kind(d.ch) != kind(c)) continue;
+    const int differ = std::popcount(d.bitmap.top ^ b.top) + std::popcount(d.bitmap.bottom ^ b.bottom);
+    const int shared = std::popcount(d.bitmap.top & b.top) + std::popcount(d.bitmap.bottom & b.bottom);
+    // Among few characters ties are common (a quadrant is as far from a blank as from a half
+    // block): the one that keeps more of the shape is taken.
+    if (differ < best || (differ == best && shared > best_shared)) {
+      best = differ;
+      best_shared = shared;
+      best_ch = d.ch;
     }
   }
   return best_ch;

@@ -9,6 +9,11 @@
 //   3. Else the candidate with the fewest differing pixels among those references and a drawn set
 //      of block elements (full, halves, eighths, quadrants, shades) and light and heavy box lines.
 //
+// A terminal whose font draws only some characters (the Linux console, console_repertoire.h) is
+// sent only those: a glyph's character that it does not draw is shown as the nearest one it does
+// to that character's own shape (a quadrant as the half block that covers it, a heavy line as a
+// light one, a Polish letter as its base letter).
+//
 // A program that loads a font therefore changes what the terminal shows, as it did on the VGA.
 #pragma once
 
@@ -17,8 +22,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "machine/font_ram.h"
+#include "hosts/terminal/console_repertoire.h"
 #include "hosts/terminal/reference_glyphs.h"
+#include "machine/font_ram.h"
 
 namespace hosts::terminal {
 
@@ -37,10 +43,14 @@ struct BitmapHash {
 
 class GlyphIdentity {
  public:
-  explicit GlyphIdentity(ProgramGlyphs program = {});
+  // Only characters that `shown` has are identified (empty: any).
+  explicit GlyphIdentity(ProgramGlyphs program = {}, Repertoire shown = {});
 
   // The character to show for `rows` (16 bytes) at font code `code`.
   char32_t identify(std::uint8_t code, const std::uint8_t* rows) const;
+  // `c` where the terminal draws it, else the nearest it draws to `c`'s shape (a question mark
+  // when no reference draws it).
+  char32_t shown(char32_t c) const;
 
   struct Candidate {
     char32_t ch;
@@ -51,19 +61,26 @@ class GlyphIdentity {
 
  private:
   void add_reference(char32_t ch, const std::uint8_t* rows);
+  char32_t nearest(const Bitmap& b) const;
 
+  Repertoire repertoire_;
   std::unordered_map<Bitmap, char32_t, BitmapHash> exact_;
   std::vector<Candidate> nearest_;
+  // Where the repertoire is limited: the shapes of what it draws, and of what it does not.
+  std::vector<Candidate> drawable_;
+  std::unordered_map<char32_t, Bitmap> shape_of_;
 };
 
 // The 256 characters for the glyphs now in font RAM, looked at again whenever the font's
 // generation moves (only the glyphs whose bitmap changed).
 class GlyphTable {
  public:
-  explicit GlyphTable(ProgramGlyphs program = {}) : identity_(program) {}
+  explicit GlyphTable(ProgramGlyphs program = {}, Repertoire shown = {}) : identity_(program, shown) {}
 
   void update(const machine::FontRam& font);
   char32_t operator[](std::uint8_t code) const { return chars_[code]; }
+  // A character of the host's own text as the terminal can draw it (GlyphIdentity::shown).
+  char32_t shown(char32_t c) const { return identity_.shown(c); }
 
  private:
   GlyphIdentity identity_;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 #include "machine/dos_keys.h"
 
 namespace hosts::terminal {

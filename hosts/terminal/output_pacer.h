@@ -11,6 +11,11 @@
 //
 // Each part goes as synchronized output of its own (CSI ? 2026 h ... l), its status request after
 // the bracket: a terminal holds back what comes inside one, answers included, until it ends.
+// The opening is followed by one NUL, the fill character terminals ignore. A terminal reads a
+// held part in whatever pieces the link gives, and kitty (0.26) mangles the first sequence it
+// holds when a read ends inside it (an image chunk there fails as "Unrecognized APC code: 0x9f",
+// the chunks after it join the wrong image, and a band of the picture stays blank, the next
+// stale; a cursor move turns into visible text). A single byte first is one no read can cut.
 //
 // A terminal that did not answer the start-up question gets no requests: its frames go as fast
 // as the writes' own back-pressure lets them. A terminal that stops answering (none for
@@ -27,7 +32,7 @@
 namespace hosts::terminal {
 
 inline constexpr std::string_view status_request = "\x1b[5n";
-inline constexpr std::string_view part_begin = "\x1b[?2026h";
+inline constexpr std::string_view part_begin{"\x1b[?2026h\0", 9};  // the opening, then the fill byte
 inline constexpr std::string_view part_end = "\x1b[?2026l";
 
 class OutputPacer {

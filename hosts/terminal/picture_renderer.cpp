@@ -59,9 +59,9 @@ PictureLayout layout_picture(GraphicsMode mode, int picture_width, int picture_h
 PictureRenderer::PictureRenderer(GraphicsMode mode, int sixel_registers, KittyFormat format)
     : mode_(mode), registers_(sixel_registers > 0 ? sixel_registers : 256), format_(format) {}
 
-std::vector<std::string> PictureRenderer::render(const machine::RasterState& state, const PixelGeometry& g) {
+std::vector<std::string> PictureRenderer::render(const machine::MonitorState& look, const PixelGeometry& g) {
   const int old_width = raster_.picture().width, old_height = raster_.picture().height;
-  const bool changed = raster_.update(state);
+  const bool changed = raster_.update(look);
   const Image& picture = raster_.picture();
   const bool all = !valid_ || g != geometry_ || picture.width != old_width || picture.height != old_height;
   std::vector<std::string> out;
@@ -142,7 +142,8 @@ void PictureRenderer::render_sixel(const std::vector<bool>& changed, bool all, s
       const int c0 = columns * k / parts, c1 = columns * (k + 1) / parts;
       std::string s;
       append_cup(s, l.x / l.cell_width + c0, row);
-      s += parts == 1 ? whole : encode_sixel(picture, l.scale, first, end, registers_, c0 * l.cell_width, c1 * l.cell_width);
+      s += parts == 1 ? whole
+                      : encode_sixel(picture, l.scale, first, end, registers_, c0 * l.cell_width, c1 * l.cell_width);
       out.push_back(std::move(s));
     }
   }

@@ -2,10 +2,11 @@
 // shows pictures, by the kitty graphics protocol or as sixel, in place of text cells.
 //
 // Only what changed is sent: the picture is kept up to date by a LiveRaster, and a present sends
-// the rows it changed (all the rows drawn in a colour a fade changed). kitty: the picture is 25
-// bands of fixed image ids, each placed at its own pixel offset, and a changed band is sent again
-// under its id, which replaces it. Sixel: an image for each terminal cell row that holds changed
-// pixels, since a sixel image starts at the cursor and so on a cell's top.
+// the rows its change tracker found changed (all the rows drawn in a colour a fade changed).
+// kitty: the picture is 25 bands of fixed image ids, each placed at its own pixel offset, and a
+// changed band is sent again under its id, which replaces it. Sixel: an image for each terminal
+// cell row that holds changed pixels, since a sixel image starts at the cursor and so on a cell's
+// top. The picture's wakes are those of its moving parts: the cursor, a blinking cell.
 //
 // Placement: centred in the terminal's pixel area at the largest whole scale that fits (the
 // margins are the terminal's own background); sixel rounds the corner to a cell, and keeps off the
@@ -13,12 +14,14 @@
 // 1x at the top left, as one image.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "hosts/terminal/graphics_detect.h"
 #include "hosts/terminal/kitty_graphics.h"
 #include "machine/live_raster.h"
+#include "machine/monitor.h"
 
 namespace hosts::terminal {
 
@@ -47,8 +50,13 @@ class PictureRenderer {
   // output may pause between any two, and the pacer brackets its parts as synchronized output);
   // none when nothing changed. The first render, and the one
   // after a new geometry or invalidate(), clears the screen and every image first.
-  std::vector<std::string> render(const machine::RasterState& state, const PixelGeometry& g);
+  std::vector<std::string> render(const machine::MonitorState& look, const PixelGeometry& g);
   void invalidate() { valid_ = false; }
+  // When, after t, the next phase change of what the last picture showed happens (the cursor's,
+  // a blinking cell's); machine::no_phase_change when nothing of it moves.
+  std::uint64_t next_wake_us(std::uint64_t t_us) const {
+    return machine::next_phase_change_us(raster_.changes().state().seen(), t_us);
+  }
 
   const machine::Image& picture() const { return raster_.picture(); }
   const PictureLayout& layout() const { return layout_; }

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 
 namespace hosts::terminal {
 
@@ -64,7 +64,7 @@ bool Renderer::pen_fits(const Cell& cell) const {
   return cell.bg == pen_.bg && cell.underline == pen_.underline && (cell.fg == no_colour || cell.fg == pen_.fg);
 }
 
-void Renderer::move_to(std::string& out, int x, int y, const Frame& next) {
+void Renderer::move_to(int x, int y) {
   if (cursor_y_ == y && cursor_x_ == x) return;
   if (cursor_y_ == y && cursor_x_ >= 0) {
     const unsigned col = static_cast<unsigned>(x + 1);
@@ -79,51 +79,52 @@ void Renderer::move_to(std::string& out, int x, int y, const Frame& next) {
     }
     if (x > cursor_x_) {
       // Writing the unchanged cells in between again may be shorter than any move, when the pen
-      // already has their colours.
+      // already has their colours. Cells are put in order, so those between the cursor and x
+      // are as the shadow has them.
       std::size_t bridge = 0;
       bool fits = !caps_.reposition_after_non_ascii;
       for (int i = cursor_x_; i < x && fits && bridge < best; ++i) {
-        const Cell& c = next.at(i, y);
+        const Cell& c = shadow_.at(i, y);
         fits = pen_fits(c);
         bridge += utf8::length(c.ch);
       }
       if (fits && bridge < best) {
         for (int i = cursor_x_; i < x; ++i) {
-          utf8::append(out, next.at(i, y).ch);
+          utf8::append(out_, shadow_.at(i, y).ch);
           ++cells_written_;
         }
         cursor_x_ = x;
         return;
       }
     }
-    append_move(out, n, how);
+    append_move(out_, n, how);
   } else if (cursor_x_ == x && cursor_y_ >= 0) {
     // The same column on another row: CUU or CUD may beat a full CUP.
     const unsigned rows = static_cast<unsigned>(y > cursor_y_ ? y - cursor_y_ : cursor_y_ - y);
     std::string cup;
     append_cup(cup, x, y);
     if (move_length(rows) < cup.size())
-      append_move(out, rows, y > cursor_y_ ? 'B' : 'A');
+      append_move(out_, rows, y > cursor_y_ ? 'B' : 'A');
     else
-      out += cup;
+      out_ += cup;
   } else {
-    append_cup(out, x, y);
+    append_cup(out_, x, y);
   }
   cursor_x_ = x;
   cursor_y_ = y;
 }
 
-void Renderer::put_cell(std::string& out, const Cell& cell, int x) {
-  if (cell.underline != pen_.underline) out += cell.underline ? "\x1b[4m" : "\x1b[24m";
-  if (cell.bg != pen_.bg) append_colour(out, cell.bg, true);
+void Renderer::put_cell(const Cell& cell, int x) {
+  if (cell.underline != pen_.underline) out_ += cell.underline ? "\x1b[4m" : "\x1b[24m";
+  if (cell.bg != pen_.bg) append_colour(out_, cell.bg, true);
   // A blank shows no foreground: whatever the pen has will do.
   if (cell.fg != no_colour && cell.fg != pen_.fg) {
-    append_colour(out, cell.fg, false);
+    append_colour(out_, cell.fg, false);
     pen_.fg = cell.fg;
   }
   pen_.bg = cell.bg;
   pen_.underline = cell.underline;
-  utf8::append(out, cell.ch);
+  utf8::append(out_, cell.ch);
   ++cells_written_;
   // After the last column the cursor waits to wrap; after a glyph that may be drawn two columns
   // wide (in the fallback) its place is not known either.
@@ -134,32 +135,39 @@ void Renderer::put_cell(std::string& out, const Cell& cell, int x) {
 }
 
 std::string Renderer::render(const Frame& next) {
-  std::string out;
+  begin(next.width, next.height);
+  for (int y = 0; y < next.height; ++y)
+    for (int x = 0; x < next.width; ++x) put(x, y, next.at(x, y));
+  return finish();
+}
+
+bool Renderer::begin(int width, int height) {
+  out_.clear();
   cells_changed_ = cells_written_ = 0;
-  const bool full = !valid_ || next.width != shadow_.width || next.height != shadow_.height;
-  if (full) {
-    shadow_ = Frame(next.width, next.height);
+  full_ = !valid_ || width != shadow_.width || height != shadow_.height;
+  if (full_) {
+    shadow_ = Frame(width, height);
     pen_ = Pen{};
-    out += sync_begin;
-    out += "\x1b[0m\x1b[H\x1b[2J";  // the screen from scratch, margins and all, from the top left
+    out_ += sync_begin;
+    out_ += "\x1b[0m\x1b[H\x1b[2J";  // the screen from scratch, margins and all, from the top left
     cursor_x_ = cursor_y_ = 0;
   }
-  for (int y = 0; y < next.height; ++y) {
-    for (int x = 0; x < next.width; ++x) {
-      const Cell& cell = next.at(x, y);
-      Cell& shown = shadow_.at(x, y);
-      if (!full && cell == shown) continue;
-      if (out.empty()) out += sync_begin;
-      move_to(out, x, y, next);
-      put_cell(out, cell, x);
-      shown = cell;
-      ++cells_changed_;
-    }
-  }
+  return full_;
+}
+
+void Renderer::write(int x, int y, const Cell& cell) {
+  if (out_.empty()) out_ += sync_begin;
+  move_to(x, y);
+  put_cell(cell, x);
+  shadow_.at(x, y) = cell;
+  ++cells_changed_;
+}
+
+std::string Renderer::finish() {
   valid_ = true;
-  if (out.empty()) return out;
-  out += sync_end;
-  return out;
+  if (out_.empty()) return {};
+  out_ += sync_end;
+  return std::move(out_);
 }
 
 }  // namespace hosts::terminal

@@ -7,6 +7,10 @@
 // (24-bit foreground and background in separate SGR codes), all as one string inside
 // synchronized-output brackets. A frame equal to the shadow gives no bytes at all. A new size, or
 // invalidate(), redraws everything from a cleared screen.
+//
+// A present may also come in parts (begin, put, finish), from a composer that knows which cells
+// may have changed (compose.h): it puts those, in order, and the others stay as the shadow has
+// them; the bytes are those render() gives for the whole frame.
 #pragma once
 
 #include <string>
@@ -25,6 +29,16 @@ class Renderer {
 
   // The bytes that bring the terminal from the shadow to `next`; the shadow becomes `next`.
   std::string render(const Frame& next);
+
+  // A present in parts. begin() starts one for a terminal of this size, and says whether every
+  // cell must be put (a new size, or after invalidate(): the screen is drawn from scratch).
+  // put() takes a cell that may have changed, in order (row by row, left to right); finish()
+  // gives the bytes.
+  bool begin(int width, int height);
+  void put(int x, int y, const Cell& cell) {
+    if (full_ || !(cell == shadow_.at(x, y))) write(x, y, cell);
+  }
+  std::string finish();
   // Forgets what the terminal shows (after a stop and continue, or anything that may have
   // disturbed it): the next render redraws everything.
   void invalidate() { valid_ = false; }
@@ -42,13 +56,17 @@ class Renderer {
     bool underline = false;
   };
 
-  void move_to(std::string& out, int x, int y, const Frame& next);
-  void put_cell(std::string& out, const Cell& cell, int x);
+  // Sends a cell the terminal does not show yet.
+  void write(int x, int y, const Cell& cell);
+  void move_to(int x, int y);
+  void put_cell(const Cell& cell, int x);
   bool pen_fits(const Cell& cell) const;
 
   Capabilities caps_;
   Frame shadow_;
   bool valid_ = false;
+  bool full_ = false;  // the present in progress draws from scratch
+  std::string out_;    // its bytes so far
   Pen pen_;
   int cursor_x_ = -1, cursor_y_ = -1;  // -1: not known
   int cells_changed_ = 0, cells_written_ = 0;

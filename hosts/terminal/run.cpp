@@ -3,15 +3,16 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <string>
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "hosts/start/command_line.h"
+#include "hosts/start/folder_start.h"
 #include "hosts/start/run_program.h"
-#include "hosts/start/viewer_start.h"
-#include "hosts/terminal/terminal_options.h"
+#include "hosts/terminal/cursor_addressing.h"
 #include "hosts/terminal/terminal_host.h"
+#include "hosts/terminal/terminal_options.h"
 
 namespace hosts::terminal {
 
@@ -20,15 +21,28 @@ std::string environment_help() {
          "                       terminal says, through COLORTERM, terminfo or its answer)\n"
          "  BROLIK_REPOSITION=1  the cursor placed before every character of uncertain width,\n"
          "                       for terminals that draw some characters wider than others\n"
-         "  BROLIK_GRAPHICS=MODE as --graphics=MODE (which comes first)";
+         "  BROLIK_GRAPHICS=MODE as --graphics=MODE (which comes first)\n"
+         "  BROLIK_HANG_SECONDS=N\n"
+         "                       the end, as at a hang-up, once a terminal that answered before\n"
+         "                       owes an answer for N seconds (a frozen client, a dead link);\n"
+         "                       30 without it, 0 never";
 }
 
 int run_in_terminal(const char* name, int (*program)(int, char**), int argc, char** argv, ProgramGlyphs glyphs,
                     std::optional<GraphicsRequest> graphics, const std::vector<std::string>& typed_keys) {
+  // A terminal that cannot place the cursor is sent nothing at all, not even the question.
+  if (const std::optional<std::string> why = cannot_place_cursor()) {
+    std::fprintf(stderr, "%s: %s\n", name, why->c_str());
+    return 1;
+  }
   std::optional<TerminalHost> host;
   try {
-    const GraphicsRequest request = graphics ? *graphics : environment_graphics_request().value_or(GraphicsRequest::automatic);
-    host.emplace(setup_for(probe_terminal(request)), 0, 1, glyphs);
+    const GraphicsRequest request =
+        graphics ? *graphics : environment_graphics_request().value_or(GraphicsRequest::automatic);
+    TerminalSetup setup = setup_for(probe_terminal(request));
+    setup.hang_limit_us = environment_hang_limit_us();
+    setup.name = name;
+    host.emplace(setup, 0, 1, glyphs);
   } catch (const std::exception& e) {
     return start::report_failure(name, e);
   }
@@ -37,9 +51,8 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
                             [&](int, const std::string*) { host->finish(); });
 }
 
-int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::string_view what,
-                         int (*program)(int, char**), ProgramGlyphs glyphs,
-                         std::span<const std::uint8_t> section_sizes) {
+int terminal_folder_main(int argc, char** argv, const char* fallback_name, std::string_view what,
+                         int (*program)(int, char**), ProgramGlyphs glyphs, const start::ProgramFolder& folder) {
   const TerminalOptions options = take_terminal_options(argc, argv);
   if (!options.error.empty()) {
     start::Command command{start::program_name(argc > 0 ? argv[0] : nullptr, fallback_name), "", ""};
@@ -47,13 +60,18 @@ int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::
     return start::usage_error(command, options.error);
   }
   if (options.probe) {
+    if (const std::optional<std::string> why = cannot_place_cursor()) {
+      std::fprintf(stderr, "%s: %s\n", start::program_name(argc > 0 ? argv[0] : nullptr, fallback_name).c_str(),
+                   why->c_str());
+      return 1;
+    }
     // Asked on standard error when the line goes into a file or a pipe.
     const std::string line = probe_line(probe_terminal(graphics_request(options), ::isatty(1) ? 1 : 2));
     std::printf("%s\n", line.c_str());
     return 0;
   }
   const std::string help = std::string(what) + "\n\n" + terminal_options_help + environment_help();
-  const hosts::start::ViewerStart start = hosts::start::start_viewer(argc, argv, fallback_name, help, section_sizes);
+  const start::FolderStart start = start::start_in_folder(argc, argv, fallback_name, help, folder);
   if (start.exit_status) return *start.exit_status;
   return run_in_terminal(start.name.c_str(), program, argc, argv, glyphs, graphics_request(options), start.typed_keys);
 }

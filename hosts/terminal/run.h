@@ -1,13 +1,12 @@
 // A program's run on the terminal host, as each executable's main calls it.
 #pragma once
 
-#include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hosts/start/program_folder.h"
 #include "hosts/terminal/graphics_detect.h"
 #include "hosts/terminal/reference_glyphs.h"
 
@@ -24,13 +23,12 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
                     std::optional<GraphicsRequest> graphics = std::nullopt,
                     const std::vector<std::string>& typed_keys = {});
 
-// The main() of a program that shows the issue in this terminal: the terminal's own options
-// (terminal_options.h; --probe prints its line and ends), the common start (viewer_start.h, with
-// `what` for --help, and for a program with articles how many each section holds, for
-// --article), then run_in_terminal.
-int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::string_view what,
-                         int (*program)(int, char**), ProgramGlyphs glyphs,
-                         std::span<const std::uint8_t> section_sizes = {});
+// The main() of a program that runs in a folder of its files in this terminal: the terminal's own
+// options (terminal_options.h; --probe prints its line and ends), the start into `folder`
+// (folder_start.h, with `what` for --help; the keys an --article asks for typed), then
+// run_in_terminal.
+int terminal_folder_main(int argc, char** argv, const char* fallback_name, std::string_view what,
+                         int (*program)(int, char**), ProgramGlyphs glyphs, const start::ProgramFolder& folder);
 
 // The environment variables the terminal host reads, as lines for a program's --help.
 std::string environment_help();

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
-#include "machine/codepage.h"
-#include "machine/crt.h"
-#include "machine/raster.h"
+#include "base/codepage.h"
 #include "machine/machine.h"
+#include "machine/raster.h"
 
 namespace hosts::terminal {
 
@@ -42,13 +42,17 @@ TerminalSetup text_setup(Capabilities caps) {
 TerminalHost::TerminalHost(Capabilities caps, int in_fd, int out_fd, ProgramGlyphs program)
     : TerminalHost(text_setup(caps), in_fd, out_fd, program) {}
 
-TerminalHost::TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program)
-    : session_(in_fd, out_fd),
+TerminalHost::TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program,
+                           realtime::HostClock clock)
+    : RealtimeHost(std::move(clock)),
+      session_(in_fd, out_fd),
       composer_(setup.caps, program),
       renderer_(setup.caps),
       size_(session_.size()),
       setup_(setup),
-      pacer_(setup.answers) {
+      pacer_(setup.answers),
+      hang_(setup.hang_limit_us),
+      name_(setup.name) {
   if (setup.graphics != GraphicsMode::text) {
     picture_.emplace(setup.graphics, setup.sixel_registers, setup.kitty_format);
     // The pictures go with the terminal's every way out, and the screen they were on is cleared.
@@ -73,10 +77,11 @@ bool TerminalHost::present(Machine& m) {
     picture_owed_ = true;  // composed once the terminal has taken the frame before
     return false;
   }
+  machine::read_monitor_state(m, look_);
   if (picture_) {
-    pacer_.start(picture_->render(raster_state(m), geometry()));
+    pacer_.start(picture_->render(look_, geometry()));
   } else {
-    const std::string frame = renderer_.render(composer_.compose(m, size_.columns, size_.rows));
+    const std::string frame = composer_.present(look_, size_.columns, size_.rows, renderer_);
     std::string_view bytes = frame;
     // The pacer brackets each part it sends instead.
     if (bytes.starts_with(sync_begin) && bytes.ends_with(sync_end)) {
@@ -91,10 +96,12 @@ bool TerminalHost::present(Machine& m) {
 
 void TerminalHost::write_ready() {
   while (!session_.output_pending())
-    if (std::optional<std::string> part = pacer_.next(clock().raw_us()))
+    if (std::optional<std::string> part = pacer_.next(clock().raw_us())) {
+      if (part->ends_with(status_request)) hang_.requested(clock().raw_us());
       session_.write_frame(*part);
-    else
+    } else {
       break;
+    }
   session_.set_unanswered(pacer_.unanswered());
   if (picture_owed_ && pacer_.idle() && !session_.output_pending()) {
     picture_owed_ = false;
@@ -106,16 +113,9 @@ std::uint64_t TerminalHost::next_wake_us(const Machine& m) const {
   std::uint64_t wake = realtime::never;
   if (auto d = decoder_.deadline()) wake = std::min(wake, clock().from_raw(*d));
   if (auto d = pacer_.deadline()) wake = std::min(wake, clock().from_raw(*d));
-  if (picture_) {
-    // The picture shows the cursor and blinking cells: look again at every cursor phase change.
-    if (m.video().mode() != 0x13) {
-      const std::uint64_t period = machine::crt::cursor_half_frames;
-      wake = std::min(wake, machine::crt::frame_start_us((machine::crt::frame_at(m.now_us()) / period + 1) * period));
-    }
-  } else if (composer_.blinking()) {
-    wake = std::min(wake, composer_.next_blink_change_us(m.now_us()));
-  }
-  return wake;
+  if (auto d = hang_.deadline()) wake = std::min(wake, clock().from_raw(*d));
+  // The phases are on the machine's clock, which the host's follows.
+  return std::min(wake, picture_ ? picture_->next_wake_us(m.now_us()) : composer_.next_blink_change_us(m.now_us()));
 }
 
 void TerminalHost::pump(Machine& m, std::int64_t timeout_us) {
@@ -142,11 +142,15 @@ void TerminalHost::pump(Machine& m, std::int64_t timeout_us) {
   decoder_.expire(clock().raw_us(), keys_);
   for (std::uint8_t b : keys_) m.keyboard().push(b);
   keys_.clear();
-  if (const int answers = decoder_.take_status_reports()) pacer_.answered(answers, clock().raw_us());
+  if (const int answers = decoder_.take_status_reports()) {
+    pacer_.answered(answers, clock().raw_us());
+    hang_.answered(answers, clock().raw_us());
+  }
   pacer_.expire(clock().raw_us());
   if (ready > 0 && (fds[1].revents & POLLIN)) {
     const TerminalSession::Events e = session_.take_events();
     if (e.continued) {
+      hang_.forget();  // their answers went to whoever had the terminal while we were stopped
       renderer_.invalidate();
       if (picture_) picture_->invalidate();
     }
@@ -156,6 +160,13 @@ void TerminalHost::pump(Machine& m, std::int64_t timeout_us) {
   }
   if (draining && ready > 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) session_.flush();
   write_ready();
+  end_if_hung();
+}
+
+void TerminalHost::end_if_hung() {
+  if (!hang_.hung(clock().raw_us())) return;
+  const std::uint64_t seconds = hang_.limit_us().value_or(0) / 1000000;
+  session_.hang_up(name_ + ": terminal nie odpowiada od " + std::to_string(seconds) + " s, koniec\n");
 }
 
 void TerminalHost::console_output(Machine&, std::string_view bytes) {

@@ -33,11 +33,13 @@
 #include "hosts/realtime/realtime_host.h"
 #include "hosts/terminal/compose.h"
 #include "hosts/terminal/graphics_detect.h"
+#include "hosts/terminal/hang_watch.h"
 #include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/output_pacer.h"
 #include "hosts/terminal/picture_renderer.h"
 #include "hosts/terminal/renderer.h"
 #include "hosts/terminal/tty.h"
+#include "machine/monitor.h"
 
 namespace hosts::terminal {
 
@@ -51,6 +53,10 @@ struct TerminalSetup {
   bool answers = false;
   int cell_width = 0, cell_height = 0;  // told by the terminal; used where TIOCGWINSZ has no pixels
   KittyFormat kitty_format = KittyFormat::zlib_rgb;
+  // How long a terminal that answered may owe an answer before it is taken to be gone
+  // (hang_watch.h); none: never. `name` begins the line that the end then leaves on standard error.
+  std::optional<std::uint64_t> hang_limit_us = default_hang_limit_us;
+  std::string name = "viewer";
 };
 
 // The setup for what probe_terminal found.
@@ -61,13 +67,20 @@ class TerminalHost : public realtime::RealtimeHost {
   // Takes over the terminal (throws NotATerminal when standard input or output is none). `program`
   // names the glyphs of the program's own font.
   explicit TerminalHost(Capabilities caps = detect_capabilities(), int in_fd = 0, int out_fd = 1,
-                            ProgramGlyphs program = {});
-  TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program = {});
+                        ProgramGlyphs program = {});
+  // The same drawn as `setup` says, on `clock` (the host's steady clock unless a test drives one).
+  TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program = {},
+               realtime::HostClock clock = realtime::HostClock());
 
   void console_output(machine::Machine& m, std::string_view bytes) override;
 
   // Gives the terminal back and writes the console output kept meanwhile.
   void finish() { session_.restore(); }
+
+ protected:
+  // The earliest of a settled Esc, the output pacer's deadline, the hang limit and a phase change
+  // of what the terminal shows (a blinking cell that can be seen, the cursor).
+  std::uint64_t next_wake_us(const machine::Machine& m) const override;
 
  private:
   // One poll() for at most timeout_us (0: just look; -1: no limit), taking input, signals and
@@ -77,10 +90,11 @@ class TerminalHost : public realtime::RealtimeHost {
   // Hands the session what the pacer lets go now; asks for the next picture once all is taken.
   void write_ready();
   PixelGeometry geometry() const;
-  // The earliest of a settled Esc and a blink phase change.
-  std::uint64_t next_wake_us(const machine::Machine& m) const override;
+  // Ends the program as a hang-up does when the terminal owes an answer past the hang limit.
+  void end_if_hung();
 
   TerminalSession session_;
+  machine::MonitorState look_;  // the look at each present, kept for its storage
   Composer composer_;
   Renderer renderer_;
   InputDecoder decoder_;
@@ -88,6 +102,8 @@ class TerminalHost : public realtime::RealtimeHost {
   TerminalSetup setup_;
   std::optional<PictureRenderer> picture_;  // in the raster mode
   OutputPacer pacer_;
+  HangWatch hang_;
+  std::string name_;
   bool picture_owed_ = false;  // a present was declined while a frame was still being written
   std::vector<std::uint8_t> keys_;
 };

@@ -46,6 +46,10 @@ struct SignalRecord {
   char leave_prefix[64] = {};
   std::size_t leave_prefix_size = 0;
   TerminalSession* session = nullptr;
+  // The terminal stopped reading (hang_up): writes wait for it until hang_deadline at most, and
+  // the modes go back without waiting for output to drain.
+  volatile sig_atomic_t hung = 0;
+  timespec hang_deadline{};
   std::terminate_handler previous_terminate = nullptr;
   bool exit_hook_installed = false;
 };
@@ -53,6 +57,15 @@ SignalRecord record;
 
 // The actions the session replaced, put back when it ends.
 struct sigaction previous_actions[NSIG];
+
+// How long a hang-up may wait, in all, for a terminal that stopped reading.
+constexpr long hang_up_wait_ms = 250;
+
+long ms_until(const timespec& t) {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return (t.tv_sec - now.tv_sec) * 1000 + (t.tv_nsec - now.tv_nsec) / 1000000;
+}
 
 void write_fully(int fd, const char* p, std::size_t n) {
   while (n > 0) {
@@ -63,8 +76,10 @@ void write_fully(int fd, const char* p, std::size_t n) {
     } else if (w < 0 && errno == EINTR) {
       continue;
     } else if (w < 0 && errno == EAGAIN) {
+      const long left_ms = record.hung ? ms_until(record.hang_deadline) : 100;
+      if (left_ms <= 0) return;  // a terminal that stopped reading takes no more
       pollfd pfd{fd, POLLOUT, 0};
-      ::poll(&pfd, 1, 100);
+      ::poll(&pfd, 1, left_ms < 100 ? static_cast<int>(left_ms) : 100);
     } else {
       return;  // the terminal is gone: nothing more to do
     }
@@ -120,8 +135,9 @@ void leave_terminal(bool for_good) {
   write_fully(record.out_fd, record.leave_prefix, record.leave_prefix_size);
   write_fully(record.out_fd, leave_bytes, sizeof leave_bytes - 1);
   ::fcntl(record.out_fd, F_SETFL, record.out_flags);
-  if (for_good) read_away_answers();
-  ::tcsetattr(record.in_fd, TCSADRAIN, &record.saved);
+  if (for_good && !record.hung) read_away_answers();
+  // A terminal that stopped reading would never let its output drain.
+  ::tcsetattr(record.in_fd, record.hung ? TCSANOW : TCSADRAIN, &record.saved);
 }
 
 void enter_terminal() {
@@ -282,6 +298,38 @@ void TerminalSession::restore() {
   pending_.clear();
   if (!after_.empty()) write_fully(out_fd_, after_.data(), after_.size());
   after_.clear();
+}
+
+void TerminalSession::hang_up(std::string_view line) {
+  {
+    SignalsHeld held;
+    ::clock_gettime(CLOCK_MONOTONIC, &record.hang_deadline);
+    record.hang_deadline.tv_sec += hang_up_wait_ms / 1000;
+    record.hang_deadline.tv_nsec += (hang_up_wait_ms % 1000) * 1000000;
+    if (record.hang_deadline.tv_nsec >= 1000000000) {
+      record.hang_deadline.tv_sec += 1;
+      record.hang_deadline.tv_nsec -= 1000000000;
+    }
+    record.hung = 1;
+    if (record.taken) {
+      write_fully(out_fd_, pending_.data(), pending_.size());
+      record.taken = 0;
+      leave_terminal(true);
+    }
+    restored_ = true;
+    // Standard error is often the same terminal: not waited for past the deadline either.
+    const int err_flags = ::fcntl(2, F_GETFL);
+    if (err_flags >= 0) ::fcntl(2, F_SETFL, err_flags | O_NONBLOCK);
+    write_fully(2, line.data(), line.size());
+    if (err_flags >= 0) ::fcntl(2, F_SETFL, err_flags);
+    // The end a hang-up of the line makes: SIGHUP's own, which the parent (a shell, sshd) sees.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(SIGHUP, &dfl, nullptr);
+    ::raise(SIGHUP);  // held until the signals are let through below
+  }
+  std::_Exit(128 + SIGHUP);
 }
 
 void TerminalSession::write_frame(std::string_view bytes) {

@@ -59,6 +59,12 @@ class TerminalSession {
   // Keeps bytes for standard output after the terminal is given back.
   void write_after(std::string_view bytes) { after_ += bytes; }
 
+  // The terminal stopped reading (hang_watch.h): gives it back as far as it takes within a
+  // quarter second (the rest of a frame, the leave sequence; the modes at once, without waiting
+  // for output to drain or for answers), writes `line` to standard error as far as it takes it,
+  // and ends the process by SIGHUP, as a hang-up of the line ends it.
+  [[noreturn]] void hang_up(std::string_view line);
+
   TerminalSize size() const;
   int input_fd() const { return in_fd_; }
   // Readable when a signal asked for something; take_events says what.

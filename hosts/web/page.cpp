@@ -2,12 +2,13 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
 #include <string>
 
 namespace {
 
-EM_JS(void, js_present, (const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h),
-      { Module.page.present(rgba, width, height, x, y, w, h); });
+EM_JS(void, js_present, (const std::uint8_t* rgba, int width, int height, int* unshown),
+      { Module.page.present(rgba, width, height, unshown); });
 EM_ASYNC_JS(void, js_sleep, (double ms), { await Module.page.sleep(ms); });
 EM_JS(void, js_speaker_changed, (), { Module.page.speakerChanged(); });
 EM_JS(double, js_calendar_time, (), { return Module.page.calendarTime(); });
@@ -18,8 +19,11 @@ EM_JS(void, js_failed, (const char* message), { Module.page.fail(UTF8ToString(me
 
 namespace hosts::web {
 
-void page_present(const std::uint8_t* rgba, int width, int height, DirtyRect changed) {
-  js_present(rgba, width, height, changed.x, changed.y, changed.w, changed.h);
+// The page reads the rectangle as four 32-bit integers: x, y, w, h.
+static_assert(sizeof(machine::PixelRect) == 4 * sizeof(std::int32_t) && offsetof(machine::PixelRect, h) == 12);
+
+void page_present(const std::uint8_t* rgba, int width, int height, machine::PixelRect* unshown) {
+  js_present(rgba, width, height, &unshown->x);
 }
 void page_sleep(double ms) { js_sleep(ms); }
 void page_speaker_changed() { js_speaker_changed(); }

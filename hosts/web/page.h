@@ -5,17 +5,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "machine/raster.h"
+
 namespace hosts::web {
 
-// Where two pictures differ: a rectangle of pixels (empty when w or h is 0).
-struct DirtyRect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-
-// Shows a picture of 4 bytes a pixel in the canvas at the next animation frame, of which only
-// `changed` (with what changed since the last frame) is put in anew; the page reads it out of the
-// module's memory then, so the picture must stay where it is.
-void page_present(const std::uint8_t* rgba, int width, int height, DirtyRect changed);
+// Shows a picture of 4 bytes a pixel in the canvas when the page next draws, of which only the
+// rectangle `unshown` is put in anew. The page reads both out of the module's memory then, so
+// both must stay where they are: `unshown` holds what changed in the picture since the page last
+// put it in, the host widens it at each present, and the page empties it (w and h 0) when it
+// puts the picture in.
+void page_present(const std::uint8_t* rgba, int width, int height, machine::PixelRect* unshown);
 // Hands control back to the browser for ms milliseconds (negative: until an input), to the next
 // beat of its animation frames after them, or less: an input wakes it early. The program's stack
 // is kept meanwhile (ASYNCIFY).

@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 
-#include "hosts/start/issue_files_check.h"
 #include "hosts/web/web_host.h"
 #include "machine/machine.h"
 #include "machine/video.h"
@@ -30,6 +29,7 @@ EM_JS(void, js_file_problem, (const char* line), { Module.page.fileProblem(UTF8T
 namespace hosts::web {
 
 using machine::Machine;
+using machine::ScreenReading;
 
 namespace {
 
@@ -66,7 +66,7 @@ struct ScreenReader {
   std::string looked_text;               // and the text they made
 
   void tell(Machine& m, std::string text, bool waiting) {
-    const auto attributes = screen_attributes(m);
+    const auto attributes = machine::screen_attributes(m);
     js_screen_read(text.c_str(), attributes.data(), static_cast<int>(attributes.size()), waiting ? 1 : 0);
     told = std::move(text);
     changed.clear();
@@ -83,7 +83,7 @@ void tell_page_at_key_waits(WebHost& host, const ScreenReading& reading) {
     ScreenCells cells = cells_of(m);
     if (!reader->looked_at || *reader->looked_at != cells) {
       reader->looked_at = cells;
-      reader->looked_text = screen_text(m, *reader->reading);
+      reader->looked_text = machine::screen_text(m, *reader->reading);
     }
     const std::string& text = reader->looked_text;
     if (must_wait) {
@@ -102,10 +102,10 @@ void tell_page_at_key_waits(WebHost& host, const ScreenReading& reading) {
   });
 }
 
-int tell_page_issue_file_problems(const char* name) {
+int tell_page_file_problems(const char* name, start::FolderCheck check) {
   // The module's file system runs the program in its root, where the page put the files.
   char here[4096];
-  const std::vector<std::string> problems = start::issue_file_problems_in(getcwd(here, sizeof here) ? here : ".");
+  const std::vector<std::string> problems = check(getcwd(here, sizeof here) ? here : ".");
   for (const std::string& line : problems) {
     std::fprintf(stderr, "%s: %s\n", name, line.c_str());
     js_file_problem(line.c_str());

@@ -4,7 +4,8 @@
 // files before the program starts.
 #pragma once
 
-#include "hosts/web/screen_text.h"
+#include "hosts/start/program_folder.h"
+#include "machine/screen_text.h"
 
 namespace hosts::web {
 
@@ -13,10 +14,10 @@ class WebHost;
 // From now on, each time the program waits for a key with none queued, the page is given the
 // screen's text (read with `reading`, which must outlive the host) and attributes; where the
 // program polls for keys instead, once its screen's text has stayed the same for half a second.
-void tell_page_at_key_waits(WebHost& host, const ScreenReading& reading);
+void tell_page_at_key_waits(WebHost& host, const machine::ScreenReading& reading);
 
-// Checks the issue's files in the current folder as the native programs do, and names each one
-// that is missing or damaged on standard error ("name: line") and in the page. Returns how many.
-int tell_page_issue_file_problems(const char* name);
+// Checks the program's files in the current folder with `check`, as the native programs do, and
+// tells each problem on standard error ("name: line") and in the page. Returns how many.
+int tell_page_file_problems(const char* name, start::FolderCheck check);
 
 }  // namespace hosts::web

@@ -11,7 +11,7 @@ namespace hosts::web {
 
 int run_in_page(const PageProgram& p, int argc, char** argv) {
   // As the native programs do: each missing or damaged file named, and the program run anyway.
-  if (p.reads_issue) tell_page_issue_file_problems(p.name);
+  if (p.check) tell_page_file_problems(p.name, p.check);
   WebHost host;
   if (p.reading) tell_page_at_key_waits(host, *p.reading);
   return start::run_on_host(host, page_calendar_time(), p.name, p.program, argc, argv,

@@ -1,8 +1,9 @@
 // A program's run in the page on the web host, as the executable's main calls it.
 #pragma once
 
+#include "hosts/start/program_folder.h"
 #include "hosts/start/run_program.h"
-#include "hosts/web/screen_text.h"
+#include "machine/screen_text.h"
 
 namespace hosts::web {
 
@@ -10,10 +11,11 @@ using Program = start::Program;
 
 // What differs from program to program around its run in the page.
 struct PageProgram {
-  const char* name;             // for the console's messages
+  const char* name;  // for the console's messages
   Program program;
-  const ScreenReading* reading;  // what the page's text layer reads the screen's codes as
-  bool reads_issue;             // whether it reads the issue's files (checked before it starts)
+  const machine::ScreenReading* reading;  // what the page's text layer reads the screen's codes as
+  // The check of the files it reads, made before it starts; none where it reads none of its own.
+  start::FolderCheck check;
 };
 
 // Runs the program on a fresh machine (its calendar time the page's) and tells the page how it

@@ -55,7 +55,8 @@ void WebHost::pump(Machine& m, std::int64_t timeout_us) {
 }
 
 void WebHost::show(const machine::Image& picture, const std::vector<bool>&, const machine::PixelRect& changed) {
-  page_present(picture.rgba.data(), picture.width, picture.height, {changed.x, changed.y, changed.w, changed.h});
+  unshown_ = unshown_.united(changed);
+  page_present(picture.rgba.data(), picture.width, picture.height, &unshown_);
 }
 
 void WebHost::speaker_changed(Machine& m, std::uint32_t hz) {

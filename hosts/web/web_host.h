@@ -12,8 +12,9 @@
 // return: the program goes on from where it was, without replaying the frames it missed.
 //
 // Presenting is the raster hosts' (raster_host.h): the picture goes to the page with the
-// rectangle of pixels drawn anew; the page puts only that into the canvas, so a blink repaints a
-// word, not the screen, and the browser scales the canvas to the page (page.js).
+// rectangle of pixels drawn anew since the page last put it in (the presents between two of the
+// page's draws widen it); the page puts only that into the canvas, so a blink repaints a word,
+// not the screen, and the browser scales the canvas to the page (page.js).
 //
 // Input. The page's keys come in through the module's exported functions (exports.cpp) while the
 // program sleeps. They are queued and handed to the machine at the next point where the program
@@ -44,6 +45,7 @@
 #include "hosts/realtime/key_input.h"
 #include "hosts/realtime/raster_host.h"
 #include "hosts/realtime/tone_timeline.h"
+#include "machine/raster.h"
 
 namespace hosts::web {
 
@@ -91,6 +93,8 @@ class WebHost : public realtime::RasterHost {
   std::deque<PageKey> keys_;
   std::bitset<hid::usage_count> down_;  // keys pressed and not yet released
   bool focus_lost_ = false;
+  // What changed in the picture since the page last put it into its canvas (page.h).
+  machine::PixelRect unshown_;
   std::optional<realtime::ToneTimeline> timeline_;
 };
 

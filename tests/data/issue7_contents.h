@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 
 namespace issue7 {
 

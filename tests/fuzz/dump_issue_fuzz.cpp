@@ -2,9 +2,9 @@
 // line of damage each for any other, and never throws.
 #include <sstream>
 
+#include "formats/issue_file.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tools/issue_commands.h"
-#include "tools/issue_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

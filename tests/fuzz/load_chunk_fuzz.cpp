@@ -3,9 +3,9 @@
 // holding the text after the last NUL, and the table is indexed at least as far as the callers read.
 #include <cstring>
 
+#include "formats/issue_file.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/headless_session.h"
-#include "tools/issue_format.h"
 #include "viewer/issue_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,18 +1,20 @@
-// The terminfo reader over any file, as the entry read from a terminfo folder: it ends, reads
+// The terminfo readers (24-bit colour, cursor addressing) over any file, as the entry read from a terminfo folder: it ends, reads
 // nothing outside the entry (the sanitizers watch), and gives the same answer for the same bytes
 // however they came, from memory or from the file.
 #include <filesystem>
 #include <string>
 
 #include "hosts/terminal/colour_detect.h"
+#include "hosts/terminal/cursor_addressing.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::enter_own_folder();
   const std::string entry(reinterpret_cast<const char*>(data), size);
   const bool truecolor = hosts::terminal::terminfo_has_truecolor(entry);
+  const bool cup = hosts::terminal::terminfo_has_cursor_address(entry);
   // An entry as short as a byte or two is still parsed to its end and refused.
-  if (size < 12) FUZZ_CHECK(!truecolor);
+  if (size < 12) FUZZ_CHECK(!truecolor && !cup);
 
   std::filesystem::create_directories("x");
   fuzz::write_file("x/xfuzz", entry);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/codepage.h"
 #include "data/polish_glyphs.h"
-#include "machine/codepage.h"
 #include "machine/rom_font.h"
 #include "tests/glipar/run_glipar.h"
 #include "tests/support/headless_session.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/dialogs.h"
 #include "kit/keys.h"
-#include "machine/codepage.h"
 #include "tests/kit/failing_new.h"
 #include "tests/kit/screen.h"
 #include "tests/support/headless_session.h"

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/dialogs.h"
-#include "machine/codepage.h"
 #include "tests/kit/failing_new.h"
 #include "tests/kit/screen.h"
 #include "tests/support/headless_session.h"

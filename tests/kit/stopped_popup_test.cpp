@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/dialogs.h"
 #include "kit/widgets.h"
-#include "machine/codepage.h"
 #include "tests/support/headless_session.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/windows.h"
-#include "machine/codepage.h"
 #include "tests/kit/failing_new.h"
 #include "tests/kit/screen.h"
 #include "tests/support/headless_session.h"

@@ -1,5 +1,5 @@
 // DOS's keeping of a program's memory and files: what the program gives back goes at once, what
-// it leaves is taken back at its end, and only a regular file opens for reading.
+// it leaves is taken back at its end, and on the host's disk only a regular file opens for reading.
 #include "machine/dos_process.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "hosts/headless/headless.h"
+#include "hosts/start/host_files.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"
@@ -17,7 +18,7 @@
 namespace {
 
 TEST(DosProcess, BlocksGivenBackGoAtOnceAndTheRestAtTheEnd) {
-  machine::DosProcess dos;
+  machine::DosProcess dos(machine::no_dos_files());
   void* a = dos.allocate(100);
   void* b = dos.allocate(0);  // a block of nothing is still a block of its own
   ASSERT_NE(a, nullptr);
@@ -40,7 +41,7 @@ TEST(DosProcess, OnlyARegularFileOpensAndEveryFileIsClosedAtTheEnd) {
   test::TempDir dir;
   const std::string text = dir.write("tekst.txt", std::string("abc"));
   ASSERT_EQ(::mkfifo(dir.file("rura").c_str(), 0600), 0);
-  machine::DosProcess dos;
+  machine::DosProcess dos(hosts::start::host_files());
   EXPECT_EQ(dos.open(dir.file("brak").c_str()), nullptr);
   EXPECT_EQ(dos.open(dir.path().c_str()), nullptr);             // a folder
   EXPECT_EQ(dos.open(dir.file("rura").c_str()), nullptr);       // a pipe, which would wait for a writer
@@ -64,7 +65,7 @@ TEST(DosProcess, TheProgramsDoorReachesItAndTheSessionsEndEndsIt) {
   test::TempDir dir;
   const std::string name = dir.write("plik.dat", std::string("x"));
   hosts::headless::Headless host(hosts::headless::parse_script(""), 1000);
-  machine::Machine m(host);
+  machine::Machine m(host, hosts::start::host_files());
   {
     pc::Session session(m);
     void* kept = pc::mem_alloc(16);

@@ -10,23 +10,14 @@
 #include <vector>
 
 #include "tests/support/headless_session.h"
+#include "tests/support/screen_writes.h"
 
 namespace {
 
+using test::put_cell;
+using test::set_dac;
 using machine::Image;
-using machine::RasterState;
-
-void put_cell(int col, int row, std::uint8_t code, std::uint8_t attr) {
-  pc::text_memory()[row * 160 + col * 2] = code;
-  pc::text_memory()[row * 160 + col * 2 + 1] = attr;
-}
-
-void set_dac(std::uint8_t reg, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  pc::outp(0x3C8, reg);
-  pc::outp(0x3C9, r);
-  pc::outp(0x3C9, g);
-  pc::outp(0x3C9, b);
-}
+using machine::MonitorState;
 
 // The pixel rows of text rows first..last.
 std::vector<int> text_rows(int first, int last) {
@@ -79,7 +70,7 @@ TEST(LiveRaster, DrawsAgainOnlyWhatChangedAndEqualsTheRaster) {
   machine::LiveRaster raster;
   for (const Step& step : steps) {
     step.change();
-    const RasterState state{s.machine.video(), step.cursor_col, step.cursor_row, step.frame};
+    const MonitorState state = machine::monitor_state(s.machine.video(), step.cursor_col, step.cursor_row, step.frame);
     const bool any = raster.update(state);
     const Image want = machine::render(state);
     ASSERT_EQ(raster.picture().width, want.width) << step.what;

@@ -9,7 +9,6 @@
 namespace {
 
 using machine::Image;
-using machine::RasterState;
 
 // An 8-dot glyph whose rows alternate all dots on and the leftmost dot alone.
 const std::uint8_t test_glyph[16] = {0xFF, 0x80, 0xFF, 0x80, 0xFF, 0x80, 0xFF, 0x80,
@@ -21,12 +20,33 @@ void put_cell(int col, int row, std::uint8_t code, std::uint8_t attr) {
 }
 
 Image render_at(const test::HeadlessSession& s, std::uint64_t frame, int cursor_col = 0, int cursor_row = 0) {
-  return machine::render(RasterState{s.machine.video(), cursor_col, cursor_row, frame});
+  return machine::render(machine::monitor_state(s.machine.video(), cursor_col, cursor_row, frame));
 }
 
 TEST(Raster, SixBitComponentsRoundToEightBits) {
   const std::pair<int, int> cases[] = {{0, 0}, {1, 4}, {21, 85}, {32, 130}, {42, 170}, {62, 251}, {63, 255}};
   for (auto [v, want] : cases) EXPECT_EQ(machine::dac_to_8bit(std::uint8_t(v)), want) << v;
+}
+
+TEST(PixelRect, TheUnionHoldsBothAndAnEmptyOneAddsNothing) {
+  using machine::PixelRect;
+  struct Case {
+    PixelRect a, b, want;
+  };
+  const Case cases[] = {
+      {{90, 48, 9, 16}, {90, 48, 9, 16}, {90, 48, 9, 16}},
+      {{90, 48, 9, 16}, {0, 384, 9, 16}, {0, 48, 99, 352}},
+      {{7, 150, 1, 1}, {3, 20, 298, 1}, {3, 20, 298, 131}},
+      {{}, {45, 48, 9, 16}, {45, 48, 9, 16}},
+      {{45, 48, 9, 16}, {}, {45, 48, 9, 16}},
+      {{45, 48, 9, 16}, {200, 0, 0, 16}, {45, 48, 9, 16}},
+      {{}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.a.united(c.b), c.want) << c.a.x << "," << c.a.y << " " << c.a.w << "x" << c.a.h << " and " << c.b.x
+                                       << "," << c.b.y << " " << c.b.w << "x" << c.b.h;
+    EXPECT_EQ(c.b.united(c.a), c.want);
+  }
 }
 
 TEST(Raster, TextModeIs720By400WithCellColoursThroughPaletteAndDac) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "hosts/headless/headless.h"
+#include "hosts/start/host_files.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     const int count = static_cast<int>(std::min<long>(wanted - keys_read, 400));
     const hosts::headless::Script script = hosts::headless::parse_script(random_script(rng, count));
     hosts::headless::Headless host(script, 3600000);
-    machine::Machine pc_machine(host);
+    machine::Machine pc_machine(host, hosts::start::host_files());
     pc_machine.set_calendar_base(static_cast<std::uint32_t>(rng()));
     host.on_snapshot([&](const hosts::headless::Snapshot& s) {
       ++snapshots;

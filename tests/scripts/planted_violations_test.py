@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Every rule of the layer table holds: a violation planted for each row is caught.
 
-    planted_violations_test.py SOURCE_ROOT COMPILE_COMMANDS_JSON
+    planted_violations_test.py SOURCE_ROOT COMPILE_COMMANDS_JSON CMAKE GENERATOR MAKE_PROGRAM CXX
 
 For each folder of cmake/layers.txt, a scratch copy of the tree gets one file of that folder
 including a header its row does not allow, once in quotes and once in angle brackets, and
-scripts/check_layers.py must name that line; a row's forbidden system header and a path that
-climbs out with ".." are planted the same way. Then the build's side: a file compiled with the
-flags the build gives that folder's target (from compile_commands.json) must fail to compile
-with the header outside its row, and compile with one inside it.
+scripts/check_layers.py must name that line; a row's forbidden system header, a path that
+climbs out with "..", an absolute path and a macro are planted the same way. Then the build's
+side: a file compiled with the flags the build gives that folder's target (from
+compile_commands.json) must fail to compile with the header outside its row, and compile with
+one inside it; and a small project on cmake/targets.cmake (planted_build.py, built with CMAKE,
+GENERATOR, MAKE_PROGRAM and CXX) must refuse the includes the include roots cannot, and the
+links past a row.
 """
 import concurrent.futures
 import json
@@ -21,8 +24,11 @@ import tempfile
 
 ROOT = os.path.abspath(sys.argv[1])
 COMPILE_COMMANDS = sys.argv[2]
+CMAKE, GENERATOR, MAKE_PROGRAM, CXX = sys.argv[3:7]
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_layers  # noqa: E402
+import planted_build  # noqa: E402
 
 failures = []
 
@@ -142,6 +148,10 @@ with tempfile.TemporaryDirectory() as scratch, concurrent.futures.ThreadPoolExec
             lines += [f'#include "{header}"', f"#include <{header}>"]
         lines.append(f'#include "../{bad[0]}"')
         lines += [f"#include <{pattern.replace('*', 'x')}>" for pattern in forbidden]
+        # The include roots cannot refuse these two (an absolute path needs no root, a macro may
+        # name any path): the build's include check does, below.
+        check_only = [f'#include "{ROOT}/{bad[0]}"', "#include PLANTED_HEADER"]
+        lines += check_only
         for i in planted_are_caught(scratch, target, lines):
             fail(f"{folder}: `{lines[i]}` in {target} not caught by the check")
         rules += len(lines)
@@ -154,7 +164,8 @@ with tempfile.TemporaryDirectory() as scratch, concurrent.futures.ThreadPoolExec
             continue
         good = allowed_header(folder, allowed, all_headers)
         probes = [(f'#include "{good}"', True)] if good else []
-        probes += [(line, False) for line in lines if not line.startswith("#include <") or "/" in line]
+        probes += [(line, False) for line in lines
+                   if line not in check_only and (not line.startswith("#include <") or "/" in line)]
         results = pool.map(lambda probe: compiles(entry["command"], entry["directory"], probe[0]), probes)
         for (line, should), did in zip(probes, results):
             if did != should:
@@ -164,6 +175,9 @@ with tempfile.TemporaryDirectory() as scratch, concurrent.futures.ThreadPoolExec
 
     if rules == 0:
         fail("the table holds no rule to plant")
+
+    with tempfile.TemporaryDirectory() as build:
+        planted_build.check(planted_build.Project(ROOT, scratch, build, CMAKE, GENERATOR, MAKE_PROGRAM, CXX), fail)
 
 if failures:
     print(f"{len(failures)} rules not held")

@@ -1,5 +1,5 @@
-// A fresh headless machine put in place as the current PC for one test, with helpers to read the
-// screen as a person would see it.
+// A fresh headless machine put in place as the current PC for one test, with the host's files as
+// its disk, and helpers to read the screen as a person would see it.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "hosts/headless/headless.h"
+#include "hosts/start/host_files.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"
@@ -17,7 +18,9 @@ namespace test {
 class HeadlessSession {
  public:
   explicit HeadlessSession(std::string_view script = "", std::uint64_t max_ms = 600000)
-      : host(hosts::headless::parse_script(script), max_ms), machine(host), session(machine) {}
+      : host(hosts::headless::parse_script(script), max_ms),
+        machine(host, hosts::start::host_files()),
+        session(machine) {}
 
   // Row r of the screen as text (UTF-8, each byte as code page 852 shows it).
   std::string row(int r) const { return row(r, 0, 80); }

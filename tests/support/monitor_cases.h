@@ -1,5 +1,5 @@
 // What the monitor shows of the cursor's shape and of the blink and cursor phases, as a table
-// that every picture of the monitor is checked against: the raster, the hosts' change detection
+// that every picture of the monitor is checked against: the raster, the look at the monitor
 // and the terminal's cells.
 //
 // The VGA's rule (hardware.md): CH bit 5 turns the cursor off; the start line is CH bits 0-4, the

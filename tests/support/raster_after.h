@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hosts/headless/headless.h"
+#include "hosts/start/host_files.h"
 #include "machine/machine.h"
 #include "machine/raster.h"
 #include "machine/session.h"
@@ -15,7 +16,7 @@ namespace test {
 // to show a dialog snaps it, then closes it, so that the run ends outside it.)
 inline machine::Image raster_after(int (*program)(int, char**), const std::string& script) {
   hosts::headless::Headless host(hosts::headless::parse_script(script));
-  machine::Machine m(host);
+  machine::Machine m(host, hosts::start::host_files());
   pc::Session session(m);
   machine::Image last;
   bool snapped = false;

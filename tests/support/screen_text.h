@@ -1,37 +1,19 @@
-// The text screen as a person reads it, for every test that looks at one: a row of cells (a
-// character byte and an attribute byte each, 160 bytes a row, as text memory and cell images hold
-// them) as UTF-8 with each byte shown as its code page 852 character, its attributes as hex pairs,
-// and columns cut out of a row that is already text (a snapshot's, one character a column).
+// The text screen as a person reads it, for every test that looks at one: a row of cells as
+// UTF-8 and its attributes as hex pairs (machine/screen_text.h, as snapshots hold them), and
+// columns cut out of a row that is already text (a snapshot's, one character a column).
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "machine/codepage.h"
-#include "machine/utf8.h"
+#include "base/utf8.h"
+#include "machine/screen_text.h"
 
 namespace test {
 
-// Columns first .. first+count-1 of row r of `cells`, as text.
-inline std::string row_text(const std::uint8_t* cells, int r, int first = 0, int count = 80) {
-  std::string out;
-  for (int c = first; c < first + count; ++c) utf8::append(out, codepage::cp852[cells[r * 160 + c * 2]]);
-  return out;
-}
-
-// The attributes of the same columns as lower-case hex pairs, as a snapshot holds them.
-inline std::string row_attrs(const std::uint8_t* cells, int r, int first = 0, int count = 80) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string out;
-  for (int c = first; c < first + count; ++c) {
-    const std::uint8_t a = cells[r * 160 + c * 2 + 1];
-    out += hex[a >> 4];
-    out += hex[a & 15];
-  }
-  return out;
-}
+using machine::row_attrs;
+using machine::row_text;
 
 // Columns first .. first+count-1 of a row of text, one character a column; the row may end sooner.
 inline std::string columns(std::string_view row, int first, int count) {

@@ -5,8 +5,8 @@
 #include <array>
 #include <functional>
 
+#include "formats/issue_file.h"
 #include "tests/tools/issue_fixture.h"
-#include "tools/issue_format.h"
 #include "tools/issue_sources.h"
 
 namespace {

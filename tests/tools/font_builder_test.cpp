@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/codepage.h"
 #include "data/polish_glyphs.h"
-#include "machine/codepage.h"
 #include "tools/font_builder.h"
 
 namespace {

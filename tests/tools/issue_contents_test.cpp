@@ -7,11 +7,12 @@
 #include <cstdlib>
 
 #include "formats/gfx_format.h"
-#include "hosts/start/issue_folder.h"
+#include "formats/issue_file.h"
 #include "tests/tools/issue_fixture.h"
 #include "tools/compiled_contents.h"
 #include "tools/issue_contents.h"
-#include "tools/issue_format.h"
+#include "tools/issue_lines.h"
+#include "viewer/start/issue_files_check.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST(IssueContents, ANewIssueAtEveryLimit) {
   EXPECT_EQ(brl1.chunks[5].lines.size(), 300u);
   EXPECT_EQ(brl1.chunks[6].lines, issue::Lines{"Pomoc"});
   EXPECT_EQ(issue::parse_issue_file(test::read_file(dir / "out/brl2.dat")).chunks.size(), 16u);
-  EXPECT_TRUE(hosts::start::issue_file_problems(dir / "out").empty());
+  EXPECT_TRUE(issue_file_problems(dir / "out").empty());
 }
 
 struct Command {
@@ -180,7 +181,7 @@ TEST(PackIssue, WritesTheFontPalettesAndPicturesBesideTheTexts) {
   // Without a font of its own the issue gets the one installed beside the tools.
   ASSERT_EQ(test::pack(dir / "src", dir / "out").status, 0);
   EXPECT_EQ(test::read_file(dir / "out/brolik.fnt"), test::read_file(fs::path(BROLIK_ISSUE_DIR) / "brolik.fnt"));
-  EXPECT_TRUE(hosts::start::issue_file_problems(dir / "out").empty());
+  EXPECT_TRUE(issue_file_problems(dir / "out").empty());
 
   // Its own, and the palettes and pictures of the sources, go in as they are.
   std::string font(4096, '\0');

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "machine/codepage.h"
+#include "base/codepage.h"
 #include "tests/support/temp_dir.h"
 #include "tools/issue_commands.h"
 #include "tools/issue_sources.h"

@@ -4,8 +4,9 @@
 
 #include <functional>
 
+#include "formats/issue_file.h"
 #include "tests/tools/issue_fixture.h"
-#include "tools/issue_format.h"
+#include "tools/issue_lines.h"
 
 namespace {
 

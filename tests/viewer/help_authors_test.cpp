@@ -1,9 +1,6 @@
-#include "data/background_pattern.h"
-#include "data/contents.h"
 #include "kit/keys.h"
 #include "tests/support/expected_screen.h"
 #include "tests/viewer/screen_fixture.h"
-#include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
 #include "viewer/screens.h"
 
@@ -33,28 +30,19 @@ TEST_F(Help, ClosesOnAnyKeyAfterTheGreenFade) {
 }
 
 // The menu's frame around the sub-screens: the title line, the red pattern, status line 1.
-void draw_menu_frame(test::ScreenModel& want) {
+void draw_menu_frame() {
   clear_screen();
   fill_background(0x0C);
   draw_status_line(0, 0, 0x1D, 0x1E);
   draw_status_line(1, 24, 0x71, 0x7F);
-  want.fill(' ', 0x07);
-  for (int r = 1; r <= 23; ++r)
-    for (int c = 0; c < 80; ++c) want.ch[r][c] = background_pattern[((r - 1) * 80 + c) % 7], want.at[r][c] = 0x0C;
-  want.put_highlighted(0, 0, status_lines[0], 0x1D, 0x1E);
-  want.put_highlighted(0, 24, status_lines[1], 0x71, 0x7F);
 }
 
 TEST_F(Help, TheWholeScreenCellByCell) {
-  start("Esc");
-  test::ScreenModel want;
-  draw_menu_frame(want);
-  show_help();
   // Rows 0 and 24 and columns 0-1 and 78-79 stay as they were.
-  want.box(2, 1, 77, 23, 0x09);
-  want.put(4, 1, " Pomoc ", 0x0E);
-  for (int i = 0; i < 5; ++i) want.put(5, 3 + i, ("help " + std::to_string(i)).c_str(), 0x05);
-  want.expect_shown_in(snap(0));
+  start("Esc");
+  draw_menu_frame();
+  show_help();
+  EXPECT_TRUE(test::shows(snap(0), "viewer/screens/help.txt"));
 }
 
 class EmptyHelp : public test::ViewerScreens {
@@ -105,16 +93,11 @@ class Authors : public test::ViewerScreens {
 };
 
 TEST_F(Authors, TheWholeScreenCellByCell) {
-  start("PgDn Esc");
-  test::ScreenModel want;
-  draw_menu_frame(want);
-  show_authors();
   // Page 1: lines 23-45 from column 1 on blanked rows 1-23, all in colour 12.
-  for (int r = 1; r <= 23; ++r)
-    for (int c = 0; c < 80; ++c) want.ch[r][c] = ' ';
-  for (int i = 0; i < 23; ++i) want.put(1, 1 + i, ("author line " + std::to_string(23 + i)).c_str(), 0x0C);
-  want.put_highlighted(0, 24, status_lines[3], 0x71, 0x7F);
-  want.expect_shown_in(snap(1));
+  start("PgDn Esc");
+  draw_menu_frame();
+  show_authors();
+  EXPECT_TRUE(test::shows(snap(1), "viewer/screens/authors_second_page.txt"));
 }
 
 TEST_F(Authors, PageKeysFadeAndStopAtTheEnds) {

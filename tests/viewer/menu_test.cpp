@@ -1,11 +1,9 @@
 #include <cstring>
 
-#include "data/background_pattern.h"
 #include "data/contents.h"
 #include "kit/keys.h"
 #include "tests/support/expected_screen.h"
 #include "tests/viewer/screen_fixture.h"
-#include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
 #include "viewer/screens.h"
 
@@ -205,29 +203,7 @@ TEST_F(MainMenu, TheWholeScreenCellByCell) {
   clear_screen();
   fill_background(0x0C);
   main_menu();
-  const auto& got = snap(2);
-
-  test::ScreenModel want;
-  for (int r = 0; r < 25; ++r)
-    for (int c = 0; c < 80; ++c) {
-      bool pattern = r >= 1 && r <= 23;
-      want.ch[r][c] = pattern ? background_pattern[((r - 1) * 80 + c) % 7] : ' ';
-      want.at[r][c] = pattern ? 0x0C : 0x07;
-    }
-  want.box(2, 1, 22, 10, 0x0E);
-  want.box(2, 19, 63, 23, 0x0E);
-  for (int s = 0; s < 8; ++s) want.put(5, s + 2, section_names[s], 0x0D);
-  want.box(28, 1, 77, 12 + 2, 0x0E);
-  for (int p = 0; p < 12; ++p) {
-    const char* author = author_names[article_authors[4 + p]];
-    want.put(30, p + 2, article_titles[4 + p], 0x0B);
-    want.put(76 - static_cast<int>(std::strlen(author)), p + 2, author, 0x0B);
-  }
-  for (int k = 0; k < 3; ++k) want.put(5, 20 + k, ("desc 5." + std::to_string(k)).c_str(), 0x0A);
-  want.xor_span(1 + 2, 3, 21, 0x22);
-  want.xor_span(1 + 2, 29, 76, 0x45);
-  want.put_highlighted(0, 24, status_lines[1], 0x71, 0x7F);
-  want.expect_shown_in(got);
+  EXPECT_TRUE(test::shows(snap(2), "viewer/screens/menu_cleared_screen.txt"));
 }
 
 TEST_F(MainMenu, PgDnRestoresTheListAreaForAShorterList) {

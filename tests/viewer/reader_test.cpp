@@ -4,7 +4,6 @@
 #include "kit/keys.h"
 #include "tests/support/expected_screen.h"
 #include "tests/viewer/screen_fixture.h"
-#include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
 #include "viewer/screens.h"
 
@@ -122,22 +121,7 @@ TEST_F(Reader, TheWholeScreenCellByCell) {
   draw_status_line(1, 24, 0x71, 0x7F);
   read_article(0, 3, 0);
 
-  test::ScreenModel want;
-  want.fill(' ', 0x07);
-  want.put_highlighted(0, 0, status_lines[0], 0x1D, 0x1E);
-  want.box(0, 1, 79, 23, 0x0A);
-  want.put(2, 1, article_titles[3], 0x0E);
-  const char* author = author_names[article_authors[3]];
-  want.put(78 - static_cast<int>(std::strlen(author)), 23, author, 0x0E);
-  for (int i = 0; i < 21; ++i) want.put(3, 2 + i, ("line " + std::to_string(i)).c_str(), 0x05);
-  // The bar's characters over the right frame line, in the frame's colour.
-  want.ch[2][79] = 0xAC;
-  want.ch[3][79] = 0xAD;
-  for (int r = 4; r <= 21; ++r) want.ch[r][79] = 0xAE;
-  want.ch[22][79] = 0xAA;
-  want.put_highlighted(0, 24, status_lines[1], 0x71, 0x7F);
-  want.put_highlighted(0, 24, status_lines[2], 0x71, 0x7F);  // 56 columns: the Esc hint stays
-  want.expect_shown_in(snap(0));
+  EXPECT_TRUE(test::shows(snap(0), "viewer/screens/reader_hundred_lines.txt"));
 }
 
 TEST_F(Reader, OpeningFadeAndDurations) {

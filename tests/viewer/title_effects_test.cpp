@@ -1,11 +1,7 @@
-#include <cstring>
-
-#include "data/contents.h"
-#include "data/pictures.h"
+#include "data/background_pattern.h"
 #include "kit/keys.h"
 #include "tests/support/expected_screen.h"
 #include "tests/viewer/screen_fixture.h"
-#include "tests/viewer/screen_model.h"
 #include "viewer/menu.h"
 #include "viewer/screens.h"
 
@@ -69,27 +65,9 @@ TEST_F(ViewerScreens, TitleWholeScreenWhilePulsingAndAfterTheSweep) {
   ASSERT_GE(snaps(), 1u);
 
   // Pulsing: the two pictures without their spaces and the prompt, on the cleared screen.
-  test::ScreenModel pulsing;
-  pulsing.fill(' ', 0x07);
-  for (int i = 0; i < 10; ++i)
-    for (int j = 0; j < 60; ++j)
-      if (name_logo[i][j] != ' ')
-        pulsing.ch[2 + i][10 + j] = static_cast<std::uint8_t>(name_logo[i][j]), pulsing.at[2 + i][10 + j] = 0x0E;
-  for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 29; ++j)
-      if (issue_logo[i][j] != ' ')
-        pulsing.ch[15 + i][39 + j] = static_cast<std::uint8_t>(issue_logo[i][j]), pulsing.at[15 + i][39 + j] = 0x0C;
-  pulsing.put(29, 13, "Naciśnij dowolny klawisz"_cp, 0x0F);
-  pulsing.expect_shown_in(snap(0));
-
+  EXPECT_TRUE(test::shows(snap(0), "viewer/screens/title.txt"));
   // After the sweep: the pattern on rows 1-23, every cell in 0x0C, and the title line on row 0.
-  test::ScreenModel after;
-  after.fill(' ', 0x0C);
-  for (int r = 1; r <= 23; ++r)
-    for (int c = 0; c < 80; ++c) after.ch[r][c] = background_pattern[((r - 1) * 80 + c) % 7];
-  after.put_highlighted(0, 0, status_lines[0], 0x1D, 0x1E);
-  hosts::headless::Snapshot end = hosts::headless::take_snapshot(s.machine, 0, "end");
-  after.expect_shown_in(end);
+  EXPECT_TRUE(test::shows(hosts::headless::take_snapshot(s.machine, 0, "end"), "viewer/screens/title_swept.txt"));
 }
 
 TEST_F(ViewerScreens, FillBackgroundCyclesAcrossRowsAndLeavesRowsZeroAndTwentyFour) {

@@ -9,6 +9,7 @@
 
 #include "machine/crt.h"
 #include "hosts/headless/headless.h"
+#include "hosts/start/host_files.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"
@@ -45,7 +46,7 @@ class WaitLog : public hosts::headless::Headless {
 // A fresh headless machine as the current PC whose host keeps the wait log.
 struct LoggedSession {
   explicit LoggedSession(std::string_view script)
-      : host(hosts::headless::parse_script(script)), machine(host), session(machine) {}
+      : host(hosts::headless::parse_script(script)), machine(host, hosts::start::host_files()), session(machine) {}
   WaitLog host;
   machine::Machine machine;
   pc::Session session;

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "base/codepage.h"
 #include "data/shapes.h"
 #include "kit/cells.h"
 #include "kit/keys.h"
-#include "machine/codepage.h"
 #include "viewer/game/game_window.h"
 #include "viewer/game/rules.h"
 #include "viewer/game/well.h"

@@ -1,8 +1,8 @@
 // The real-time loop: keys polled in 10 ms steps between the drop steps.
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/dialogs.h"
 #include "kit/keys.h"
-#include "machine/codepage.h"
 #include "machine/pc.h"
 #include "viewer/game/game.h"
 #include "viewer/game/game_window.h"

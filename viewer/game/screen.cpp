@@ -1,7 +1,7 @@
 // The game screen: help line, the four boxes growing into place, the title texts.
+#include "base/codepage.h"
 #include "kit/cells.h"
 #include "kit/windows.h"
-#include "machine/codepage.h"
 #include "machine/pc.h"
 #include "viewer/game/game.h"
 

@@ -129,28 +129,26 @@
   new ResizeObserver(fit).observe(stage);
   coarse.addEventListener('change', fit);
 
-  // The module hands over each picture with the rectangle that changed in it; the picture goes
-  // into the canvas once, with every rectangle since the last one, and only that is put in: the
-  // browser paints no more than that again. It goes in when the program next sleeps (its wakes
-  // come at most once a frame, and an OffscreenCanvas shows at most one picture a frame), or
-  // without an OffscreenCanvas at the next animation frame. The module keeps one
+  // The module hands over its one picture with where, in its memory, the rectangle of it that
+  // changed since the page last put it in lies (x, y, w and h, 32-bit integers): the module widens
+  // that rectangle at each present, and the page empties it as it puts that much of the picture
+  // in, so the browser paints no more than that again. It goes in when the program next sleeps
+  // (its wakes come at most once a frame, and an OffscreenCanvas shows at most one picture a
+  // frame), or without an OffscreenCanvas at the next animation frame. The module keeps one
   // picture, so the view of it is made again only when it moved or the module's memory grew
   // (which detaches the old view).
-  let image = null, imageAt = 0, dirty = null, drawing = null;
-  function present(pixels, width, height, x, y, w, h) {
-    if (!image || imageAt !== pixels || image.width !== width || image.height !== height) {
+  let image = null, imageAt = 0, width = 0, height = 0, unshownAt = 0, whole = true, pending = false;
+  let drawing = null;
+  function present(pixels, w, h, unshown) {
+    if (!image || imageAt !== pixels || width !== w || height !== h) {
       image = null;
-      imageAt = pixels;
-      dirty = { x: 0, y: 0, w: width, h: height, width, height };
-    } else if (dirty === null) {
-      dirty = { x, y, w, h, width, height };
-    } else {
-      const right = Math.max(dirty.x + dirty.w, x + w), bottom = Math.max(dirty.y + dirty.h, y + h);
-      dirty.x = Math.min(dirty.x, x);
-      dirty.y = Math.min(dirty.y, y);
-      dirty.w = right - dirty.x;
-      dirty.h = bottom - dirty.y;
+      whole = true;
     }
+    imageAt = pixels;
+    width = w;
+    height = h;
+    unshownAt = unshown;
+    pending = true;
     if (!offscreen && drawing === null) drawing = requestAnimationFrame(draw);
   }
 
@@ -163,20 +161,25 @@
   function draw(frameTime) {
     drawing = null;
     if (!offscreen) beatMs = frameTime;
-    const d = dirty;
-    dirty = null;
-    if (d === null) return;
-    if (surface.width !== d.width || surface.height !== d.height) {
-      surface.width = d.width;
-      surface.height = d.height;
+    if (!pending) return;
+    pending = false;
+    const unshown = new Int32Array(Module.HEAPU8.buffer, unshownAt, 4);
+    let [x, y, w, h] = unshown;
+    unshown.fill(0);
+    if (surface.width !== width || surface.height !== height) {
+      surface.width = width;
+      surface.height = height;
       fit();
-      d.x = 0; d.y = 0; d.w = d.width; d.h = d.height;
+      whole = true;
+    }
+    if (whole) {
+      x = 0; y = 0; w = width; h = height;
+      whole = false;
     }
     if (!image || image.data.buffer !== Module.HEAPU8.buffer) {
-      image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, imageAt, d.width * d.height * 4),
-                            d.width, d.height);
+      image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, imageAt, width * height * 4), width, height);
     }
-    context.putImageData(image, 0, 0, d.x, d.y, d.w, d.h);
+    context.putImageData(image, 0, 0, x, y, w, h);
     if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
     if (++state.presents === 1) afterFirstPicture();
   }

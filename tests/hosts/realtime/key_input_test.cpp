@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/codepage.h"
 #include "machine/bios_keyboard.h"
-#include "machine/codepage.h"
 #include "machine/machine.h"
 #include "tests/support/headless_session.h"
 

@@ -6,20 +6,20 @@
 
 #include <ostream>
 
-namespace hosts::sdl {
-void PrintTo(const Rect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}"; }
-}  // namespace hosts::sdl
+namespace machine {
+void PrintTo(const PixelRect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}"; }
+}  // namespace machine
 
 namespace {
 
 using hosts::sdl::fit_picture;
 using hosts::sdl::initial_scale;
-using hosts::sdl::Rect;
+using machine::PixelRect;
 
 TEST(FitPicture, WholeNumberScalesCentredWithBars) {
   struct Case {
     int ww, wh, pw, ph;
-    Rect want;
+    PixelRect want;
   };
   const Case cases[] = {
       {1440, 800, 720, 400, {0, 0, 1440, 800}},       // 2x exactly
@@ -36,11 +36,11 @@ TEST(FitPicture, WholeNumberScalesCentredWithBars) {
 }
 
 TEST(FitPicture, AWindowSmallerThanThePictureScalesItDownKeepingItsShape) {
-  EXPECT_EQ(fit_picture(360, 400, 720, 400), (Rect{0, 100, 360, 200}));  // the width limits
-  EXPECT_EQ(fit_picture(720, 200, 720, 400), (Rect{180, 0, 360, 200}));  // the height limits
-  EXPECT_EQ(fit_picture(1, 1, 720, 400), (Rect{0, 0, 1, 1}));
-  EXPECT_EQ(fit_picture(0, 400, 720, 400), Rect{});
-  EXPECT_EQ(fit_picture(720, 400, 0, 0), Rect{});
+  EXPECT_EQ(fit_picture(360, 400, 720, 400), (PixelRect{0, 100, 360, 200}));  // the width limits
+  EXPECT_EQ(fit_picture(720, 200, 720, 400), (PixelRect{180, 0, 360, 200}));  // the height limits
+  EXPECT_EQ(fit_picture(1, 1, 720, 400), (PixelRect{0, 0, 1, 1}));
+  EXPECT_EQ(fit_picture(0, 400, 720, 400), PixelRect{});
+  EXPECT_EQ(fit_picture(720, 400, 0, 0), PixelRect{});
 }
 
 TEST(InitialScale, TwiceWhereTheDisplayTakesItElseOnce) {

@@ -20,13 +20,13 @@
 #include <thread>
 #include <vector>
 
+#include "base/codepage.h"
 #include "hosts/sdl/run.h"
-#include "machine/codepage.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
+#include "machine/screen_text.h"
 #include "machine/session.h"
-#include "tests/support/screen_text.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -62,14 +62,6 @@ void push_quit() {
   push(e);
 }
 
-// The 25 rows of the machine's screen as UTF-8 lines.
-std::string screen_text(const machine::Machine& m) {
-  std::string out;
-  const std::uint8_t* mem = m.video().text_memory();
-  for (int r = 0; r < machine::text_rows; ++r) out += test::row_text(mem, r, 0, machine::text_columns) + '\n';
-  return out;
-}
-
 // What the test's programs report back: they run inside run_on, where the test cannot look.
 struct Report {
   SdlHost* host = nullptr;
@@ -85,7 +77,7 @@ Report report;
 std::string window_difference(const machine::Image& want) {
   hosts::sdl::Window& w = report.host->window();
   const machine::Image got = w.read_back();
-  const hosts::sdl::Rect r = w.picture_rect();
+  const machine::PixelRect r = w.picture_rect();
   if (r.w % want.width != 0 || r.w / want.width != r.h / want.height)
     return "picture rect " + std::to_string(r.w) + "x" + std::to_string(r.h) + " is not a whole scale";
   const int scale = r.w / want.width;
@@ -156,8 +148,8 @@ int paint_and_look(int, char**) {
   // Letterboxed in a larger window, at the largest whole scale that fits.
   SDL_SetWindowSize(report.host->window().sdl_window(), 1000, 600);
   check_window_shows_soon();
-  const hosts::sdl::Rect r = report.host->window().picture_rect();
-  if (!(r == hosts::sdl::Rect{140, 100, 720, 400})) report.failures.push_back("not letterboxed at 1x");
+  const machine::PixelRect r = report.host->window().picture_rect();
+  if (!(r == machine::PixelRect{140, 100, 720, 400})) report.failures.push_back("not letterboxed at 1x");
   pc::set_video_mode(0x13);
   for (int x = 0; x < 320; ++x) pc::frame_buffer()[100 * 320 + x] = 14;
   check_window_shows_soon();  // 320x200 at 3x in 1000x600
@@ -233,7 +225,7 @@ TEST_F(SdlHostTest, RepaintingOneRowKeepsTheRestOfTheWindow) {
 bool window_lit(int col, int row, int line) {
   hosts::sdl::Window& w = report.host->window();
   const machine::Image got = w.read_back();
-  const hosts::sdl::Rect r = w.picture_rect();
+  const machine::PixelRect r = w.picture_rect();
   const int scale = r.w / machine::text_columns / 9;
   if (scale < 1) return false;
   return got.rgb(r.x + (col * 9 + 4) * scale, r.y + (row * 16 + line) * scale) != 0;
@@ -460,7 +452,7 @@ TEST_F(SdlHostTest, TheViewerRunsFromTheIssueFolderDrivenByKeyEvents) {
   host->on_key_wanted([](machine::Machine& m, bool must_wait) {
     // The title asks with key status checks while it animates; the other screens read keys.
     const bool done = viewer_step >= std::size(viewer_steps);
-    const std::string screen = screen_text(m);
+    const std::string screen = machine::screen_text(m);
     if (!done && screen.find(viewer_steps[viewer_step].expect) != std::string::npos) {
       push_key(viewer_steps[viewer_step++].key);
     } else if (must_wait) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hosts/headless/headless.h"
+#include "hosts/start/host_files.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "tests/support/temp_dir.h"
@@ -32,7 +33,7 @@ TEST(RunProgram, EveryWayOutLeavesNothingHeld) {
   for (const WayOut& way : ways) {
     SCOPED_TRACE(way.name);
     hosts::headless::Headless host(hosts::headless::parse_script(""), 1000);
-    machine::Machine m(host);
+    machine::Machine m(host, hosts::start::host_files());
     std::size_t blocks_in_the_run = 0, files_in_the_run = 0;
     std::string failure;
     const int status = hosts::start::run_program(

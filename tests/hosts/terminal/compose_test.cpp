@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "apps/terminal_glyphs.h"
+#include "base/codepage.h"
 #include "data/polish_glyphs.h"
 #include "hosts/terminal/terminal_host.h"
 #include "kit/cells.h"
-#include "machine/codepage.h"
 #include "machine/crt.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/screen_writes.h"
 #include "tests/support/monitor_cases.h"
 
 namespace {
@@ -249,6 +252,69 @@ TEST_F(ComposeTest, Mode13IsShownAsHalfBlocksScaledToTheTerminal) {
   EXPECT_EQ(g.at(50, 24), make_cell(U'▀', red, blue));
   EXPECT_EQ(g.at(50, 23), make_cell(U' ', no_colour, red));
   EXPECT_EQ(g.at(50, 25), make_cell(U' ', no_colour, blue));
+}
+
+// The host's present hands the renderer only the cells the change tracker found changed; the
+// bytes are exactly those of rendering the whole composed frame, through changes of every kind,
+// in 24-bit colour and in 256 colours (where two DAC colours may be one terminal colour).
+TEST(ComposerPresent, SendsWhatRenderingTheWholeFrameSends) {
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::uint64_t frame;
+    int width, height;
+    bool sends;      // whether the terminal is sent anything, in 24-bit colour
+    bool sends_256;  // and in 256 colours
+  };
+  const std::uint8_t glyph[16] = {0x18, 0x3C, 0x66, 0xC3, 0xFF, 0xC3, 0xC3};
+  const Step steps[] = {
+      {"the first frame", [] { text_attr = 0x1E, put_string(0, 0, "Brolik"); }, 0, 100, 30, true, true},
+      {"nothing changed", [] {}, 1, 100, 30, false, false},
+      {"a word", [] { text_attr = 0x4F, put_string(70, 24, "koniec"); }, 1, 100, 30, true, true},
+      {"a DAC step of yellow to pink", [] { test::set_dac(62, 63, 20, 20); }, 2, 100, 30, true, true},
+      {"a DAC step too small for 256 colours", [] { test::set_dac(62, 63, 21, 20); }, 2, 100, 30, true, false},
+      {"a blinking word, shown", [] { text_attr = 0x8C, put_string(10, 10, "uwaga"); }, 3, 100, 30, true, true},
+      {"its blanked half", [] {}, 16, 100, 30, true, true},
+      {"a blinking blank, unseen", [] { text_attr = 0x88, put_string(10, 11, "   "); }, 17, 100, 30, false, false},
+      {"its shown half", [] {}, 32, 100, 30, true, true},
+      {"the cursor", [] { set_cursor(1), pc::set_bios_data(0x50, 3), pc::set_bios_data(0x51, 0); }, 33, 100, 30, true,
+       true},
+      {"the cursor moved", [] { pc::set_bios_data(0x50, 4); }, 34, 100, 30, true, true},
+      {"the cursor's off half", [] {}, 40, 100, 30, true, true},
+      {"a glyph loaded", [&] { pc::load_user_font(glyph, 1, 'B', 0, 16); }, 41, 100, 30, true, true},
+      {"a glyph loaded that no cell shows", [&] { pc::load_user_font(glyph, 1, 'Z', 0, 16); }, 41, 100, 30, false,
+       false},
+      {"a larger terminal", [] {}, 42, 120, 40, true, true},
+      {"too small a terminal", [] { put_string(0, 1, "ukryte"); }, 43, 70, 20, true, true},
+      {"what it cannot show changes", [] { put_string(0, 2, "ukryte"); }, 44, 70, 20, false, false},
+      {"large enough again", [] {}, 45, 80, 25, true, true},
+      {"mode 0x13", [] { pc::set_video_mode(0x13); }, 46, 80, 25, true, true},
+      {"a band of pixels", [] { std::fill_n(pc::frame_buffer() + 100 * 320, 3200, 4); }, 47, 80, 25, true, true},
+      {"the band's colour", [] { test::set_dac(4, 0, 63, 0); }, 48, 80, 25, true, true},
+      {"the colour of nothing shown", [] { test::set_dac(99, 0, 63, 0); }, 49, 80, 25, false, false},
+      {"text again", [] { pc::set_video_mode(3), text_attr = 0x07, put_string(1, 1, "tekst"); }, 50, 80, 25, true,
+       true},
+  };
+  for (const Capabilities caps : {truecolor, Capabilities{.truecolor = false}}) {
+    SCOPED_TRACE(caps.truecolor ? "24-bit colour" : "256 colours");
+    test::HeadlessSession session;
+    set_cursor(0);
+    Composer presenting(caps, magazine_glyphs()), whole(caps, magazine_glyphs());
+    Renderer to_terminal(caps), reference(caps);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.change();
+      session.machine.advance_to(frame_time(step.frame));
+      const std::string sent =
+          presenting.present(machine::monitor_state(session.machine), step.width, step.height, to_terminal);
+      const std::string want = reference.render(whole.compose(session.machine, step.width, step.height));
+      EXPECT_EQ(sent, want);
+      EXPECT_EQ(!sent.empty(), caps.truecolor ? step.sends : step.sends_256);
+      EXPECT_EQ(presenting.blinking(), whole.blinking());
+      EXPECT_EQ(presenting.next_blink_change_us(session.machine.now_us()),
+                whole.next_blink_change_us(session.machine.now_us()));
+    }
+  }
 }
 
 TEST(FrameStart, IsTheFirstMicrosecondOfItsFrame) {

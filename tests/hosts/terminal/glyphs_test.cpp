@@ -5,11 +5,11 @@
 #include <array>
 #include <set>
 
+#include "apps/terminal_glyphs.h"
+#include "base/codepage.h"
 #include "data/polish_glyphs.h"
-#include "machine/codepage.h"
 #include "hosts/terminal/reference_glyphs.h"
 #include "machine/rom_font.h"
-#include "apps/terminal_glyphs.h"
 
 namespace {
 

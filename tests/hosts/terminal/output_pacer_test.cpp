@@ -1,15 +1,21 @@
 // The output pacer on a clock of the test's own: a terminal that answers gets at most about a
 // window unanswered, the window follows the link's rate, and one that stops answering is no
-// longer waited for; frames are cut only between whole sequences.
+// longer waited for; frames are cut only between whole sequences, and every part opens with a
+// byte no read can cut.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "hosts/terminal/kitty_graphics.h"
 #include "hosts/terminal/output_pacer.h"
 
 namespace {
 
+using hosts::terminal::kitty_image;
+using hosts::terminal::KittyFormat;
 using hosts::terminal::OutputPacer;
 using hosts::terminal::part_begin;
 using hosts::terminal::part_end;
@@ -146,6 +152,57 @@ TEST(OutputPacer, RequestsStillOwedCountThoseOfADroppedFrame) {
   ASSERT_TRUE(p.next(40));
   p.expire(*p.deadline());
   EXPECT_EQ(p.unanswered(), 0);
+}
+
+// A terminal that holds a part back (synchronized output) may read it in any pieces, and kitty
+// (0.26) mangles the first sequence it holds when one of its reads ends inside that sequence: an
+// image chunk cut there fails ("Unrecognized APC code: 0x9f") and the chunks after it join the
+// wrong image, so a band of the picture stays blank and the next one stale. What follows the
+// start of every part is therefore one byte that terminals ignore (NUL), which no read can cut:
+// for text, for picture bands whose later parts open with a chunk, for sixel, answered or not.
+TEST(OutputPacer, EveryPartOpensWithAByteNoReadCanCut) {
+  constexpr std::string_view opener = "\x1b[?2026h";
+  // A band of noise, so that its payload takes many chunks and parts of its own.
+  std::vector<std::uint8_t> noise(64 * 48 * 4);
+  std::uint32_t seed = 1;
+  for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+  std::vector<std::string> band = kitty_image(noise.data(), 64, 48, {0x7B000}, KittyFormat::zlib_rgb, 1024);
+  band.front().insert(0, "\x1b[3;5H");
+  struct Case {
+    const char* what;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"text",
+       split_frame("\x1b[1;1H\x1b[38;2;1;2;3mabc" + std::string(700, 'x') + "\x1b[2;1Hdef" + std::string(700, 'y'),
+                   OutputPacer::part_bytes)},
+      {"kitty band", band},
+      {"sixel row", {"\x1b[3;1H\x1bPq#0;2;0;0;0!40~\x1b\\"}},
+  };
+  for (const Case& c : cases)
+    for (const bool asks : {true, false}) {
+      OutputPacer p(asks);
+      p.start(c.pieces);
+      std::uint64_t now = 0;
+      int parts = 0, opened_by_a_chunk = 0;
+      while (!p.idle()) {
+        while (auto part = p.next(now)) {
+          ++parts;
+          ASSERT_TRUE(part->starts_with(opener)) << c.what;
+          EXPECT_EQ(part->substr(opener.size(), 1), std::string(1, '\0'))
+              << c.what << (asks ? " (answered)" : "") << ", part " << parts << " opens with "
+              << part->substr(opener.size(), 16);
+          std::string_view first = std::string_view(*part).substr(opener.size());
+          if (first.starts_with('\0')) first.remove_prefix(1);
+          opened_by_a_chunk += first.starts_with("\x1b_G");
+        }
+        now += 1000;
+        p.answered(p.unanswered(), now);
+      }
+      if (asks && std::string_view(c.what) == "kitty band") {
+        EXPECT_GT(opened_by_a_chunk, 0) << "no part went out opening with one of the band's chunks";
+      }
+    }
 }
 
 TEST(SplitFrame, CutsOnlyBeforeSequencesOutsideStrings) {

@@ -55,7 +55,7 @@ TEST(PictureLayout, CentredAtTheLargestWholeScaleAndForSixelOnACellOffTheLastRow
 
 class PictureRendererTest : public ::testing::Test {
  protected:
-  machine::RasterState state() { return machine::RasterState{s.machine.video(), 0, 0, 0}; }
+  machine::MonitorState state() { return machine::monitor_state(s.machine.video(), 0, 0, 0); }
   void put(int col, int row, std::uint8_t ch) { s.machine.video().text_memory()[row * 160 + col * 2] = ch; }
   test::HeadlessSession s;
 };

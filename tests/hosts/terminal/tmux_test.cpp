@@ -356,20 +356,22 @@ TEST(TerminalInTmux, NoTerminalIsAOneLineErrorAndStatusOne) {
 
 TEST(TerminalInTmux, ThePictureQuestionLeavesThePaneAloneAndTextCellsAreChosen) {
   TmuxPane pane(80, 25);
+  // Each command ends with a mark of its own, so a wait cannot match the one before it while the
+  // next clear is still on its way.
   const std::string pane_title = pane.format("#{pane_title}");
   // As tmux starts programs (TMUX set), and as a program started without it sees tmux (its TERM).
-  pane.type_line(std::string("TMUX=/tmp/s,1,0 ") + VIEWER_EXECUTABLE + " --probe; echo EXIT=$?");
-  EXPECT_TRUE(pane.wait_for_text("EXIT=0")) << pane.screen();
+  pane.type_line(std::string("TMUX=/tmp/s,1,0 ") + VIEWER_EXECUTABLE + " --probe; echo FIRST=$?");
+  EXPECT_TRUE(pane.wait_for_text("FIRST=0")) << pane.screen();
   EXPECT_NE(pane.screen().find("graphics: text (inside tmux)"), std::string::npos) << pane.screen();
-  pane.type_line("clear; " + std::string(VIEWER_EXECUTABLE) + " --probe; echo EXIT=$?");
-  EXPECT_TRUE(pane.wait_for_text("EXIT=0")) << pane.screen();
+  pane.type_line("clear; " + std::string(VIEWER_EXECUTABLE) + " --probe; echo SECOND=$?");
+  EXPECT_TRUE(pane.wait_for_text("SECOND=0")) << pane.screen();
   EXPECT_NE(pane.screen().find("graphics: text (inside tmux)"), std::string::npos) << pane.screen();
   // Without the kitty query, which tmux takes for the pane's title.
   EXPECT_EQ(pane.format("#{pane_title}"), pane_title);
   // Where nothing says tmux, all is asked, and tmux's own answers choose (DA1 ?1;2c, no sixel:
   // text; or none within the 60 ms on a loaded machine: text too).
-  pane.type_line("clear; TERM=xterm-256color " + std::string(VIEWER_EXECUTABLE) + " --probe; echo EXIT=$?");
-  EXPECT_TRUE(pane.wait_for_text("EXIT=0")) << pane.screen();
+  pane.type_line("clear; TERM=xterm-256color " + std::string(VIEWER_EXECUTABLE) + " --probe; echo THIRD=$?");
+  EXPECT_TRUE(pane.wait_for_text("THIRD=0")) << pane.screen();
   EXPECT_NE(pane.screen().find("graphics: text ("), std::string::npos) << pane.screen();
   EXPECT_NE(pane.format("#{pane_title}").find("Gi=31"), std::string::npos)
       << "as a terminal, not a multiplexer, it was asked the kitty query, and tmux took it for a title";

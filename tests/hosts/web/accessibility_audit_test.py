@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
+import browser_run  # noqa: E402
 
 TITLE = 'window.brolik.announced.includes("Naciśnij dowolny klawisz")'
 
@@ -35,53 +35,39 @@ AUDIT = '''axe.run(document, { resultTypes: ['violations'] }).then((r) => r.viol
   ({ rule: v.id, impact: v.impact, nodes: v.nodes.slice(0, 3).map((n) => n.target.join(' ')) })))'''
 
 
-def run(site, axe):
+def run(site, axe_path):
+    with open(axe_path, encoding='utf-8') as f:
+        axe = f.read()
     problems = []
-    with cdp.Site(site) as server:
-        for size, metrics in SIZES:
-            with cdp.Browser(width=1280, height=800) as browser:
-                page = browser.open('about:blank')
-                if metrics:
-                    page.send('Emulation.setDeviceMetricsOverride', **metrics)
-                    page.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
-                for address, first, keys, then in PAGES:
-                    where = ' '.join([size, address] + keys)
-                    page.navigate(server.url(address))
-                    page.wait_for('document.readyState === "complete" && (%s)' % first, 60, what=where, navigating=True)
-                    for key in keys:
-                        page.key(key)
-                    page.wait_for(then, 60, what=where)
-                    page.evaluate(axe + '\n;true')
-                    for v in page.evaluate(AUDIT):
-                        problems.append('%s: %s (%s) at %s' % (where, v['rule'], v['impact'], json.dumps(v['nodes'])))
-    return problems
+    for size, metrics in SIZES:
+        with browser_run.served(site, width=1280, height=800) as (server, browser):
+            page = browser.open('about:blank')
+            if metrics:
+                page.send('Emulation.setDeviceMetricsOverride', **metrics)
+                page.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+            for address, first, keys, then in PAGES:
+                where = ' '.join([size, address] + keys)
+                page.navigate(server.url(address))
+                page.wait_for('document.readyState === "complete" && (%s)' % first, 60, what=where, navigating=True)
+                for key in keys:
+                    page.key(key)
+                page.wait_for(then, 60, what=where)
+                page.evaluate(axe + '\n;true')
+                for v in page.evaluate(AUDIT):
+                    problems.append('%s: %s (%s) at %s' % (where, v['rule'], v['impact'], json.dumps(v['nodes'])))
+    if problems:
+        raise AssertionError('\n'.join(problems + ['%d accessibility violations' % len(problems)]))
+    return 'no accessibility violation on %d pages at %d sizes' % (len(PAGES), len(SIZES))
+
+
+def axe_missing(site, axe_path):
+    if os.path.isfile(axe_path):
+        return None
+    return '%s is missing (scripts/setup.sh installs axe-core from npm): skipped' % axe_path
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    site, axe_path = (os.path.abspath(a) for a in sys.argv[1:])
-    skip = cdp.why_not_runnable(site, 'viewer-web.wasm')
-    if not skip and not os.path.isfile(axe_path):
-        skip = '%s is missing (scripts/setup.sh installs axe-core from npm): skipped' % axe_path
-    if skip:
-        print(skip)
-        return cdp.SKIPPED
-    with open(axe_path, encoding='utf-8') as f:
-        axe = f.read()
-    try:
-        problems = run(site, axe)
-    except cdp.CdpError as e:
-        print('FAIL:', e, file=sys.stderr)
-        return 1
-    if problems:
-        for p in problems:
-            print(p, file=sys.stderr)
-        print('FAIL: %d accessibility violations' % len(problems), file=sys.stderr)
-        return 1
-    print('ok: no accessibility violation on %d pages at %d sizes' % (len(PAGES), len(SIZES)))
-    return 0
+    return browser_run.main(__doc__, run, 2, built='viewer-web.wasm', also_needs=axe_missing)
 
 
 if __name__ == '__main__':

@@ -16,6 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser_run  # noqa: E402
 import cdp  # noqa: E402
 
 FRAMES = 120
@@ -32,30 +33,20 @@ COUNT_FRAMES_JS = '''
 '''
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    site = os.path.abspath(sys.argv[1])
-    skip = cdp.why_not_runnable(site, 'viewer-web.wasm')
-    if skip:
-        print(skip)
-        return cdp.SKIPPED
+def run(site):
     # As this browser runs it, and as one without OffscreenCanvas does (the page then draws at
     # animation frames: at most one picture a frame).
     for offscreen in (True, False):
         problem = check(site, offscreen)
         if problem:
-            print('FAIL (%s): %s' % ('OffscreenCanvas' if offscreen else 'no OffscreenCanvas', problem),
-                  file=sys.stderr)
-            return 1
-    return 0
+            raise AssertionError('(%s) %s' % ('OffscreenCanvas' if offscreen else 'no OffscreenCanvas', problem))
+    return 'at most one wake a frame and one picture a wake, with OffscreenCanvas and without'
 
 
 def check(site, offscreen):
     """What is wrong with the page's wakes and pictures over FRAMES frames of the title, or None."""
     try:
-        with cdp.Site(site) as server, cdp.Browser() as browser:
+        with browser_run.served(site) as (server, browser):
             page = browser.open('about:blank')
             if not offscreen:
                 page.send('Page.addScriptToEvaluateOnNewDocument',
@@ -89,6 +80,10 @@ def check(site, offscreen):
     if presents < 2:
         return 'the prompt did not pulse: %d pictures in %d animation frames' % (presents, frames)
     return None
+
+
+def main():
+    return browser_run.main(__doc__, run, 1, built='viewer-web.wasm')
 
 
 if __name__ == '__main__':

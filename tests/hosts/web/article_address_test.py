@@ -15,8 +15,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
-from canvas_compare import COMPARE_JS, Mismatch, Session, page_test_main  # noqa: E402
+import browser_run  # noqa: E402
+from canvas_compare import COMPARE_JS, Mismatch, Session  # noqa: E402
 
 TO_3_2 = [('Space', 'Space'), ('PageDown', 'PgDn'), ('PageDown', 'PgDn'), ('ArrowDown', 'Down'), ('Enter', 'Enter')]
 
@@ -44,7 +44,7 @@ def expect_address(page, hash_, what):
 
 
 def run(site_dir, screenshot, out_dir):
-    with cdp.Site(site_dir) as site, cdp.Browser() as browser:
+    with browser_run.served(site_dir) as (site, browser):
         page = browser.open(site.url('index.html?time=0'))
         loaded(page, 'the page')
         s = Session(site_dir, screenshot, out_dir, page)
@@ -93,11 +93,11 @@ def run(site_dir, screenshot, out_dir):
             s.press('ArrowDown', 'Down')
             s.expect('menu-after-wrong-link-%s-down' % link)
             page.wait_for('document.getElementById("status").hidden', 30, what='#a=%s: the line gone' % link)
+    return 'the address follows the open article, a reload keeps it, a wrong link says so'
 
 
 def main():
-    return page_test_main(__doc__, 'viewer-web.wasm', run,
-                          'the address follows the open article, a reload keeps it, a wrong link says so')
+    return browser_run.main(__doc__, run, 3, built='viewer-web.wasm')
 
 
 if __name__ == '__main__':

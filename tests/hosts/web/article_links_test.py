@@ -13,8 +13,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
-from canvas_compare import COMPARE_JS, Session, page_test_main  # noqa: E402
+import browser_run  # noqa: E402
+from canvas_compare import COMPARE_JS, Session  # noqa: E402
 
 ARTICLES = [(1, 2), (3, 11), (8, 7)]  # (section, article), both from 1; 3.11 and 8.7 are the last of theirs
 
@@ -24,7 +24,7 @@ def keys_of(section, article):
 
 
 def run(site_dir, screenshot, out_dir):
-    with cdp.Site(site_dir) as site, cdp.Browser() as browser:
+    with browser_run.served(site_dir) as (site, browser):
         page = None
         for n, (section, article) in enumerate(ARTICLES):
             link = 'index.html?time=0#a=%d.%d' % (section, article)
@@ -41,10 +41,11 @@ def run(site_dir, screenshot, out_dir):
             s = Session(site_dir, screenshot, out_dir, page)
             s.script = keys_of(section, article)
             s.expect('article-%d.%d' % (section, article))
+    return 'each link opens its article on the screen'
 
 
 def main():
-    return page_test_main(__doc__, 'viewer-web.wasm', run, 'each link opens its article on the screen')
+    return browser_run.main(__doc__, run, 3, built='viewer-web.wasm')
 
 
 if __name__ == '__main__':

@@ -15,7 +15,6 @@ import base64
 import json
 import os
 import subprocess
-import sys
 import tempfile
 
 import cdp
@@ -173,23 +172,3 @@ class Session:
         self.page.key(code, key=key, modifiers=modifiers)
         self.script.append(item)
 
-
-def page_test_main(doc, built_file, run, ok_message):
-    """The command line of a page test, `SITE SCREENSHOT OUT_DIR`: runs `run(site, screenshot,
-    out_dir)` and gives the test's exit status (77, skipped, where the site is not built with
-    `built_file` or Chromium is missing)."""
-    if len(sys.argv) != 4:
-        print(doc, file=sys.stderr)
-        return 2
-    site_dir, screenshot, out_dir = (os.path.abspath(a) for a in sys.argv[1:])
-    skip = cdp.why_not_runnable(site_dir, built_file)
-    if skip:
-        print(skip)
-        return cdp.SKIPPED
-    try:
-        run(site_dir, screenshot, out_dir)
-    except (Mismatch, cdp.CdpError, subprocess.CalledProcessError) as e:
-        print('FAIL:', e, file=sys.stderr)
-        return 1
-    print('ok:', ok_message)
-    return 0

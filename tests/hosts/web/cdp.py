@@ -11,9 +11,11 @@ Debian's python3-websocket.
 """
 
 import base64
+import ctypes
 import json
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -27,18 +29,27 @@ CHROMIUM = os.environ.get('BROLIK_CHROMIUM', '/usr/bin/chromium')
 # ctest's status for a test that could not run here.
 SKIPPED = 77
 
+# prctl's option that names the signal a process gets when the thread that started it ends.
+_PR_SET_PDEATHSIG = 1
 
-def why_not_runnable(site_dir=None, built_file=None):
+
+def why_not_runnable(site_dir=None, built_file=None, needs_browser=True):
     """What keeps a browser test from running here (the site not built, no Chromium), or None."""
     if site_dir is not None and not os.path.exists(os.path.join(site_dir, built_file)):
         return 'the web site is not built (cmake --preset web && cmake --build --preset web): skipped'
-    if not os.access(CHROMIUM, os.X_OK):
+    if needs_browser and not os.access(CHROMIUM, os.X_OK):
         return '%s is missing (apt-get install chromium): skipped' % CHROMIUM
     return None
 
 
 class CdpError(RuntimeError):
     pass
+
+
+def _ends_with_its_starter():
+    """Run in a started process before its program: should the test itself be killed outright
+    (SIGKILL, which leaves it no way to end anything), the kernel sends the process SIGTERM."""
+    ctypes.CDLL(None, use_errno=True).prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
 def _end(proc, timeout=10):
@@ -65,7 +76,7 @@ class Site:
         self.proc = subprocess.Popen(
             ['/usr/bin/python3', '-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
              '--directory', self.folder],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, preexec_fn=_ends_with_its_starter)
         line = self.proc.stdout.readline()  # "Serving HTTP on 127.0.0.1 port N (http://...) ..."
         words = line.split()
         if 'port' not in words:
@@ -192,7 +203,7 @@ class Browser:
         self.proc = subprocess.Popen(
             [CHROMIUM, *self.args, '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0',
              '--user-data-dir=' + self.profile, 'about:blank'],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=_ends_with_its_starter)
         active = os.path.join(self.profile, 'DevToolsActivePort')
         deadline = time.monotonic() + 60
         while not (os.path.exists(active) and open(active).read().count('\n') >= 1):

@@ -13,6 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser_run  # noqa: E402
 import cdp  # noqa: E402
 
 PHONE = dict(width=390, height=844, deviceScaleFactor=3, mobile=True)
@@ -66,32 +67,21 @@ def check_page(page, url, name, least_flowing):
     return problems
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    site = os.path.abspath(sys.argv[1])
-    skip = cdp.why_not_runnable(site, os.path.join('text', 'help.html'))
-    if skip:
-        print(skip)
-        return cdp.SKIPPED
+def run(site):
     problems = []
-    try:
-        with cdp.Site(site) as server, cdp.Browser() as browser:
-            page = browser.open('about:blank')
-            page.send('Emulation.setDeviceMetricsOverride', **PHONE)
-            for name, least in PAGES:
-                problems += check_page(page, server.url('text/' + name), name, least)
-    except cdp.CdpError as e:
-        print('FAIL:', e, file=sys.stderr)
-        return 1
+    with browser_run.served(site) as (server, browser):
+        page = browser.open('about:blank')
+        page.send('Emulation.setDeviceMetricsOverride', **PHONE)
+        for name, least in PAGES:
+            problems += check_page(page, server.url('text/' + name), name, least)
     if problems:
-        for p in problems:
-            print(p, file=sys.stderr)
-        print('FAIL: %d problems in the help and authors\' pages at 390 px' % len(problems), file=sys.stderr)
-        return 1
-    print('ok: the help and authors\' pages flow at 390 px, their wide blocks reached by the keyboard')
-    return 0
+        raise AssertionError('\n'.join(problems + ['%d problems in the help and authors\' pages at 390 px'
+                                                    % len(problems)]))
+    return 'the help and authors\' pages flow at 390 px, their wide blocks reached by the keyboard'
+
+
+def main():
+    return browser_run.main(__doc__, run, 1, built=os.path.join('text', 'help.html'))
 
 
 if __name__ == '__main__':

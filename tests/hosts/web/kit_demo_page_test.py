@@ -14,8 +14,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
-from canvas_compare import COMPARE_JS, Mismatch, Session, page_test_main  # noqa: E402
+import browser_run  # noqa: E402
+from canvas_compare import COMPARE_JS, Mismatch, Session  # noqa: E402
 
 # What the magazine's page fetched: the demo's files must not be among them.
 FETCHED_JS = 'performance.getEntriesByType("resource").map((e) => new URL(e.name).pathname)'
@@ -23,7 +23,7 @@ DEMO_FILES = ('/kit-demo-web.js', '/kit-demo-web.wasm', '/brolik7.gfx')
 
 
 def run(site_dir, screenshot, out_dir):
-    with cdp.Site(site_dir) as site, cdp.Browser() as browser:
+    with browser_run.served(site_dir) as (site, browser):
         page = browser.open(site.url('index.html'))
         page.wait_for('window.brolik && window.brolik.ready', 60, what='the magazine to start')
         fetched = page.evaluate(FETCHED_JS)
@@ -80,10 +80,11 @@ def run(site_dir, screenshot, out_dir):
                             '!!document.getElementById("restart"), window.brolik.error]')
         if end[0] != 0 or 'Pokaz zestawu ekranowego zakończył' not in end[1] or not end[2] or end[3] is not None:
             raise Mismatch('state "end": the page does not show its end line with a restart button: %s' % end)
+    return 'the kit demo\'s page matches the headless machine, its picture in mode 0x13 included'
 
 
 def main():
-    return page_test_main(__doc__, 'kit-demo-web.wasm', run, 'the kit demo\'s page matches the headless machine, its picture in mode 0x13 included')
+    return browser_run.main(__doc__, run, 3, built='kit-demo-web.wasm')
 
 
 if __name__ == '__main__':

@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
+import browser_run  # noqa: E402
 
 
 def spoken(text):
@@ -77,7 +77,7 @@ def wait_said(page, lines, what):
 
 
 def run(site, script_runner):
-    with cdp.Site(site) as server, cdp.Browser() as browser:
+    with browser_run.served(site) as (server, browser):
         page = browser.open(server.url('index.html?time=0'))
         page.wait_for('window.brolik && window.brolik.ready', 60, what='the module to start')
         page.send('Accessibility.enable')
@@ -120,24 +120,11 @@ def run(site, script_runner):
         announced = page.evaluate('window.brolik.announced')
         if any(a in line for a in articles for line in announced):
             raise AssertionError('end question: the menu is said again: %r' % announced)
+    return 'the menu reads as two lists, its current section and article said as they change'
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    site, script_runner = (os.path.abspath(a) for a in sys.argv[1:])
-    skip = cdp.why_not_runnable(site, 'viewer-web.wasm')
-    if skip:
-        print(skip)
-        return cdp.SKIPPED
-    try:
-        run(site, script_runner)
-    except (AssertionError, cdp.CdpError, subprocess.CalledProcessError) as e:
-        print('FAIL:', e, file=sys.stderr)
-        return 1
-    print('ok: the menu reads as two lists, its current section and article said as they change')
-    return 0
+    return browser_run.main(__doc__, run, 2, built='viewer-web.wasm')
 
 
 if __name__ == '__main__':

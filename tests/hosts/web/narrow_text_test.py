@@ -11,14 +11,13 @@ reader's 76 columns, so the break was the author's. Exit status 77 (skipped) whe
 been built.
 """
 
-import json
 import os
 import re
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
+import browser_run  # noqa: E402
 
 SOURCE_WIDTH = 76
 
@@ -86,33 +85,21 @@ def check_page(page, url, name, lines):
     return problems
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    site, dump_issue = (os.path.abspath(a) for a in sys.argv[1:])
-    skip = cdp.why_not_runnable(site, os.path.join('text', 'index.html'))
-    if skip:
-        print(skip)
-        return cdp.SKIPPED
+def run(site, dump_issue):
     names = sorted(f for f in os.listdir(os.path.join(site, 'text')) if f.endswith('.html'))
     problems = []
-    try:
-        with cdp.Site(site) as server, cdp.Browser() as browser:
-            page = browser.open('about:blank')
-            page.send('Emulation.setDeviceMetricsOverride', width=390, height=844, deviceScaleFactor=3, mobile=True)
-            for name in names:
-                problems += check_page(page, server.url('text/' + name), name, source_lines(dump_issue, site, name))
-    except (cdp.CdpError, subprocess.CalledProcessError) as e:
-        print('FAIL:', e, file=sys.stderr)
-        return 1
+    with browser_run.served(site) as (server, browser):
+        page = browser.open('about:blank')
+        page.send('Emulation.setDeviceMetricsOverride', width=390, height=844, deviceScaleFactor=3, mobile=True)
+        for name in names:
+            problems += check_page(page, server.url('text/' + name), name, source_lines(dump_issue, site, name))
     if problems:
-        for p in problems:
-            print(p, file=sys.stderr)
-        print('FAIL: %d problems in the text pages at 390 px' % len(problems), file=sys.stderr)
-        return 1
-    print('ok: %d text pages at 390 px, no line broken twice' % len(names))
-    return 0
+        raise AssertionError('\n'.join(problems + ['%d problems in the text pages at 390 px' % len(problems)]))
+    return '%d text pages at 390 px, no line broken twice' % len(names)
+
+
+def main():
+    return browser_run.main(__doc__, run, 2, built=os.path.join('text', 'index.html'))
 
 
 if __name__ == '__main__':

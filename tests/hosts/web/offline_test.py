@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
+import browser_run  # noqa: E402
 from canvas_compare import COMPARE_JS, Mismatch, Session  # noqa: E402
 
 PAGE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'hosts', 'web', 'page')
@@ -52,7 +52,7 @@ def wait_kept(page, site, what):
 
 
 def offline(site_dir, screenshot, out_dir):
-    with cdp.Site(site_dir) as site, cdp.Browser() as browser:
+    with browser_run.served(site_dir) as (site, browser):
         url = site.url('index.html?time=0')
         page = browser.open(url)
         page.wait_for('window.brolik && window.brolik.presents > 0', 60, what='the first load')
@@ -79,7 +79,7 @@ def replaced(site_dir, cmake):
         shutil.copytree(site_dir, folder)
         with open(os.path.join(work, 'outside.html'), 'w') as f:
             f.write('<!DOCTYPE html><title>outside</title>')
-        with cdp.Site(work) as site, cdp.Browser() as browser:
+        with browser_run.served(work) as (site, browser):
             url = site.url('site/index.html?time=0')
             page = browser.open(url)
             page.wait_for('window.brolik && window.brolik.presents > 0', 60, what='the first load')
@@ -119,24 +119,14 @@ def replaced(site_dir, cmake):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def run(site_dir, screenshot, out_dir, cmake):
+    offline(site_dir, screenshot, out_dir)
+    replaced(site_dir, cmake)
+    return 'the page comes back with no server, and a site built anew replaces the old cache'
+
+
 def main():
-    if len(sys.argv) != 5:
-        print(__doc__, file=sys.stderr)
-        return 2
-    site_dir, screenshot, out_dir = (os.path.abspath(a) for a in sys.argv[1:4])
-    cmake = sys.argv[4]
-    skip = cdp.why_not_runnable(site_dir, 'sw.js')
-    if skip:
-        print(skip)
-        return cdp.SKIPPED
-    try:
-        offline(site_dir, screenshot, out_dir)
-        replaced(site_dir, cmake)
-    except (Mismatch, cdp.CdpError, subprocess.CalledProcessError) as e:
-        print('FAIL:', e, file=sys.stderr)
-        return 1
-    print('ok: the page comes back with no server, and a site built anew replaces the old cache')
-    return 0
+    return browser_run.main(__doc__, run, 4, built='sw.js')
 
 
 if __name__ == '__main__':

@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
+import browser_run  # noqa: E402
 
 PAGES = ['index.html', 'kit-demo.html']
 LANDMARKS = {'HEADER', 'MAIN', 'NAV', 'FOOTER', 'ASIDE'}
@@ -117,35 +117,24 @@ def check_compressed(site):
     return problems
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    site = os.path.abspath(sys.argv[1])
-    skip = cdp.why_not_runnable(site, 'viewer-web.wasm')
-    if not skip and not shutil.which('brotli'):
-        skip = 'brotli is missing (apt-get install brotli): skipped'
-    if skip:
-        print(skip)
-        return cdp.SKIPPED
+def run(site):
     problems = check_compressed(site)
-    try:
-        with cdp.Site(site) as server:
-            with cdp.Browser(width=1600, height=1000) as browser:
-                problems += check_pages(browser, server)
-                problems += check_shifts(browser, server, 'desktop 1600x1000', False)
-            with cdp.Browser() as browser:
-                problems += check_shifts(browser, server, 'phone 390x844', True)
-    except (cdp.CdpError, subprocess.CalledProcessError) as e:
-        print('FAIL:', e, file=sys.stderr)
-        return 1
+    with browser_run.served(site, width=1600, height=1000) as (server, browser):
+        problems += check_pages(browser, server)
+        problems += check_shifts(browser, server, 'desktop 1600x1000', False)
+    with browser_run.served(site) as (server, browser):
+        problems += check_shifts(browser, server, 'phone 390x844', True)
     if problems:
-        for p in problems:
-            print(p, file=sys.stderr)
-        print('FAIL: %d problems an audit would find' % len(problems), file=sys.stderr)
-        return 1
-    print('ok: described, in landmarks, still after the first frame, every file that compresses beside .gz and .br')
-    return 0
+        raise AssertionError('\n'.join(problems + ['%d problems an audit would find' % len(problems)]))
+    return 'described, in landmarks, still after the first frame, every file that compresses beside .gz and .br'
+
+
+def brotli_missing(site):
+    return None if shutil.which('brotli') else 'brotli is missing (apt-get install brotli): skipped'
+
+
+def main():
+    return browser_run.main(__doc__, run, 1, built='viewer-web.wasm', also_needs=brotli_missing)
 
 
 if __name__ == '__main__':

@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
+import browser_run  # noqa: E402
 
 SHOWN = ('[window.brolik && window.brolik.error, document.getElementById("status").hidden, '
          'document.getElementById("status").innerText]')
@@ -60,7 +60,7 @@ def damaged_files(site, script_runner, work):
               if line.startswith('viewer-script: ') and ('pliku' in line or 'plik ' in line)]
     if len(wanted) != 2:
         raise AssertionError('the native program does not name the two files: %r' % native)
-    with cdp.Site(folder) as server, cdp.Browser() as browser:
+    with browser_run.served(folder) as (server, browser):
         page = browser.open(server.url('index.html'))
         page.wait_for('window.brolik && window.brolik.fileProblems.length >= 2 && window.brolik.presents > 0', 60,
                       what='the damaged files named')
@@ -71,16 +71,7 @@ def damaged_files(site, script_runner, work):
                                  % (problems, text, wanted))
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    site = os.path.abspath(sys.argv[1])
-    script_runner = os.path.abspath(sys.argv[2])
-    skip = cdp.why_not_runnable(site, 'viewer-web.wasm')
-    if skip:
-        print(skip)
-        return cdp.SKIPPED
+def run(site, script_runner):
     broken = tempfile.mkdtemp(prefix='brolik-broken-site-')
     try:
         folder = os.path.join(broken, 'site')
@@ -90,19 +81,19 @@ def main():
             head = f.read(1000)
         with open(wasm, 'wb') as f:
             f.write(head)
-        with cdp.Site(folder) as server, cdp.Browser() as browser:
+        with browser_run.served(folder) as (server, browser):
             page = browser.open(server.url('index.html'))
             shows_error(page, 'a damaged viewer-web.wasm', '')
             page.navigate('file://' + os.path.join(site, 'index.html'))
             opened_as_file(page, site)
         damaged_files(site, script_runner, broken)
-    except (AssertionError, cdp.CdpError) as e:
-        print('FAIL:', e, file=sys.stderr)
-        return 1
     finally:
         shutil.rmtree(broken, ignore_errors=True)
-    print('ok: the page shows its errors')
-    return 0
+    return 'the page shows its errors'
+
+
+def main():
+    return browser_run.main(__doc__, run, 2, built='viewer-web.wasm')
 
 
 if __name__ == '__main__':

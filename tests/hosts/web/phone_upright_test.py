@@ -15,8 +15,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
-from canvas_compare import COMPARE_JS, Mismatch, Session, page_test_main  # noqa: E402
+import browser_run  # noqa: E402
+from canvas_compare import COMPARE_JS, Mismatch, Session  # noqa: E402
 
 PHONE = dict(width=390, height=844, deviceScaleFactor=3, mobile=True)
 
@@ -59,7 +59,7 @@ def check_upright(got):
 
 
 def run(site_dir, screenshot, out_dir):
-    with cdp.Site(site_dir) as site, cdp.Browser() as browser:
+    with browser_run.served(site_dir) as (site, browser):
         page = browser.open('about:blank')
         page.send('Emulation.setDeviceMetricsOverride', **PHONE)
         page.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
@@ -90,11 +90,11 @@ def run(site_dir, screenshot, out_dir):
         page.send('Emulation.setDeviceMetricsOverride',
                   **dict(PHONE, width=844, height=390, screenOrientation={'type': 'landscapePrimary', 'angle': 90}))
         page.wait_for('document.getElementById("turn").offsetParent === null', 10, what='the line gone lying down')
+    return 'upright the screen fills the width with a line under it, and the black takes taps'
 
 
 def main():
-    return page_test_main(__doc__, 'viewer-web.wasm', run,
-                          'upright the screen fills the width with a line under it, and the black takes taps')
+    return browser_run.main(__doc__, run, 3, built='viewer-web.wasm')
 
 
 if __name__ == '__main__':

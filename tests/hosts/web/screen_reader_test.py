@@ -19,7 +19,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
+import browser_run  # noqa: E402
 
 # What brolik.fnt draws decoration over: the background pattern's six codes as code page 852 reads
 # them, and the frames, shades and blocks.
@@ -64,7 +64,7 @@ def check_clean(texts, where):
 
 
 def run(site, script_runner, dump_issue):
-    with cdp.Site(site) as server, cdp.Browser() as browser:
+    with browser_run.served(site) as (server, browser):
         page = browser.open(server.url('index.html?time=0'))
         page.wait_for('window.brolik && window.brolik.ready', 60, what='the module to start')
         page.send('Accessibility.enable')
@@ -131,24 +131,11 @@ def run(site, script_runner, dump_issue):
         if coming not in live or any(name in names and name in lines for name in live):
             raise AssertionError('article scrolled: the live region does not say only the new line %r: %s'
                                  % (coming, live))
+    return 'the menu\'s selected entry and the article\'s lines are in the accessibility tree, no decoration'
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    site, script_runner, dump_issue = (os.path.abspath(a) for a in sys.argv[1:])
-    skip = cdp.why_not_runnable(site, 'viewer-web.wasm')
-    if skip:
-        print(skip)
-        return cdp.SKIPPED
-    try:
-        run(site, script_runner, dump_issue)
-    except (AssertionError, cdp.CdpError, subprocess.CalledProcessError) as e:
-        print('FAIL:', e, file=sys.stderr)
-        return 1
-    print('ok: the menu\'s selected entry and the article\'s lines are in the accessibility tree, no decoration')
-    return 0
+    return browser_run.main(__doc__, run, 3, built='viewer-web.wasm')
 
 
 if __name__ == '__main__':

@@ -18,6 +18,9 @@ import subprocess
 import sys
 import urllib.parse
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser_run  # noqa: E402
+
 VOID = {'meta', 'link', 'br', 'img', 'input', 'hr'}
 KNOWN = VOID | {'html', 'head', 'title', 'body', 'header', 'nav', 'main', 'h1', 'h2', 'p', 'a', 'ul', 'li',
                 'pre', 'span', 'button', 'canvas', 'div', 'script', 'noscript', 'style', 'section'}
@@ -159,16 +162,7 @@ def dumped(dump_issue, site, file_name, chunk):
     return out.stdout.decode('utf-8')
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    site, dump_issue = (os.path.abspath(a) for a in sys.argv[1:])
-    text = os.path.join(site, 'text')
-    if not os.path.isfile(os.path.join(text, 'index.html')):
-        print('the web site is not built (cmake --preset web && cmake --build --preset web): skipped')
-        return 77
-
+def run(site, dump_issue):
     problems = []
     parsed = {}
     for folder, _, files in os.walk(site):
@@ -252,12 +246,13 @@ def main():
         problems.append('favicon.ico: %s' % e)
 
     if problems:
-        for p in problems:
-            print(p, file=sys.stderr)
-        print('FAIL: %d problems in the site\'s pages' % len(problems), file=sys.stderr)
-        return 1
-    print('ok: %d pages, valid, linked, with every article' % len(parsed))
-    return 0
+        raise AssertionError('\n'.join(problems + ['%d problems in the site\'s pages' % len(problems)]))
+    return '%d pages, valid, linked, with every article' % len(parsed)
+
+
+def main():
+    # Only the site's files are read: no browser is needed.
+    return browser_run.main(__doc__, run, 2, built=os.path.join('text', 'index.html'), needs_browser=False)
 
 
 if __name__ == '__main__':

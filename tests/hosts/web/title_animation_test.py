@@ -16,7 +16,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
+import browser_run  # noqa: E402
 
 PICTURE = 'pictures/title_animation.png'
 SIGNATURE = b'\x89PNG\r\n\x1a\n'
@@ -87,41 +87,32 @@ def check(decoded, num_frames, num_plays, durations):
     return None
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    docs = os.path.abspath(sys.argv[1])
-    skip = cdp.why_not_runnable()
-    if skip:
-        print(skip)
-        return cdp.SKIPPED
-    try:
-        with open(os.path.join(docs, PICTURE), 'rb') as f:
-            num_frames, num_plays, durations = animation_chunks(f.read())
-        if num_frames is None:
-            raise AssertionError('%s has no acTL chunk: a still picture' % PICTURE)
-        if num_frames < 2 or len(durations) != num_frames:
-            raise AssertionError('%s: acTL says %d frames, %d fcTL chunks' % (PICTURE, num_frames, len(durations)))
-        with cdp.Site(docs) as site, cdp.Browser() as browser:
-            page = browser.open(site.url(PICTURE))
-            page.wait_for('document.readyState === "complete"', 60, what='the picture to load')
-            if not page.evaluate('typeof ImageDecoder === "function"'):
-                raise AssertionError('this Chromium has no ImageDecoder')
-            readings = page.evaluate(DECODE_JS % json.dumps(site.url(PICTURE)))
-        if not readings:
-            raise AssertionError('the browser decodes neither image/apng nor image/png')
-        for type, decoded in readings.items():
-            wrong = check(decoded, num_frames, num_plays, durations)
-            if wrong:
-                raise AssertionError('%s decoded as %s: %s' % (PICTURE, type, wrong))
-    except (AssertionError, cdp.CdpError) as e:
-        print('FAIL:', e, file=sys.stderr)
-        return 1
-    print('ok: %s plays in Chromium as %s: %d frames, %s, first frame %d us' % (
+def run(docs):
+    with open(os.path.join(docs, PICTURE), 'rb') as f:
+        num_frames, num_plays, durations = animation_chunks(f.read())
+    if num_frames is None:
+        raise AssertionError('%s has no acTL chunk: a still picture' % PICTURE)
+    if num_frames < 2 or len(durations) != num_frames:
+        raise AssertionError('%s: acTL says %d frames, %d fcTL chunks' % (PICTURE, num_frames, len(durations)))
+    with browser_run.served(docs) as (site, browser):
+        page = browser.open(site.url(PICTURE))
+        page.wait_for('document.readyState === "complete"', 60, what='the picture to load')
+        if not page.evaluate('typeof ImageDecoder === "function"'):
+            raise AssertionError('this Chromium has no ImageDecoder')
+        readings = page.evaluate(DECODE_JS % json.dumps(site.url(PICTURE)))
+    if not readings:
+        raise AssertionError('the browser decodes neither image/apng nor image/png')
+    for type, decoded in readings.items():
+        wrong = check(decoded, num_frames, num_plays, durations)
+        if wrong:
+            raise AssertionError('%s decoded as %s: %s' % (PICTURE, type, wrong))
+    return '%s plays in Chromium as %s: %d frames, %s, first frame %d us' % (
         PICTURE, ' and '.join(readings), num_frames,
-        'looping' if num_plays == 0 else '%d plays' % num_plays, durations[0]))
-    return 0
+        'looping' if num_plays == 0 else '%d plays' % num_plays, durations[0])
+
+
+def main():
+    return browser_run.main(__doc__, run, 1)
 
 
 if __name__ == '__main__':

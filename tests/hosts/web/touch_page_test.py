@@ -16,8 +16,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser_run  # noqa: E402
 import cdp  # noqa: E402
-from canvas_compare import COMPARE_JS, Mismatch, Session, page_test_main  # noqa: E402
+from canvas_compare import COMPARE_JS, Mismatch, Session  # noqa: E402
 
 PHONE = dict(width=390, height=844, deviceScaleFactor=3, mobile=True)
 TITLE_AREAS = [[0, 0, 720, 13 * 16], [0, 14 * 16, 720, 400]]
@@ -107,7 +108,7 @@ def check_layout(page):
 
 
 def run(site_dir, screenshot, out_dir):
-    with cdp.Site(site_dir) as site, cdp.Browser() as browser:
+    with browser_run.served(site_dir) as (site, browser):
         page = browser.open('about:blank')
         page.send('Emulation.setDeviceMetricsOverride', **PHONE)
         page.send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
@@ -185,10 +186,11 @@ def run(site_dir, screenshot, out_dir):
         end = page.evaluate('[window.brolik.ended, window.brolik.error]')
         if end != [0, None]:
             raise Mismatch('state "end": TAK by touch did not end the magazine: %s' % end)
+    return 'every screen walked by touch matches the headless machine'
 
 
 def main():
-    return page_test_main(__doc__, 'viewer-web.wasm', run, 'every screen walked by touch matches the headless machine')
+    return browser_run.main(__doc__, run, 3, built='viewer-web.wasm')
 
 
 if __name__ == '__main__':

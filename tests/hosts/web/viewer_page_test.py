@@ -14,11 +14,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
-from canvas_compare import COMPARE_JS, Mismatch, Session, page_test_main  # noqa: E402
+import browser_run  # noqa: E402
+from canvas_compare import COMPARE_JS, Mismatch, Session  # noqa: E402
 
 def run(site_dir, screenshot, out_dir):
-    with cdp.Site(site_dir) as site, cdp.Browser() as browser:
+    with browser_run.served(site_dir) as (site, browser):
         # The same calendar time as the headless runs (viewer-script's default), so KWADRO draws the
         # same pieces.
         page = browser.open(site.url('index.html?time=0'))
@@ -118,10 +118,11 @@ def run(site_dir, screenshot, out_dir):
         end = page.evaluate('[window.brolik.ended, document.getElementById("status").innerText]')
         if end[0] != 130 or 'Ctrl+Break' not in end[1]:
             raise Mismatch('state "break": Ctrl+Break did not end the run with its line: %s' % end)
+    return 'every state of the page matches the headless machine'
 
 
 def main():
-    return page_test_main(__doc__, 'viewer-web.wasm', run, 'every state of the page matches the headless machine')
+    return browser_run.main(__doc__, run, 3, built='viewer-web.wasm')
 
 
 if __name__ == '__main__':

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/start/host_files.h"
 #include "kit/windows.h"
 #include "tests/support/screen_text.h"
 #include "tests/viewer/game/game_fixture.h"
@@ -59,7 +60,9 @@ class RecordingHost : public hosts::headless::Headless {
 class GameSession {
  public:
   explicit GameSession(std::string_view script, std::uint64_t max_ms = 600000)
-      : host(hosts::headless::parse_script(script), max_ms), machine(host), session(machine) {
+      : host(hosts::headless::parse_script(script), max_ms),
+        machine(host, hosts::start::host_files()),
+        session(machine) {
     reset_game_state();
     quit_game = 0;
     set_random_seed(2000);

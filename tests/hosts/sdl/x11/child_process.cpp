@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,11 +45,17 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
   std::vector<char*> envp;
   for (std::string& e : env_strings) envp.push_back(e.data());
   envp.push_back(nullptr);
+  const pid_t test = ::getpid();
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("cannot start " + argv[0]);
   if (pid_ == 0) {
     // The child: only async-signal-safe work before exec, and _exit on any failure.
     ::setpgid(0, 0);  // a group of its own, so a terminal's Ctrl-C to the tests reaches it only through us
+    // It ends with the test however the test ends: ctest's timeout kills the test outright, and
+    // no destructor runs then. The kernel sends SIGTERM when the (one) thread that started it is
+    // gone; a test already gone before this line is seen by the parent having changed.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != test) ::_exit(126);
     const int in = ::open("/dev/null", O_RDONLY);
     if (in >= 0) ::dup2(in, 0);
     redirect(options.out, 1);

@@ -1,5 +1,6 @@
 // A program the test starts, with its own environment additions, current folder and output
-// files; ended by its process id (SIGTERM, then SIGKILL) when the object goes, if it still runs.
+// files; ended by its process id (SIGTERM, then SIGKILL) when the object goes, if it still runs,
+// and sent SIGTERM by the kernel when the test itself ends without that (killed by a signal).
 #pragma once
 
 #include <sys/types.h>

@@ -7,12 +7,19 @@
 // xwd reads it, must hold the VGA raster of the same state on the headless machine: kitty with no
 // pixel differing, xterm within 1 level a channel (sixel colours are whole percents).
 //
-// Every wait polls its condition within a generous bound; nothing sleeps for a fixed time.
-// Skipped, with the reason, where a tool is missing.
+// Every wait polls its condition within a generous bound, and a test's waits together within a
+// budget well inside ctest's TIMEOUT, so that the test ends itself; nothing sleeps for a fixed
+// time. Its files go to a scratch folder of its own, and whatever way it ends (killed by ctest's
+// timeout too) the X server, the terminal and the program in it end with it and the folder goes.
+// Run directly it works from the issue folder as ctest does. Skipped, with the reason, where a
+// tool is missing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +27,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,7 +50,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto bound = 90s;  // for any one condition, on a loaded machine with software GL
+constexpr auto bound = 90s;    // for any one condition, on a loaded machine with software GL
+constexpr auto budget = 300s;  // for all the waits of one test together (ctest's TIMEOUT is 600 s)
 
 using test::raster_after;
 
@@ -98,11 +107,47 @@ long differing(const machine::Image& got, const machine::Image& want, int scale,
   return best;
 }
 
-bool poll_until(const std::function<bool()>& ok, std::chrono::milliseconds limit = bound) {
-  return test::poll_until(ok, limit, 50ms);
-}
-
 std::string read_file(const std::filesystem::path& p) { return test::file_text(p); }
+
+// The test's scratch folder (the terminal's output and errors, kitty's configuration folder),
+// removed however the test ends: by its own end, and where the test is killed outright (as
+// ctest's timeout does), by a shell started beside it that waits on a pipe only the test holds
+// (the kernel closes it as the test goes) and then removes the folder. The shell ignores the
+// SIGTERM every child of the test gets as the test goes.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("no pipe for the scratch folder");
+    ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+    held_ = fds[1];
+    remover_.emplace(
+        std::vector<std::string>{"/bin/sh", "-c", "trap '' TERM; cat <&\"$1\" >/dev/null; rm -rf -- \"$0\"",
+                                 folder_.path().string(), std::to_string(fds[0])},
+        test::ChildOptions{{}, "", "", "", fds[0]});
+    ::close(fds[0]);
+  }
+  ~ScratchFolder() {
+    ::close(held_);  // the shell removes the folder and ends
+    remover_->wait_exit(10s);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return folder_.path(); }
+
+ private:
+  test::TempDir folder_;
+  int held_ = -1;
+  std::optional<test::ChildProcess> remover_;
+};
+
+// Where a failed comparison leaves its pictures for a person: a folder of its own, made then.
+std::filesystem::path folder_for_pictures() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "brolik-pictures-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for the pictures");
+  return pattern;
+}
 
 struct Terminal {
   const char* name;
@@ -122,7 +167,24 @@ class TerminalPictureTest : public ::testing::TestWithParam<Terminal> {
     if (::access(GetParam().executable, X_OK) != 0) missing += std::string(missing.empty() ? "" : ", ") + GetParam().name;
     if (!missing.empty())
       GTEST_SKIP() << "not found: " << missing << " (apt-get install xvfb xdotool x11-apps kitty xterm)";
+    // The headless runs read the issue from the current folder, as ctest sets it.
+    for (const char* file : {"brl1.dat", "brolik.fnt", "brolik7.gfx"})
+      if (!std::filesystem::is_regular_file(std::filesystem::path(ISSUE_DIR) / file))
+        GTEST_FAIL() << "no issue at " << ISSUE_DIR << " (" << file << " missing: build the dev preset first)";
+    previous_folder = std::filesystem::current_path();
+    std::filesystem::current_path(ISSUE_DIR);
     display.emplace(1280, 800);
+  }
+
+  void TearDown() override {
+    if (!previous_folder.empty()) std::filesystem::current_path(previous_folder);
+  }
+
+  // What is left of this test's budget for one more wait, at most the bound of one.
+  std::chrono::milliseconds left() const {
+    const auto rest =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return std::clamp<std::chrono::milliseconds>(rest, 0ms, bound);
   }
 
   // Starts the terminal on the test's display, running `program` in the issue folder, drawing by
@@ -146,7 +208,7 @@ class TerminalPictureTest : public ::testing::TestWithParam<Terminal> {
     }
     terminal.emplace(argv, test::ChildOptions{env, ISSUE_DIR, (dir.path() / "out").string(),
                                               (dir.path() / "err").string(), -1});
-    const std::optional<std::string> w = display->window_of(terminal->pid(), bound);
+    const std::optional<std::string> w = display->window_of(terminal->pid(), left());
     ASSERT_TRUE(w) << "no window: " << read_file(dir.path() / "err");
     window = *w;
     ASSERT_TRUE(display->focus(window)) << "the window never had the keyboard focus";
@@ -160,25 +222,27 @@ class TerminalPictureTest : public ::testing::TestWithParam<Terminal> {
     ASSERT_GT(wants.front().width, 0) << what << ": no headless picture";
     long last = 0;
     machine::Image got;
-    const bool same = poll_until([&] {
-      got = display->picture(window);
-      for (const machine::Image& want : wants) {
-        last = differing(got, want, scale, GetParam().tolerance, areas);
-        if (last == 0) return true;
-      }
-      return false;
-    });
+    const bool same = test::poll_until(
+        [&] {
+          got = display->picture(window);
+          for (const machine::Image& want : wants) {
+            last = differing(got, want, scale, GetParam().tolerance, areas);
+            if (last == 0) return true;
+          }
+          return false;
+        },
+        left(), 50ms);
     if (same) return;
-    const std::string stem = (std::filesystem::temp_directory_path() /
-                              ("brolik-" + std::string(GetParam().name) + "-" + what + "-"))
-                                 .string();
+    const std::string stem = (folder_for_pictures() / (std::string(GetParam().name) + "-" + what + "-")).string();
     tools::write_png(stem + "window.png", got.width, got.height, got.rgba);
     tools::write_png(stem + "raster.png", wants.front().width, wants.front().height, wants.front().rgba);
     ADD_FAILURE() << what << ": " << last << " pixels differ from the raster (-1: not found); see " << stem
                   << "window.png and raster.png; the terminal said: " << read_file(dir.path() / "err");
   }
 
-  test::TempDir dir;
+  const std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + budget;
+  std::filesystem::path previous_folder;
+  ScratchFolder dir;
   std::optional<test::XDisplay> display;
   std::optional<test::ChildProcess> terminal;
   std::string window;

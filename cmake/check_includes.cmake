@@ -1,0 +1,121 @@
+# A step of every target's build (cmake/targets.cmake): each #include of the tree's files the
+# target compiles names its header from an include root, so no include climbs out of its layer.
+#
+#   cmake -P check_includes.cmake -- STAMP DEPFILE SOURCE_ROOT BINARY_ROOT TARGET_DIR SOURCE...
+#
+# Starts from the target's sources (relative ones taken from TARGET_DIR) and follows every
+# include that names a file of the tree, so a header is read wherever it is compiled. It refuses
+# an include with a ".." in its path, one named by an absolute path, and one named by a macro
+# (which could stand for either). On success it writes STAMP, and DEPFILE naming every file it
+# read, so the step runs again when one of them changes; otherwise it fails, naming each line.
+# Sources the build generates (under BINARY_ROOT) are written by our own tools and not read.
+cmake_minimum_required(VERSION 3.25)
+
+math(EXPR last "${CMAKE_ARGC} - 1")
+set(args)
+set(after_dashes FALSE)
+foreach(i RANGE ${last})
+  if(after_dashes)
+    list(APPEND args "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(after_dashes TRUE)
+  endif()
+endforeach()
+list(POP_FRONT args stamp depfile source_root binary_root target_dir)
+if(NOT target_dir)
+  message(FATAL_ERROR "usage: cmake -P check_includes.cmake -- STAMP DEPFILE SOURCE_ROOT BINARY_ROOT TARGET_DIR SOURCE...")
+endif()
+file(REMOVE ${stamp})
+
+# A file of the tree this check reads: a C++ source or header, not one the build made.
+function(tree_source path out)
+  set(${out} FALSE PARENT_SCOPE)
+  cmake_path(IS_PREFIX source_root "${path}" NORMALIZE in_tree)
+  cmake_path(IS_PREFIX binary_root "${path}" NORMALIZE in_build)
+  if(binary_root STREQUAL source_root)
+    set(in_build FALSE)
+  endif()
+  if(in_tree AND NOT in_build AND EXISTS "${path}" AND NOT IS_DIRECTORY "${path}"
+     AND path MATCHES "\\.(h|hpp|cpp|cc|inc)$")
+    set(${out} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The number of the first line of FILE that is LINE.
+function(line_number file line out)
+  file(READ "${file}" text)
+  string(FIND "${text}" "${line}" at)
+  string(SUBSTRING "${text}" 0 ${at} before)
+  string(REGEX MATCHALL "\n" newlines "${before}")
+  list(LENGTH newlines count)
+  math(EXPR number "${count} + 1")
+  set(${out} ${number} PARENT_SCOPE)
+endfunction()
+
+set(queue)
+foreach(source IN LISTS args)
+  cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${target_dir} NORMALIZE)
+  tree_source("${source}" ok)
+  if(ok)
+    list(APPEND queue "${source}")
+  endif()
+endforeach()
+
+set(read)
+set(findings)
+while(queue)
+  list(POP_FRONT queue file)
+  if(file IN_LIST read)
+    continue()
+  endif()
+  list(APPEND read "${file}")
+  cmake_path(GET file PARENT_PATH folder)
+  file(RELATIVE_PATH shown ${source_root} ${file})
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include" ENCODING UTF-8)
+  foreach(line IN LISTS lines)
+    set(why "")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include(_next)?[ \t]*([<\"])([^\">]*)[\">]")
+      set(why "names its header by a macro, which the build cannot check")
+    else()
+      set(quoted "${CMAKE_MATCH_2}")
+      set(header "${CMAKE_MATCH_3}")
+      if(header MATCHES "(^|/)\\.\\.(/|$)")
+        set(why "climbs out with \"..\" (name the header from the tree's root)")
+      elseif(header MATCHES "^/")
+        set(why "names its header by an absolute path (name it from the tree's root)")
+      else()
+        # The header, where the compiler could find it in the tree: beside the including file
+        # (the quoted form), or named from the tree's root (as every include root names it).
+        set(candidates "${source_root}/${header}")
+        if(quoted STREQUAL "\"")
+          list(PREPEND candidates "${folder}/${header}")
+        endif()
+        foreach(candidate IN LISTS candidates)
+          tree_source("${candidate}" ok)
+          if(ok)
+            cmake_path(NORMAL_PATH candidate)
+            list(APPEND queue "${candidate}")
+          endif()
+        endforeach()
+      endif()
+    endif()
+    if(why)
+      string(STRIP "${line}" text)
+      line_number("${file}" "${text}" number)
+      list(APPEND findings "${shown}:${number}: ${text}: ${why}")
+    endif()
+  endforeach()
+endwhile()
+
+if(findings)
+  list(JOIN findings "\n" report)
+  message(FATAL_ERROR "includes past the layer table (cmake/layers.txt):\n${report}")
+endif()
+
+set(rule "${stamp}:")
+foreach(file IN LISTS read)
+  string(REPLACE " " "\\ " file "${file}")
+  string(APPEND rule " \\\n  ${file}")
+endforeach()
+file(WRITE ${depfile} "${rule}\n")
+file(TOUCH ${stamp})
