@@ -24,6 +24,9 @@ struct Capabilities {
 Capabilities detect_capabilities();
 // The same, asking the terminal through `ask`.
 Capabilities detect_capabilities(const TruecolorQuestion& ask);
+// The same without asking: 24-bit colour only where the setting, the environment or terminfo
+// says so (truecolor_without_asking).
+Capabilities environment_capabilities();
 
 // A 6-bit DAC component as 8 bits: round(v * 255 / 63).
 constexpr std::uint8_t dac_to_8bit(std::uint8_t v) { return static_cast<std::uint8_t>((v * 255u + 31u) / 63u); }

@@ -39,7 +39,8 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
   try {
     const GraphicsRequest request =
         graphics ? *graphics : environment_graphics_request().value_or(GraphicsRequest::automatic);
-    TerminalSetup setup = setup_for(probe_terminal(request));
+    // Asked, not waited for: the program starts at once, and the answers are adopted as they come.
+    TerminalSetup setup = startup_setup(request);
     setup.hang_limit_us = environment_hang_limit_us();
     setup.name = name;
     host.emplace(setup, 0, 1, glyphs);
