@@ -27,7 +27,8 @@ inline const std::vector<RecordedTerminal>& recorded_terminals() {
        false},
       {"xterm", "\x1b[?1;3;0S\x1bP1$r0;48:2::1:2:3m\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", GraphicsMode::text,
        true, false},
-      {"tmux", "\x1bP1$r48:2::1:2:3m\x1b\\\x1b[?1;2c", GraphicsMode::text, true, true},
+      // tmux 3.3a answers the device attributes alone (asked without the kitty query).
+      {"tmux", "\x1b[?1;2c", GraphicsMode::text, false, true},
       {"mlterm", "\x1b[?1;0;256S\x1b[6;16;8t\x1b[4;400;640t\x1b[?63;1;2;3;4;7;29c", GraphicsMode::sixel, false, false},
   };
   return terminals;
