@@ -99,16 +99,19 @@ void TerminalHost::adopt(const TerminalProbe& found) {
     setup_.cell_height = found.answers->cell_height;
     redraw = picture_.has_value();  // the picture's place and scale may change with them
   }
-  if (found.answers) setup_.sixel_registers = found.answers->sixel_registers;
   if (found.caps.truecolor != setup_.caps.truecolor) {
     setup_.caps = found.caps;
     composer_ = Composer(setup_.caps, program_);
     renderer_ = Renderer(setup_.caps);  // knows nothing of the screen: draws it all again
     redraw = true;
   }
-  if (found.graphics.mode != setup_.graphics && found.graphics.mode != GraphicsMode::text) {
+  const int registers = found.answers ? found.answers->sixel_registers : setup_.sixel_registers;
+  // From text cells to pictures (the mode asked for stays as it is), or sixel told its registers.
+  if (found.graphics.mode != GraphicsMode::text &&
+      (found.graphics.mode != setup_.graphics || registers != setup_.sixel_registers)) {
     setup_.graphics = found.graphics.mode;
-    show_pictures(setup_.graphics);  // its first picture clears the screen of the text cells
+    setup_.sixel_registers = registers;
+    show_pictures(setup_.graphics);  // its first picture clears the screen and the images there
     redraw = true;
   }
   if (redraw) present_soon();
