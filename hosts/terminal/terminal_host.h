@@ -117,11 +117,12 @@ class TerminalHost : public realtime::RealtimeHost {
   OutputPacer pacer_;
   HangWatch hang_;
   std::string name_;
+  bool picture_owed_ = false;  // a present was declined while a frame was still being written
+  std::vector<std::uint8_t> keys_;
+  // The start-up question's answers, and what adopting them needs.
   ProgramGlyphs program_;
   StartupAnswers startup_;
-  std::uint64_t asked_us_ = 0;  // when the start-up question was written, on clock().raw_us()
-  bool picture_owed_ = false;   // a present was declined while a frame was still being written
-  std::vector<std::uint8_t> keys_;
+  std::uint64_t asked_us_ = 0;  // when the question was written, on clock().raw_us()
 };
 
 }  // namespace hosts::terminal
