@@ -28,17 +28,22 @@ bool env_is(const char* name, std::string_view a, std::string_view b = {}) {
   return v && (v == a || (!b.empty() && v == b));
 }
 
-}  // namespace
-
-Capabilities detect_capabilities() { return detect_capabilities(ask_terminal_truecolor); }
-
-Capabilities detect_capabilities(const TruecolorQuestion& ask) {
+// The capabilities besides the colour's, as the environment names them.
+Capabilities with_truecolor(bool truecolor) {
   Capabilities caps;
-  caps.truecolor = detect_truecolor(0, 1, ask);
+  caps.truecolor = truecolor;
   caps.reposition_after_non_ascii = env_is("BROLIK_REPOSITION", "1");
   caps.repertoire = terminal_repertoire();
   return caps;
 }
+
+}  // namespace
+
+Capabilities detect_capabilities() { return detect_capabilities(ask_terminal_truecolor); }
+
+Capabilities detect_capabilities(const TruecolorQuestion& ask) { return with_truecolor(detect_truecolor(0, 1, ask)); }
+
+Capabilities environment_capabilities() { return with_truecolor(truecolor_without_asking().value_or(false)); }
 
 std::uint8_t nearest_256(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   int cr = nearest_cube_step(r), cg = nearest_cube_step(g), cb = nearest_cube_step(b);

@@ -24,6 +24,9 @@ struct Capabilities {
 Capabilities detect_capabilities();
 // The same, asking the terminal through `ask`.
 Capabilities detect_capabilities(const TruecolorQuestion& ask);
+// The same without asking: 24-bit colour only where the setting, the environment or terminfo
+// says so (truecolor_without_asking).
+Capabilities environment_capabilities();
 
 // The nearest of the 240 fixed colours of the 256-colour set (the 6x6x6 cube and the grey ramp;
 // the first 16 follow the terminal's theme, and fades leave them anyway).

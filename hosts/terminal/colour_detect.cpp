@@ -217,13 +217,18 @@ bool ask_terminal_truecolor(int in_fd, int out_fd, std::chrono::milliseconds wai
 
 bool detect_truecolor(int in_fd, int out_fd) { return detect_truecolor(in_fd, out_fd, ask_terminal_truecolor); }
 
-bool detect_truecolor(int in_fd, int out_fd, const TruecolorQuestion& ask) {
+std::optional<bool> truecolor_without_asking() {
   if (const std::optional<bool> forced = forced_truecolor()) return *forced;
   if (environment_says_truecolor()) return true;
   if (const char* term = env("TERM")) {
     if (const std::optional<std::string> entry = read_terminfo_entry(term, terminfo_folders()))
       if (terminfo_has_truecolor(*entry)) return true;
   }
+  return std::nullopt;
+}
+
+bool detect_truecolor(int in_fd, int out_fd, const TruecolorQuestion& ask) {
+  if (const std::optional<bool> known = truecolor_without_asking()) return *known;
   if (!::isatty(in_fd) || !::isatty(out_fd)) return false;
   return ask(in_fd, out_fd, question_wait);
 }

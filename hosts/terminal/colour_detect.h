@@ -47,6 +47,10 @@ std::optional<bool> read_truecolor_answer(std::string_view reply);
 // modes are back, then take their course.
 bool ask_terminal_truecolor(int in_fd, int out_fd, std::chrono::milliseconds wait);
 
+// The setting, the environment and the terminfo entry in order, without asking: true or false
+// where one of them decides, none where only the terminal's answer can.
+std::optional<bool> truecolor_without_asking();
+
 // All of the above in order, asking the terminal only when in_fd and out_fd are terminals.
 bool detect_truecolor(int in_fd, int out_fd);
 

@@ -1,12 +1,9 @@
 #include "hosts/terminal/graphics_detect.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
-#include "hosts/terminal/colour_detect.h"
+#include "hosts/terminal/startup_question.h"
 #include "hosts/terminal/terminal_question.h"
 
 namespace hosts::terminal {
@@ -173,30 +170,10 @@ std::optional<GraphicsRequest> environment_graphics_request() {
 }
 
 TerminalProbe probe_terminal(GraphicsRequest request, int out_fd) {
-  TerminalProbe probe;
-  // The Linux console has no pictures, and shows an APC it does not know.
-  const char* term = env("TERM");
-  const bool ask_graphics = request != GraphicsRequest::text && !(term && std::strcmp(term, "linux") == 0);
-  // tmux and screen (TERM=tmux*, screen*) both take an APC for a title.
-  const std::string_view term_name = term ? term : "";
-  const bool inside_tmux =
-      env("TMUX") != nullptr || term_name.starts_with("tmux") || term_name.starts_with("screen");
-  std::string_view graphics = ask_graphics ? graphics_questions : std::string_view();
-  if (ask_graphics && inside_tmux) graphics.remove_prefix(kitty_query.size());
-  bool asked = false;
-  probe.caps = detect_capabilities([&](int in, int out, std::chrono::milliseconds wait) {
-    asked = true;
-    const std::string reply = ask_terminal(in, out, std::string(graphics) + std::string(truecolor_question), wait);
-    probe.answers = read_graphics_answers(reply);
-    return read_truecolor_answer(reply).value_or(false);
-  });
-  // The colour known without asking: the graphics questions alone, ended by DA1, which is asked
-  // even for text cells (its answer tells that the terminal answers the pacing's requests).
-  if (!asked && ::isatty(0) && ::isatty(out_fd))
-    probe.answers = read_graphics_answers(
-        ask_terminal(0, out_fd, std::string(graphics) + std::string(device_attributes_question), startup_question_wait));
-  probe.graphics = choose_graphics(request, probe.answers, inside_tmux);
-  return probe;
+  const StartupChoice start = startup_choice(request, 0, out_fd);
+  const std::string reply =
+      start.question.bytes.empty() ? std::string() : ask_terminal(0, out_fd, start.question.bytes, probe_wait);
+  return answered_choice(start.caps, start.question, reply);
 }
 
 std::string probe_line(const TerminalProbe& probe) {

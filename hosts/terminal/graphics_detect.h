@@ -21,7 +21,9 @@
 
 namespace hosts::terminal {
 
-inline constexpr std::chrono::milliseconds startup_question_wait{60};
+// How long --probe, which exists to tell, waits for the answers: longer than any link's round
+// trip. (The host itself never waits: startup_question.h.)
+inline constexpr std::chrono::milliseconds probe_wait{2000};
 
 // What the terminal said to the questions.
 struct GraphicsAnswers {
@@ -63,7 +65,7 @@ GraphicsChoice choose_graphics(GraphicsRequest request, const std::optional<Grap
 // What the start-up question found out.
 struct TerminalProbe {
   Capabilities caps;
-  std::optional<GraphicsAnswers> answers;  // none: not asked, or no DA1 in time
+  std::optional<GraphicsAnswers> answers;  // none: not asked, or no DA1 (yet)
   GraphicsChoice graphics;
 };
 
@@ -74,9 +76,10 @@ std::string ask_terminal(int in_fd, int out_fd, std::string_view questions, std:
 // The request from BROLIK_GRAPHICS (auto when unset; none when it names nothing known).
 std::optional<GraphicsRequest> environment_graphics_request();
 
-// The colour capabilities (detect_capabilities, colour.h) and the graphics choice, asked in one
-// start-up question on standard input and output. When standard output is no terminal (--probe
-// into a file), the graphics questions alone go to `out_fd`.
+// The colour capabilities and the graphics choice, asked in the start-up question
+// (startup_question.h) on standard input and `out_fd`, waiting for the answers at most
+// probe_wait: what --probe tells. When standard output is no terminal (--probe into a file),
+// `out_fd` is standard error.
 TerminalProbe probe_terminal(GraphicsRequest request, int out_fd = 1);
 
 // The --probe line: "graphics: kitty (the terminal answered the kitty graphics query)".

@@ -1,5 +1,6 @@
 #include "hosts/terminal/input_decoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/codepage.h"
@@ -33,7 +34,7 @@ unsigned param_mods(int p) { return p >= 2 && p <= 256 ? static_cast<unsigned>(p
 // One key read from the input, or a marker; used == 0 means the bytes so far are only the start
 // of something.
 struct Token {
-  enum class Kind { Dropped, Byte, Char, Key, PasteStart, StatusReport } kind = Kind::Dropped;
+  enum class Kind { Dropped, Byte, Char, Key, PasteStart, StatusReport, Answer } kind = Kind::Dropped;
   std::size_t used = 0;
   char32_t ch = 0;  // Byte: the byte; Char: the character
   Key key = Key::Esc;
@@ -42,6 +43,7 @@ struct Token {
 
 Token partial() { return Token{}; }
 Token dropped(std::size_t used) { return Token{Token::Kind::Dropped, used}; }
+Token answer(std::size_t used) { return Token{Token::Kind::Answer, used}; }
 Token key_token(std::size_t used, Key key, unsigned mods = 0) { return Token{Token::Kind::Key, used, 0, key, mods}; }
 Token char_token(std::size_t used, char32_t ch, unsigned mods = 0) {
   return Token{Token::Kind::Char, used, ch, Key::Esc, mods};
@@ -121,15 +123,20 @@ constexpr std::array<TildeKey, 28> tilde_keys = {{
     {31, Key::F7, mod_shift}, {32, Key::F8, mod_shift}, {33, Key::F9, mod_shift}, {34, Key::F10, mod_shift},
 }};
 
+bool private_marker(std::string_view params) { return !params.empty() && params[0] >= '<' && params[0] <= '?'; }
+
 Token map_csi(std::size_t used, std::string_view params, char final) {
-  if (!params.empty() && params[0] >= '<' && params[0] <= '?') return dropped(used);  // private: not a key
+  // The terminal's, not typed: the device attributes and other private answers (ESC [ ? ... c,
+  // ESC [ ? ... S), the sizes (ESC [ ... t), the reports (ESC [ ... n).
+  if (private_marker(params)) return answer(used);
+  if (final == 'n' && params == "0") return Token{Token::Kind::StatusReport, used};  // "I am well": a frame taken
+  if (final == 't' || final == 'n' || (final == 'c' && !params.empty())) return answer(used);
   const auto p = split_params(params);
   const int first = param(p, 0);
   if (const LetterKey* k = find_letter(final)) {
     if (first > 1) return dropped(used);
     return key_token(used, k->key, param_mods(param(p, 1)));
   }
-  if (final == 'n' && params == "0") return Token{Token::Kind::StatusReport, used};  // "I am well": a frame taken
   switch (final) {
     case 'Z': return key_token(used, Key::Tab, mod_shift | param_mods(param(p, 1)));
     case 'a': return key_token(used, Key::Up, mod_shift);  // rxvt's Shift+arrows
@@ -172,6 +179,7 @@ Token parse_csi(std::string_view s, bool at_end) {
     return dropped(i + 2);
   }
   const std::size_t params_begin = i;
+  const bool answer_form = s[i] >= '<' && s[i] <= '?';  // a private marker: no key has one
   bool intermediates = false;
   for (; i < s.size(); ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -179,7 +187,7 @@ Token parse_csi(std::string_view s, bool at_end) {
       if (intermediates) return dropped(i + 1);
       continue;
     }
-    if (c == '$' && !intermediates) break;  // rxvt ends Shift+key with '$'
+    if (c == '$' && !intermediates && !answer_form) break;  // rxvt ends Shift+key with '$'
     if (c >= 0x20 && c <= 0x2F) {
       intermediates = true;
       continue;
@@ -188,7 +196,7 @@ Token parse_csi(std::string_view s, bool at_end) {
     return dropped(i);  // a byte that cannot be inside: what came before is a broken sequence
   }
   if (i == s.size()) return at_end ? dropped(s.size()) : partial();
-  if (intermediates) return dropped(i + 1);
+  if (intermediates) return answer_form ? answer(i + 1) : dropped(i + 1);
   return map_csi(i + 1, s.substr(params_begin, i - params_begin), s[i]);
 }
 
@@ -220,18 +228,20 @@ Token parse_ss3(std::string_view s, bool at_end) {
   return dropped(used);
 }
 
-Token parse_token(std::string_view s, bool at_end) {
+// `scanned`: how many bytes of s were looked through before and held no end of a string sequence.
+Token parse_token(std::string_view s, bool at_end, std::size_t scanned = 0) {
   if (s[0] != esc) return parse_text(s, at_end);
   if (s.size() == 1) return at_end ? Token{Token::Kind::Byte, 1, 0x1B} : partial();
   const char c = s[1];
   if (c == '[') return parse_csi(s, at_end);
   if (c == 'O') return parse_ss3(s, at_end);
   if ((c == '_' || c == 'P' || c == ']') && !at_end) {
-    // A terminal's string answer (APC, DCS, OSC) come after the start-up question's time: dropped
-    // whole, up to its ST or BEL. One that never ends was typed: Alt with the key, once settled.
-    for (std::size_t i = 2; i < s.size(); ++i) {
-      if (s[i] == '\a') return dropped(i + 1);
-      if (s[i] == esc && i + 1 < s.size() && s[i + 1] == '\\') return dropped(i + 2);
+    // A terminal's string answer (APC, DCS, OSC), whole up to its ST or BEL. One that never ends
+    // was typed: Alt with the key, once settled. The search goes on where the last one stopped
+    // (an ESC there may begin the ST).
+    for (std::size_t i = std::max<std::size_t>(2, scanned > 0 ? scanned - 1 : 0); i < s.size(); ++i) {
+      if (s[i] == '\a') return answer(i + 1);
+      if (s[i] == esc && i + 1 < s.size() && s[i + 1] == '\\') return answer(i + 2);
     }
     return partial();
   }
@@ -244,8 +254,8 @@ Token parse_token(std::string_view s, bool at_end) {
     if (t.used == 0) return t;
     t.used += 1;
     if (t.kind == Token::Kind::PasteStart) return dropped(t.used);
-    // A status report is the terminal's, not typed: the Esc before it is the Esc key.
-    if (t.kind == Token::Kind::StatusReport) return Token{Token::Kind::Byte, 1, 0x1B};
+    // A status report or an answer is the terminal's, not typed: the Esc before it is the Esc key.
+    if (t.kind == Token::Kind::StatusReport || t.kind == Token::Kind::Answer) return Token{Token::Kind::Byte, 1, 0x1B};
     t.mods |= mod_alt;
     return t;
   }
@@ -255,6 +265,21 @@ Token parse_token(std::string_view s, bool at_end) {
   if (t.kind == Token::Kind::Byte) t.kind = Token::Kind::Char;
   t.mods |= mod_alt;
   return t;
+}
+
+// How long the incomplete sequence at s's start may grow, and how its rest is passed over once it
+// is longer: a string sequence (after an Esc key perhaps) to its ST, anything else to the final
+// byte of a CSI or SS3 (a UTF-8 character or a lone Esc never comes near the limit).
+struct PartialKind {
+  std::size_t longest;
+  bool string;
+};
+
+PartialKind partial_kind(std::string_view s) {
+  if (s.size() >= 2 && s[0] == esc && s[1] == esc) s.remove_prefix(1);
+  if (s.size() >= 2 && s[0] == esc && (s[1] == '_' || s[1] == 'P' || s[1] == ']'))
+    return {InputDecoder::longest_string_sequence, true};
+  return {InputDecoder::longest_control_sequence, false};
 }
 
 void emit(const DosKey& k, std::vector<std::uint8_t>& out) {
@@ -323,6 +348,8 @@ void emit_char(char32_t c, unsigned mods, std::vector<std::uint8_t>& out) {
 
 void InputDecoder::feed(std::string_view bytes, std::uint64_t now_us, std::vector<std::uint8_t>& out) {
   expire(now_us, out);  // what waited too long is settled before the new bytes can join it
+  // A sequence dropped for its length that paused as long as a cut one waits has ended for good.
+  if (skip_ != Skip::none && now_us >= last_input_us_ + partial_timeout_us) skip_ = Skip::none;
   pending_.append(bytes);
   last_input_us_ = now_us;
   decode(false, out);
@@ -335,7 +362,7 @@ void InputDecoder::expire(std::uint64_t now_us, std::vector<std::uint8_t>& out) 
 std::optional<std::uint64_t> InputDecoder::deadline() const {
   if (pending_.empty()) return std::nullopt;
   const bool lone_esc = !in_paste_ && (pending_ == "\x1b" || pending_ == "\x1b\x1b");
-  return last_input_us_ + (lone_esc ? esc_timeout_us : partial_timeout_us);
+  return last_input_us_ + (lone_esc && !answers_owed_ ? esc_timeout_us : partial_timeout_us);
 }
 
 std::size_t InputDecoder::decode_paste(std::string_view s, bool at_end, std::vector<std::uint8_t>& out) {
@@ -367,9 +394,43 @@ std::size_t InputDecoder::decode_paste(std::string_view s, bool at_end, std::vec
   return t.used;
 }
 
+std::size_t InputDecoder::skip_rest(std::size_t at) {
+  for (; at < pending_.size(); ++at) {
+    const auto c = static_cast<unsigned char>(pending_[at]);
+    switch (skip_) {
+      case Skip::none: return at;
+      case Skip::control:
+        if (c >= 0x20 && c <= 0x3F) break;
+        // Its final byte ends it; any other byte ends it too and is read as itself.
+        skip_ = Skip::none;
+        return c >= 0x40 && c <= 0x7E ? at + 1 : at;
+      case Skip::string_after_esc:
+        if (c == '\\') {
+          skip_ = Skip::none;
+          return at + 1;
+        }
+        skip_ = Skip::string;
+        [[fallthrough]];
+      case Skip::string:
+        if (c == '\a') {
+          skip_ = Skip::none;
+          return at + 1;
+        }
+        if (c == 0x1B) skip_ = Skip::string_after_esc;
+        break;
+    }
+  }
+  return at;
+}
+
 void InputDecoder::decode(bool at_end, std::vector<std::uint8_t>& out) {
   std::size_t i = 0;
+  const std::size_t scanned = std::exchange(partial_scanned_, 0);
   while (i < pending_.size()) {
+    if (skip_ != Skip::none) {
+      i = skip_rest(i);
+      continue;
+    }
     std::string_view s = std::string_view(pending_).substr(i);
     if (in_paste_) {
       std::size_t used = decode_paste(s, at_end, out);
@@ -377,8 +438,18 @@ void InputDecoder::decode(bool at_end, std::vector<std::uint8_t>& out) {
       i += used;
       continue;
     }
-    Token t = parse_token(s, at_end);
-    if (t.used == 0) break;
+    Token t = parse_token(s, at_end, i == 0 ? scanned : 0);
+    if (t.used == 0) {
+      const PartialKind kind = partial_kind(s);
+      if (s.size() <= kind.longest) {
+        partial_scanned_ = s.size();  // waits for its rest, looked through so far
+        break;
+      }
+      // Longer than any key or answer: noise, dropped whole; its rest is passed over as it comes.
+      skip_ = !kind.string ? Skip::control : s.back() == esc ? Skip::string_after_esc : Skip::string;
+      i = pending_.size();
+      break;
+    }
     i += t.used;
     switch (t.kind) {
       case Token::Kind::Dropped: break;
@@ -391,6 +462,9 @@ void InputDecoder::decode(bool at_end, std::vector<std::uint8_t>& out) {
         break;
       case Token::Kind::Key: emit_key(t.key, t.mods, out); break;
       case Token::Kind::StatusReport: ++status_reports_; break;
+      case Token::Kind::Answer:
+        if (answers_.size() + t.used <= answers_held_bytes) answers_.append(s.substr(0, t.used));
+        break;
       case Token::Kind::PasteStart:
         in_paste_ = true;
         paste_after_cr_ = false;

@@ -38,7 +38,10 @@ std::optional<std::string> OutputPacer::next(std::uint64_t now_us) {
 
 void OutputPacer::answered(int count, std::uint64_t now_us) {
   unanswered_ = std::max(0, unanswered_ - count);
-  if (count <= 0 || in_flight_.empty()) return;
+  if (count <= 0) return;
+  // Only status requests are answered so: the terminal does answer them, if late.
+  heard_ = answered_ = true;
+  if (in_flight_.empty()) return;
   // The answers that came together are one sample of the link's rate: what they confirm, over
   // the time since the link began on the first of them. (Answers read late give a lower rate,
   // never a higher one.)
@@ -59,7 +62,7 @@ void OutputPacer::answered(int count, std::uint64_t now_us) {
 
 std::optional<std::uint64_t> OutputPacer::deadline() const {
   if (!answered_ || in_flight_.empty()) return std::nullopt;
-  return std::max(in_flight_.front().sent_us, last_answer_us_) + answer_timeout_us;
+  return std::max(in_flight_.front().sent_us, last_answer_us_) + (heard_ ? answer_timeout_us : first_answer_timeout_us);
 }
 
 void OutputPacer::expire(std::uint64_t now_us) {

@@ -17,9 +17,12 @@
 // the chunks after it join the wrong image, and a band of the picture stays blank, the next
 // stale; a cursor move turns into visible text). A single byte first is one no read can cut.
 //
-// A terminal that did not answer the start-up question gets no requests: its frames go as fast
-// as the writes' own back-pressure lets them. A terminal that stops answering (none for
-// answer_timeout_us) is treated so from then on.
+// A terminal that has not answered the start-up question gets no requests: its frames go as fast
+// as the writes' own back-pressure lets them; once it answers (start_asking), whenever that is,
+// they are paced. One that answers that question but not the status requests (none within
+// first_answer_timeout_us of the first) is given up on soon, so that the screen is not held
+// for long; one that answered them and then stops (none for answer_timeout_us), later. Either
+// way an answer that still comes, however late, shows the terminal answers: pacing again.
 #pragma once
 
 #include <cstdint>
@@ -42,8 +45,13 @@ class OutputPacer {
   static constexpr std::size_t part_bytes = 512;  // parts are at least this, unless the frame ends
   static constexpr std::uint64_t window_time_us = 250000;
   static constexpr std::uint64_t answer_timeout_us = 5000000;
+  static constexpr std::uint64_t first_answer_timeout_us = 1000000;
 
   explicit OutputPacer(bool answered) : answered_(answered) {}
+
+  // The terminal answers (its answer to the start-up question came): status requests from the
+  // next part on.
+  void start_asking() { answered_ = true; }
 
   // A new frame's pieces (each whole in itself: output may pause between any two), with no
   // synchronized-output brackets of their own. Only when idle().
@@ -76,6 +84,7 @@ class OutputPacer {
   };
 
   bool answered_;
+  bool heard_ = false;  // a status request has been answered
   int unanswered_ = 0;
   std::deque<std::string> pieces_;
   std::deque<Part> in_flight_;

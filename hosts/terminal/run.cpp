@@ -28,8 +28,21 @@ std::string environment_help() {
          "                       30 without it, 0 never";
 }
 
+namespace {
+
+// BROLIK_GRAPHICS naming no mode is refused as --graphics naming none is: one line, status 2.
+std::optional<int> refuse_unknown_graphics(const char* name) {
+  if (environment_graphics_request()) return std::nullopt;
+  std::fprintf(stderr, "%s: BROLIK_GRAPHICS takes auto, kitty, sixel or text\n", name);
+  return 2;
+}
+
+}  // namespace
+
 int run_in_terminal(const char* name, int (*program)(int, char**), int argc, char** argv, ProgramGlyphs glyphs,
                     std::optional<GraphicsRequest> graphics, const std::vector<std::string>& typed_keys) {
+  if (!graphics)
+    if (const std::optional<int> refused = refuse_unknown_graphics(name)) return *refused;
   // A terminal that cannot place the cursor is sent nothing at all, not even the question.
   if (const std::optional<std::string> why = cannot_place_cursor()) {
     std::fprintf(stderr, "%s: %s\n", name, why->c_str());
@@ -39,7 +52,8 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
   try {
     const GraphicsRequest request =
         graphics ? *graphics : environment_graphics_request().value_or(GraphicsRequest::automatic);
-    TerminalSetup setup = setup_for(probe_terminal(request));
+    // Asked, not waited for: the program starts at once, and the answers are adopted as they come.
+    TerminalSetup setup = startup_setup(request);
     setup.hang_limit_us = environment_hang_limit_us();
     setup.name = name;
     host.emplace(setup, 0, 1, glyphs);
@@ -59,6 +73,10 @@ int terminal_folder_main(int argc, char** argv, const char* fallback_name, std::
     command.synopsis = command.name + " [--graphics=MODE] [--probe] [FOLDER]";
     return start::usage_error(command, options.error);
   }
+  if (!options.graphics)
+    if (const std::optional<int> refused =
+            refuse_unknown_graphics(start::program_name(argc > 0 ? argv[0] : nullptr, fallback_name).c_str()))
+      return *refused;
   if (options.probe) {
     if (const std::optional<std::string> why = cannot_place_cursor()) {
       std::fprintf(stderr, "%s: %s\n", start::program_name(argc > 0 ? argv[0] : nullptr, fallback_name).c_str(),

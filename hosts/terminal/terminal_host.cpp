@@ -16,20 +16,21 @@ namespace hosts::terminal {
 using machine::Machine;
 using machine::RunStopped;
 
-TerminalSetup setup_for(const TerminalProbe& probe) {
+TerminalSetup startup_setup(GraphicsRequest request, int in_fd, int out_fd) {
+  const StartupChoice start = startup_choice(request, in_fd, out_fd);
   TerminalSetup s;
-  s.caps = probe.caps;
-  s.graphics = probe.graphics.mode;
-  if (probe.answers) {
-    s.answers = true;
-    s.sixel_registers = probe.answers->sixel_registers;
-    s.cell_width = probe.answers->cell_width;
-    s.cell_height = probe.answers->cell_height;
-  }
+  s.caps = start.caps;
+  s.graphics = start.graphics.mode;
+  s.question = start.question;
   return s;
 }
 
 namespace {
+
+// How long after the start-up question an Esc may still be the first byte of its answer, and the
+// answer is read away at the end: a terminal that has not answered by then may never answer
+// (its answer, should it come later, is still adopted).
+constexpr std::uint64_t startup_answer_patience_us = 5000000;
 
 TerminalSetup text_setup(Capabilities caps) {
   TerminalSetup s;
@@ -52,15 +53,70 @@ TerminalHost::TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, Pr
       setup_(setup),
       pacer_(setup.answers),
       hang_(setup.hang_limit_us),
-      name_(setup.name) {
-  if (setup.graphics != GraphicsMode::text) {
-    picture_.emplace(setup.graphics, setup.sixel_registers, setup.kitty_format);
-    // The pictures go with the terminal's every way out, and the screen they were on is cleared.
-    if (setup.graphics == GraphicsMode::kitty)
-      session_.set_leave_prefix(std::string(kitty_delete_all) + "\x1b[2J");
-    else
-      session_.set_leave_prefix("\x1b[2J");
+      name_(setup.name),
+      program_(program) {
+  if (setup.graphics != GraphicsMode::text) show_pictures(setup.graphics);
+  // Before any frame, and not waited for.
+  if (!setup.question.bytes.empty()) {
+    session_.write_frame(setup.question.bytes);
+    asked_us_ = this->clock().raw_us();
+    note_answers_owed();
   }
+}
+
+void TerminalHost::show_pictures(GraphicsMode mode) {
+  picture_.emplace(mode, setup_.sixel_registers, setup_.kitty_format);
+  // The pictures go with the terminal's every way out, and the screen they were on is cleared.
+  if (mode == GraphicsMode::kitty)
+    session_.set_leave_prefix(std::string(kitty_delete_all) + "\x1b[2J");
+  else
+    session_.set_leave_prefix("\x1b[2J");
+}
+
+bool TerminalHost::startup_answer_owed() const {
+  return !setup_.question.bytes.empty() && !startup_.complete() &&
+         clock().raw_us() < asked_us_ + startup_answer_patience_us;
+}
+
+void TerminalHost::note_answers_owed() {
+  const int owed = pacer_.unanswered() + (startup_answer_owed() ? 1 : 0);
+  session_.set_unanswered(owed);
+  decoder_.expect_answers(owed > 0);
+}
+
+void TerminalHost::take_startup_answers() {
+  const std::string answers = decoder_.take_answers();
+  if (answers.empty() || setup_.question.bytes.empty() || startup_.complete()) return;
+  startup_.take(answers);
+  if (startup_.complete()) adopt(answered_choice(setup_.caps, setup_.question, startup_.reply()));
+}
+
+void TerminalHost::adopt(const TerminalProbe& found) {
+  setup_.answers = true;
+  pacer_.start_asking();
+  bool redraw = false;
+  if (found.answers &&
+      (found.answers->cell_width != setup_.cell_width || found.answers->cell_height != setup_.cell_height)) {
+    setup_.cell_width = found.answers->cell_width;
+    setup_.cell_height = found.answers->cell_height;
+    redraw = picture_.has_value();  // the picture's place and scale may change with them
+  }
+  if (found.caps.truecolor != setup_.caps.truecolor) {
+    setup_.caps = found.caps;
+    composer_ = Composer(setup_.caps, program_);
+    renderer_ = Renderer(setup_.caps);  // knows nothing of the screen: draws it all again
+    redraw = true;
+  }
+  const int registers = found.answers ? found.answers->sixel_registers : setup_.sixel_registers;
+  // From text cells to pictures (the mode asked for stays as it is), or sixel told its registers.
+  if (found.graphics.mode != GraphicsMode::text &&
+      (found.graphics.mode != setup_.graphics || registers != setup_.sixel_registers)) {
+    setup_.graphics = found.graphics.mode;
+    setup_.sixel_registers = registers;
+    show_pictures(setup_.graphics);  // its first picture clears the screen and the images there
+    redraw = true;
+  }
+  if (redraw) present_soon();
 }
 
 PixelGeometry TerminalHost::geometry() const {
@@ -102,7 +158,7 @@ void TerminalHost::write_ready() {
     } else {
       break;
     }
-  session_.set_unanswered(pacer_.unanswered());
+  note_answers_owed();
   if (picture_owed_ && pacer_.idle() && !session_.output_pending()) {
     picture_owed_ = false;
     present_soon();  // the newest picture, now that the terminal has taken the one before
@@ -146,6 +202,7 @@ void TerminalHost::pump(Machine& m, std::int64_t timeout_us) {
     pacer_.answered(answers, clock().raw_us());
     hang_.answered(answers, clock().raw_us());
   }
+  take_startup_answers();
   pacer_.expire(clock().raw_us());
   if (ready > 0 && (fds[1].revents & POLLIN)) {
     const TerminalSession::Events e = session_.take_events();

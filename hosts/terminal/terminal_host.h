@@ -12,6 +12,12 @@
 // terminal answers questions, as it answers, so that little waits in the kernel's buffers), no
 // new frame is composed meanwhile, and once it has all been taken the newest picture is shown.
 //
+// The start-up question (startup_question.h) is asked as the terminal is taken over, and the
+// program starts at once in what the environment says. Its answers, whenever they come, are
+// taken from the input by the InputDecoder; once the device attributes have come the host adopts
+// them: 24-bit colour, the VGA's picture, pacing (the terminal answers), with the screen drawn
+// again whole where what it shows changes.
+//
 // Input. Bytes from the terminal go through the InputDecoder into the DOS key queue as they
 // arrive, also during waits. Ctrl-C is byte 3 in that queue, as DOS saw it: a DOS key read then
 // ends the program (machine::ProgramBreak). End of input (the terminal gone) stops the run with
@@ -38,18 +44,18 @@
 #include "hosts/terminal/output_pacer.h"
 #include "hosts/terminal/picture_renderer.h"
 #include "hosts/terminal/renderer.h"
+#include "hosts/terminal/startup_question.h"
 #include "hosts/terminal/tty.h"
 #include "machine/monitor.h"
 
 namespace hosts::terminal {
 
-// How the terminal is drawn, as the start-up question found it (graphics_detect.h).
+// How the terminal is drawn at start, and what it is asked.
 struct TerminalSetup {
   Capabilities caps;
   GraphicsMode graphics = GraphicsMode::text;
   int sixel_registers = 0;
-  // The terminal answered the start-up question, so it answers the status requests that pace
-  // the output.
+  // The terminal is known to answer, so it answers the status requests that pace the output.
   bool answers = false;
   int cell_width = 0, cell_height = 0;  // told by the terminal; used where TIOCGWINSZ has no pixels
   KittyFormat kitty_format = KittyFormat::zlib_rgb;
@@ -57,10 +63,14 @@ struct TerminalSetup {
   // (hang_watch.h); none: never. `name` begins the line that the end then leaves on standard error.
   std::optional<std::uint64_t> hang_limit_us = default_hang_limit_us;
   std::string name = "viewer";
+  // Asked as the host takes the terminal over; the answers are adopted when they come. Empty
+  // bytes: nothing is asked.
+  StartupQuestion question;
 };
 
-// The setup for what probe_terminal found.
-TerminalSetup setup_for(const TerminalProbe& probe);
+// The setup at start for `request` on in_fd/out_fd: what the environment says, and the start-up
+// question (startup_choice).
+TerminalSetup startup_setup(GraphicsRequest request, int in_fd = 0, int out_fd = 1);
 
 class TerminalHost : public realtime::RealtimeHost {
  public:
@@ -92,6 +102,16 @@ class TerminalHost : public realtime::RealtimeHost {
   PixelGeometry geometry() const;
   // Ends the program as a hang-up does when the terminal owes an answer past the hang limit.
   void end_if_hung();
+  // Takes the start-up answers the decoder found; adopts them once they are complete.
+  void take_startup_answers();
+  void adopt(const TerminalProbe& found);
+  // The raster mode in `mode` (kitty or sixel), its pictures deleted on every way out.
+  void show_pictures(GraphicsMode mode);
+  // The start-up question's device attributes are still awaited (for a few seconds at most: a
+  // terminal may never answer).
+  bool startup_answer_owed() const;
+  // Tells the decoder and the session's restore whether the terminal owes answers now.
+  void note_answers_owed();
 
   TerminalSession session_;
   machine::MonitorState look_;  // the look at each present, kept for its storage
@@ -106,6 +126,10 @@ class TerminalHost : public realtime::RealtimeHost {
   std::string name_;
   bool picture_owed_ = false;  // a present was declined while a frame was still being written
   std::vector<std::uint8_t> keys_;
+  // The start-up question's answers, and what adopting them needs.
+  ProgramGlyphs program_;
+  StartupAnswers startup_;
+  std::uint64_t asked_us_ = 0;  // when the question was written, on clock().raw_us()
 };
 
 }  // namespace hosts::terminal

@@ -86,11 +86,12 @@ void write_fully(int fd, const char* p, std::size_t n) {
   }
 }
 
-// The answers to the status requests still on their way (ESC [ digits n each), read while the
-// terminal is still raw, so that none is echoed or reaches the shell; for at most
+// The answers still on their way (to the status requests, ESC [ digits n each, and to the
+// start-up question, which ends with the device attributes, ESC [ ? digits ; ... c), read while
+// the terminal is still raw, so that none is echoed or reaches the shell; for at most
 // answers_wait_ms, since one may never come (a request cut off by a signal, a terminal gone).
-// What else comes meanwhile was typed for the program, and goes with it. poll(2), read(2) and
-// clock_gettime(2) only: safe in a signal handler.
+// What else comes meanwhile (the start-up question's other answers, keys typed for the program)
+// goes with them. poll(2), read(2) and clock_gettime(2) only: safe in a signal handler.
 constexpr long answers_wait_ms = 500;
 
 void read_away_answers() {
@@ -119,8 +120,8 @@ void read_away_answers() {
       } else if (state == after_escape) {
         state = c == '[' ? in_sequence : outside;
       } else if (state == in_sequence) {
-        if (c == 'n') --owed;
-        if (c < '0' || c > '9') state = outside;
+        if (c == 'n' || c == 'c') --owed;
+        if ((c < '0' || c > '9') && c != ';' && c != '?') state = outside;
       }
     }
   }

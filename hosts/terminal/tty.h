@@ -52,9 +52,10 @@ class TerminalSession {
   // Bytes the restore sends before it leaves the alternate screen (deleting the pictures the
   // terminal holds); at most 63, kept where a signal handler reaches them.
   void set_leave_prefix(std::string_view bytes);
-  // How many status requests written so far the terminal has not answered yet. Their answers
-  // would reach the shell after the program (a line editor drops the escape and types the "n"):
-  // the restore reads them away first, waiting at most half a second for them.
+  // How many answers the terminal owes now: to the status requests written so far, and one for
+  // the start-up question while its device attributes have not come. They would reach the shell
+  // after the program (a line editor drops the escape and types the rest): the restore reads
+  // them away first, waiting at most half a second for them.
   void set_unanswered(int count);
   // Keeps bytes for standard output after the terminal is given back.
   void write_after(std::string_view bytes) { after_ += bytes; }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# What a new user meets first: every program's --help, --version and wrong option; the viewer
+# What a new user meets first: every program's --help, --version and wrong option (a drawing mode
+# unknown in --graphics or BROLIK_GRAPHICS too); the viewer
 # finding its issue from an empty folder and naming what a folder lacks; scripts that end while
 # the program only polls for keys.
 set -uo pipefail
@@ -21,6 +22,24 @@ for p in viewer viewer-sdl viewer-script screenshot animation glipar pack_issue 
     check "$p --no-such-option: status $rc" [ "$rc" = 2 ]
     check "$p --no-such-option prints its usage" grep -q "^usage: $p" <<<"$err"
   fi
+done
+
+# The programs on the terminal host refuse a drawing mode they do not know, from the command line
+# or the environment alike, before they touch the terminal: one line, status 2.
+for p in viewer kit-demo terminal-demo; do
+  [ -x "$bin/$p" ] || continue
+  if [ "$p" != terminal-demo ]; then
+    err=$("$bin/$p" --graphics=garbage </dev/null 2>&1 >/dev/null); rc=$?
+    check "$p --graphics=garbage: status $rc" [ "$rc" = 2 ]
+    check "$p --graphics=garbage is named" grep -q "^$p: --graphics takes auto, kitty, sixel or text$" <<<"$err"
+  fi
+  for args in "" "--probe"; do
+    [ "$p" = terminal-demo ] && [ -n "$args" ] && continue
+    err=$(BROLIK_GRAPHICS=garbage "$bin/$p" $args </dev/null 2>&1 >/dev/null); rc=$?
+    check "BROLIK_GRAPHICS=garbage $p $args: status $rc" [ "$rc" = 2 ]
+    check "BROLIK_GRAPHICS=garbage $p $args: one line naming it" \
+      [ "$err" = "$p: BROLIK_GRAPHICS takes auto, kitty, sixel or text" ]
+  done
 done
 
 # The title's pulse only polls for keys: an empty script ends there with one "end" snapshot.

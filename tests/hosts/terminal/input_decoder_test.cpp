@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <string>
@@ -458,6 +459,151 @@ TEST(InputDecoder, LateStringAnswersAreDroppedWholeAndAnUnendedOneIsAltWithItsKe
   e.feed("\x1bp", 0, alt_p);
   EXPECT_FALSE(out.empty());
   EXPECT_EQ(out, alt_p) << "Alt with the key, as Alt+p";
+}
+
+// The terminal's answers, as terminals gave them to the start-up question and the pacing's
+// status requests: each taken whole for the host and never a key, whenever it comes and in
+// whatever pieces, the link pausing 30 ms between them.
+const struct {
+  const char* what;
+  std::string answer;
+} answers[] = {
+    {"device attributes (xterm)", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"},
+    {"device attributes (tmux)", "\x1b[?1;2c"},
+    {"secondary device attributes", "\x1b[>41;379;0c"},
+    {"device attributes without the private marker", "\x1b[62;22c"},
+    {"XTSMGRAPHICS", "\x1b[?1;0;1024S"},
+    {"cell size", "\x1b[6;18;9t"},
+    {"text area size", "\x1b[4;594;999t"},
+    {"a status report other than 0", "\x1b[3n"},
+    {"a mode report", "\x1b[?2026;2$y"},
+    {"DECRQSS", "\x1bP1$r0;48:2::1:2:3m\x1b\\"},
+    {"kitty's graphics answer", "\x1b_Gi=31;OK\x1b\\"},
+    {"an OSC ended by BEL", "\x1b]11;rgb:0000/0000/0000\a"},
+};
+
+constexpr std::uint64_t link_pause_us = 30000;
+
+TEST(InputDecoder, AnswersAreTakenWholeNeverKeysInAnyPieces) {
+  for (const auto& a : answers) {
+    const std::string input = a.answer + "k";
+    // Cut in two at every byte, then byte by byte, the link pausing between the pieces.
+    std::vector<std::vector<std::string>> deliveries;
+    for (std::size_t at = 1; at < input.size(); ++at) deliveries.push_back({input.substr(0, at), input.substr(at)});
+    std::vector<std::string> bytes;
+    for (char c : input) bytes.emplace_back(1, c);
+    deliveries.push_back(bytes);
+    for (const auto& pieces : deliveries) {
+      InputDecoder d;
+      d.expect_answers(true);
+      Bytes out;
+      std::uint64_t now = 0;
+      for (const std::string& piece : pieces) {
+        d.expire(now, out);  // the host looks whenever it wakes
+        d.feed(piece, now, out);
+        now += link_pause_us;
+      }
+      d.expire(now + InputDecoder::partial_timeout_us, out);
+      EXPECT_EQ(out, Bytes{'k'}) << a.what << " in " << pieces.size() << " pieces, the first " << pieces[0].size();
+      EXPECT_EQ(d.take_answers(), a.answer) << a.what << " in " << pieces.size() << " pieces";
+      EXPECT_EQ(d.take_status_reports(), 0);
+    }
+  }
+}
+
+TEST(InputDecoder, WhileAnswersAreOwedALoneEscWaitsAsACutSequenceDoes) {
+  InputDecoder d;
+  Bytes out;
+  d.expect_answers(true);
+  d.feed("\x1b", 0, out);
+  ASSERT_TRUE(d.deadline());
+  EXPECT_EQ(*d.deadline(), InputDecoder::partial_timeout_us);
+  d.expire(link_pause_us, out);
+  EXPECT_TRUE(out.empty()) << "the Esc of an answer the link cut";
+  d.feed("[0n", link_pause_us, out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(d.take_status_reports(), 1);
+  // The Esc key pressed while an answer is owed: the key once the wait is over, or at once when
+  // the answer follows it.
+  d.feed("\x1b", 1000000, out);
+  d.expire(1000000 + InputDecoder::partial_timeout_us, out);
+  EXPECT_EQ(out, Bytes{27});
+  out.clear();
+  d.feed("\x1b", 2000000, out);
+  d.feed("\x1b[0n", 2000000 + link_pause_us, out);
+  EXPECT_EQ(out, Bytes{27});
+  EXPECT_EQ(d.take_status_reports(), 1);
+  // Nothing owed any more: the short wait again.
+  d.expect_answers(false);
+  d.feed("\x1b", 3000000, out);
+  EXPECT_EQ(*d.deadline(), 3000000 + InputDecoder::esc_timeout_us);
+}
+
+// Noise that never ends (an APC or a CSI that goes on and on) is dropped as it comes: the decoder
+// holds no more of it than its limit, looks at each byte once, and the keys after it arrive:
+// once it ends, or once it has paused as long as a cut sequence waits.
+TEST(InputDecoder, AnEndlessSequenceIsDroppedAsItComesAndTheKeysAfterItArrive) {
+  const struct {
+    const char* what;
+    std::string start, filler, end;
+    std::size_t limit;
+  } endless[] = {
+      {"APC", "\x1b_G", "a=T,f=100;AAAA", "\x1b\\", InputDecoder::longest_string_sequence},
+      {"DCS", "\x1bP", "1$r0;48:2::1:2:3", "\a", InputDecoder::longest_string_sequence},
+      {"CSI", "\x1b[", "1;22;", "c", InputDecoder::longest_control_sequence},
+      {"SS3", "\x1bO", "1;2", "A", InputDecoder::longest_control_sequence},
+  };
+  for (const auto& e : endless) {
+    for (const bool ends : {true, false}) {
+      SCOPED_TRACE(std::string(e.what) + (ends ? " that ends" : " that pauses"));
+      InputDecoder d;
+      d.expect_answers(true);
+      Bytes out;
+      std::uint64_t now = 0;
+      d.feed(e.start, now, out);
+      std::string read;
+      while (read.size() < 4096) read += e.filler;
+      std::size_t most_held = 0;
+      for (int i = 0; i < 256; ++i, now += 1000) {  // a megabyte in 4 KB reads
+        d.feed(read, now, out);
+        most_held = std::max(most_held, d.pending_bytes());
+      }
+      EXPECT_LE(most_held, e.limit);
+      if (ends)
+        d.feed(e.end + "ok", now, out);
+      else
+        d.feed("ok", now + InputDecoder::partial_timeout_us, out);
+      d.expire(now + 2 * InputDecoder::partial_timeout_us, out);
+      EXPECT_EQ(out, (Bytes{'o', 'k'}));
+      EXPECT_EQ(d.take_answers(), "") << "noise is no answer";
+      // Byte by byte, too: each looked at once (a whole rescan each time would take minutes).
+      InputDecoder b;
+      b.feed(e.start, 0, out);
+      for (std::size_t i = 0; i < (1u << 20); ++i) b.feed(std::string_view(&e.filler[i % e.filler.size()], 1), i, out);
+      EXPECT_LE(b.pending_bytes(), e.limit);
+    }
+  }
+}
+
+// A device attributes answer of 20 KB (a terminal gone wrong), one byte every 30 ms: dropped
+// whole as it comes, not a byte of it a key; a key after it arrives.
+TEST(InputDecoder, AnOverlongAnswerSentByteByByteWithPausesGivesNoKey) {
+  std::string da1 = "\x1b[?62";
+  while (da1.size() < 20000) da1 += ";22";
+  da1 += "c";
+  InputDecoder d;
+  d.expect_answers(true);
+  Bytes out;
+  std::uint64_t now = 0;
+  for (char c : da1) {
+    d.expire(now, out);
+    d.feed(std::string_view(&c, 1), now, out);
+    now += link_pause_us;
+  }
+  d.expire(now + InputDecoder::partial_timeout_us, out);
+  EXPECT_TRUE(out.empty()) << out.size() << " keys from the answer";
+  d.feed("k", now + InputDecoder::partial_timeout_us, out);
+  EXPECT_EQ(out, Bytes{'k'});
 }
 
 }  // namespace

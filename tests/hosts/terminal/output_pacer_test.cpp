@@ -122,6 +122,59 @@ TEST(OutputPacer, ATerminalThatStopsAnsweringIsNoLongerWaitedFor) {
   EXPECT_TRUE(p.idle());
 }
 
+// A terminal whose answer to the start-up question came late: its frames go unpaced until then,
+// and from the next part on each part asks.
+TEST(OutputPacer, ATerminalFoundToAnswerIsPacedFromTheNextPart) {
+  OutputPacer p(false);
+  p.start(pieces(4, 700));
+  const auto before = p.next(0);
+  ASSERT_TRUE(before);
+  EXPECT_TRUE(bracketed(*before, false));
+  p.start_asking();
+  EXPECT_TRUE(p.asks());
+  p.start(pieces(4, 700));
+  const auto after = p.next(10);
+  ASSERT_TRUE(after);
+  EXPECT_TRUE(bracketed(*after, true));
+  EXPECT_EQ(p.unanswered(), 1);
+}
+
+// How long an unanswered request holds the frame: a terminal that has never answered one is
+// given up on after a second (it answered the start-up question but does not answer these), one
+// that has answered before after five (a link that stalls). An answer that comes after that,
+// however late, shows the terminal answers: its frames are paced again.
+TEST(OutputPacer, AnUnansweredRequestHoldsTheFrameShortlyUntilTheTerminalHasAnsweredOne) {
+  for (const bool answered_before : {false, true}) {
+    SCOPED_TRACE(answered_before ? "answered before" : "never answered");
+    OutputPacer p(true);
+    std::uint64_t now = 0;
+    if (answered_before) {
+      p.start(pieces(1, 10));
+      ASSERT_TRUE(p.next(now));
+      p.answered(1, now += 1000);
+    }
+    p.start(pieces(4, 5000));  // each larger than the window: one at a time
+    ASSERT_TRUE(p.next(now));
+    EXPECT_FALSE(p.next(now)) << "waits for the answer";
+    ASSERT_TRUE(p.deadline());
+    EXPECT_EQ(*p.deadline() - now,
+              answered_before ? OutputPacer::answer_timeout_us : OutputPacer::first_answer_timeout_us);
+    p.expire(*p.deadline());
+    EXPECT_FALSE(p.asks());
+    const auto rest = p.next(now += OutputPacer::answer_timeout_us);
+    ASSERT_TRUE(rest);
+    EXPECT_TRUE(bracketed(*rest, false));
+    // The answer, late.
+    p.answered(1, now += 1000);
+    EXPECT_TRUE(p.asks());
+    p.start(pieces(1, 10));
+    const auto paced = p.next(now);
+    ASSERT_TRUE(paced);
+    EXPECT_TRUE(bracketed(*paced, true));
+    EXPECT_EQ(*p.deadline() - now, OutputPacer::answer_timeout_us);
+  }
+}
+
 TEST(OutputPacer, AnswersNobodyWaitsForAreIgnored) {
   OutputPacer p(true);
   p.answered(3, 10);

@@ -369,7 +369,7 @@ TEST(TerminalInTmux, ThePictureQuestionLeavesThePaneAloneAndTextCellsAreChosen) 
   // Without the kitty query, which tmux takes for the pane's title.
   EXPECT_EQ(pane.format("#{pane_title}"), pane_title);
   // Where nothing says tmux, all is asked, and tmux's own answers choose (DA1 ?1;2c, no sixel:
-  // text; or none within the 60 ms on a loaded machine: text too).
+  // text; --probe waits up to 2 s for them).
   pane.type_line("clear; TERM=xterm-256color " + std::string(VIEWER_EXECUTABLE) + " --probe; echo THIRD=$?");
   EXPECT_TRUE(pane.wait_for_text("THIRD=0")) << pane.screen();
   EXPECT_NE(pane.screen().find("graphics: text ("), std::string::npos) << pane.screen();

@@ -1,8 +1,9 @@
 // A program started on a pseudo-terminal of its own (its controlling terminal, standard input and
 // output; standard error into a file), as a terminal would start it, and the terminal's side of
-// it: the master, read by a thread that answers the device attributes and status requests as a
-// terminal does, until told to stop answering or to stop reading altogether. The program is
-// ended by its process id on every way out of the test.
+// it: the master, read by a thread that answers the start-up question's device attributes and
+// the status requests as a terminal does (as TerminalAnswers says: what, and how late), until
+// told to stop answering or to stop reading altogether. The program is ended by its process id
+// on every way out of the test.
 #pragma once
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,11 +25,26 @@
 
 namespace test {
 
+// How the terminal answers.
+struct TerminalAnswers {
+  // To the device attributes request (ESC [ c) that ends the start-up question: all it answers
+  // to that question. Empty: nothing.
+  std::string startup = "\x1b[?62;22c";
+  bool status = true;  // ESC [ 0 n to each ESC [ 5 n
+  // Each answer this long after its question was read, as over a far link.
+  std::chrono::milliseconds delay{0};
+  // The start-up answer, when late, not before the program's first frame (synchronized output
+  // opened after the question) has come: it is later than the program's start whatever the load.
+  bool after_first_frame = false;
+};
+
 class PtyChild {
  public:
   // `env`: NAME=value entries the child gets in place of the test's own of that name, or "NAME"
   // alone to leave it out.
-  PtyChild(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& err_file) {
+  PtyChild(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& err_file,
+           TerminalAnswers answers = {})
+      : answers_(std::move(answers)) {
     std::vector<std::string> env_strings;
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
@@ -79,6 +96,13 @@ class PtyChild {
     return got_;
   }
   int status_answers() const { return status_answers_; }
+  // Where the output stood when the start-up answer was written; none before that.
+  std::optional<std::size_t> startup_answered_at() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return startup_answered_at_;
+  }
+  // Whether the program's first frame came before the start-up answer was written.
+  bool first_frame_before_answer() const { return first_frame_before_answer_; }
   // The terminal goes on reading but answers nothing more; or takes nothing more at all, as a
   // client stopped by SIGSTOP. When it last answered, on the steady clock.
   std::chrono::steady_clock::time_point stop_answering(bool and_reading) {
@@ -109,8 +133,11 @@ class PtyChild {
 
  private:
   void run() {
+    using std::chrono::steady_clock;
     char buf[65536];
     std::size_t scanned = 0;
+    std::optional<std::size_t> question_end;  // where the start-up question's DA1 request ended
+    bool first_frame = false;
     while (!stop_) {
       if (!reading_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -119,26 +146,47 @@ class PtyChild {
       pollfd p{master_, POLLIN, 0};
       ::poll(&p, 1, 10);
       const ssize_t n = ::read(master_, buf, sizeof buf);
-      if (n <= 0) continue;
       std::lock_guard<std::mutex> lock(mutex_);
-      got_.append(buf, static_cast<std::size_t>(n));
+      if (n > 0) got_.append(buf, static_cast<std::size_t>(n));
       // Questions whole in what has come (one may straddle two reads): ESC [ c and ESC [ 5 n.
-      std::string answers;
       for (std::size_t at = scanned; (at = got_.find("\x1b[", at)) != std::string::npos; ++at) {
         if (at + 3 > got_.size() || (got_[at + 2] == '5' && at + 4 > got_.size())) break;
         scanned = at + 1;
-        if (!answering_) continue;
-        if (got_[at + 2] == 'c') answers += "\x1b[?62;22c";
-        if (got_.compare(at + 2, 2, "5n") == 0) {
-          answers += "\x1b[0n";
-          ++status_answers_;
+        const auto due = steady_clock::now() + answers_.delay;
+        if (got_[at + 2] == 'c') {
+          if (!question_end) question_end = at + 3;
+          if (answering_ && !answers_.startup.empty()) owed_.push_back({due, answers_.startup, true});
         }
+        if (got_.compare(at + 2, 2, "5n") == 0 && answering_ && answers_.status)
+          owed_.push_back({due, "\x1b[0n", false});
       }
-      if (!answers.empty() && ::write(master_, answers.data(), answers.size()) > 0)
-        last_answer_ = std::chrono::steady_clock::now();
+      if (question_end && !first_frame) first_frame = got_.find("\x1b[?2026h", *question_end) != std::string::npos;
+      // The answers due, in the order asked.
+      while (!owed_.empty() && answering_ && owed_.front().due <= steady_clock::now()) {
+        const Owed& o = owed_.front();
+        if (o.startup && answers_.delay.count() > 0 && answers_.after_first_frame && !first_frame) break;
+        if (::write(master_, o.bytes.data(), o.bytes.size()) != static_cast<ssize_t>(o.bytes.size())) break;
+        last_answer_ = steady_clock::now();
+        if (o.startup && !startup_answered_at_) {
+          startup_answered_at_ = got_.size();
+          first_frame_before_answer_ = first_frame;
+        }
+        if (!o.startup) ++status_answers_;
+        owed_.pop_front();
+      }
     }
   }
 
+  struct Owed {
+    std::chrono::steady_clock::time_point due;
+    std::string bytes;
+    bool startup;
+  };
+
+  TerminalAnswers answers_;
+  std::deque<Owed> owed_;
+  std::optional<std::size_t> startup_answered_at_;
+  std::atomic<bool> first_frame_before_answer_{false};
   pid_t pid_ = -1;
   int master_ = -1;
   std::optional<int> status_;
@@ -150,22 +198,17 @@ class PtyChild {
   std::thread thread_;
 };
 
-// A program that asks the terminal's status requests, started again (at most `attempts` times)
-// when it asked none within 10 s of its first output: on a loaded machine the answer to its
-// start-up question may come after the question's 60 ms, and a program that found its terminal
-// silent never asks. Once `answers` of them are answered; none when no start got so far.
+// A program that asks the terminal's status requests, once `answers` of them are answered (within
+// 60 s); none when it ended or asked too few by then.
 inline std::unique_ptr<PtyChild> start_paced(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                                             const std::string& err_file, int answers = 20, int attempts = 3) {
+                                             const std::string& err_file, int answers = 20) {
   using namespace std::chrono;
-  for (int i = 0; i < attempts; ++i) {
-    auto child = std::make_unique<PtyChild>(argv, env, err_file);
-    if (!child->started()) return nullptr;
-    const auto start = steady_clock::now();
-    while (child->running() && steady_clock::now() - start < seconds(60)) {
-      if (child->status_answers() >= answers) return child;
-      if (child->status_answers() == 0 && !child->all().empty() && steady_clock::now() - start > seconds(10)) break;
-      std::this_thread::sleep_for(milliseconds(20));
-    }
+  auto child = std::make_unique<PtyChild>(argv, env, err_file);
+  if (!child->started()) return nullptr;
+  const auto start = steady_clock::now();
+  while (child->running() && steady_clock::now() - start < seconds(60)) {
+    if (child->status_answers() >= answers) return child;
+    std::this_thread::sleep_for(milliseconds(20));
   }
   return nullptr;
 }

@@ -23,7 +23,9 @@
 #include "hosts/terminal/terminal_host.h"
 #include "machine/machine.h"
 #include "machine/session.h"
+#include "tests/hosts/terminal/recorded_answers.h"
 #include "tests/hosts/terminal/slow_link/pty_reader.h"
+#include "tests/support/scoped_env.h"
 #include "viewer/screens.h"
 #include "viewer/viewer.h"
 
@@ -107,6 +109,35 @@ TEST(SlowLinkDrain, AnswersOnTheirWayAtTheEndAreNotLeftForTheShell) {
   const Drain d = title_then_end(GraphicsMode::text, true, 0, 150);
   EXPECT_GT(d.at_end, 0u);
   EXPECT_EQ(d.left_for_shell, 0);
+}
+
+// The same for the start-up question's answers: a program that ends before they have come (here
+// at once, the answers 200 ms late) reads them away before it gives the terminal back.
+TEST(SlowLinkDrain, AStartUpAnswerOnItsWayAtTheEndIsNotLeftForTheShell) {
+  const test::ScopedEnv term("TERM", "xterm-256color"), tmux("TMUX", nullptr), colorterm("COLORTERM", nullptr),
+      setting("BROLIK_TRUECOLOR", nullptr), windows("WT_SESSION", nullptr);
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+  int left_for_shell = -1;
+  {
+    test::PtyReader reader(master, 0, true, 0, test::recorded_terminals()[0].reply, 200);
+    {
+      TerminalHost host(startup_setup(GraphicsRequest::automatic, slave, slave), slave, slave);
+      host.finish();
+    }
+    for (int i = 0; i < 500 && reader.startup_answered_at() == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(reader.startup_answered_at(), std::string::npos) << "the question was never asked";
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    ::ioctl(slave, FIONREAD, &left_for_shell);
+  }
+  ::close(slave);
+  ::close(master);
+  EXPECT_EQ(left_for_shell, 0);
 }
 
 }  // namespace

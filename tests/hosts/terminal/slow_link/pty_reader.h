@@ -1,7 +1,9 @@
 // The master side of a pseudo-terminal, read by a thread as a slow link would: at most
 // `bytes_per_second` (41 bytes every 10 ms for 4096; 0: as fast as it comes), and, when asked
 // to, answering each status request ESC [ 5 n with ESC [ 0 n once it has read it, as a terminal
-// does, or `answer_delay_ms` after that, as the answers of a far or busy one come.
+// does, or `answer_delay_ms` after that, as the answers of a far or busy one come; and, when
+// given a start-up answer, that to the device attributes request (ESC [ c) ending the start-up
+// question, `startup_delay_ms` after it read the request.
 #pragma once
 
 #include <poll.h>
@@ -21,8 +23,14 @@ namespace test {
 
 class PtyReader {
  public:
-  PtyReader(int master, std::size_t bytes_per_second, bool answers_status = false, int answer_delay_ms = 0)
-      : master_(master), rate_(bytes_per_second), answers_(answers_status), delay_(answer_delay_ms) {
+  PtyReader(int master, std::size_t bytes_per_second, bool answers_status = false, int answer_delay_ms = 0,
+            std::string startup_answer = {}, int startup_delay_ms = 0)
+      : master_(master),
+        rate_(bytes_per_second),
+        answers_(answers_status),
+        delay_(answer_delay_ms),
+        startup_answer_(std::move(startup_answer)),
+        startup_delay_(startup_delay_ms) {
     thread_ = std::thread([this] { run(); });
   }
   ~PtyReader() { stop(); }
@@ -40,6 +48,11 @@ class PtyReader {
   std::string all() {
     std::lock_guard<std::mutex> lock(mutex_);
     return got_;
+  }
+  // Where what it read stood when it wrote the start-up answer; npos before that.
+  std::size_t startup_answered_at() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return startup_answered_at_;
   }
   // Answers read and not yet written back.
   bool owes_answers() {
@@ -75,16 +88,24 @@ class PtyReader {
         got_.append(buf.data(), static_cast<std::size_t>(n));
         // Requests whole in what has come (one may straddle two reads).
         for (std::size_t at; answers_ && (at = got_.find("\x1b[5n", scanned)) != std::string::npos;) {
-          owed_.push_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_));
+          owed_.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_), "\x1b[0n"});
           scanned = at + 4;
         }
         if (got_.size() > scanned + 3) scanned = got_.size() - 3;
+        if (!startup_answer_.empty() && !startup_asked_ && got_.find("\x1b[c") != std::string::npos) {
+          startup_asked_ = true;
+          owed_.push_back(
+              {std::chrono::steady_clock::now() + std::chrono::milliseconds(startup_delay_), startup_answer_});
+        }
       }
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        while (!owed_.empty() && owed_.front() <= std::chrono::steady_clock::now() &&
-               ::write(master_, "\x1b[0n", 4) == 4)
+        while (!owed_.empty() && owed_.front().due <= std::chrono::steady_clock::now() &&
+               ::write(master_, owed_.front().bytes.data(), owed_.front().bytes.size()) ==
+                   static_cast<ssize_t>(owed_.front().bytes.size())) {
+          if (owed_.front().bytes == startup_answer_) startup_answered_at_ = got_.size();
           owed_.pop_front();
+        }
       }
       if (rate_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -94,7 +115,15 @@ class PtyReader {
   std::size_t rate_;
   bool answers_;
   int delay_;
-  std::deque<std::chrono::steady_clock::time_point> owed_;  // when each answer is due
+  std::string startup_answer_;
+  int startup_delay_;
+  bool startup_asked_ = false;
+  std::size_t startup_answered_at_ = std::string::npos;
+  struct Owed {
+    std::chrono::steady_clock::time_point due;
+    std::string bytes;
+  };
+  std::deque<Owed> owed_;  // each answer and when it is due
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::string got_;

@@ -2,6 +2,8 @@
 // second, against one that reads everything at once: the title's animations take the same time on
 // the machine's clock as on the headless machine (the program never waits for the terminal), and
 // the last screen the slow terminal shows is the machine's. Prints the figures for docs/testing.md.
+// And on one whose answer to the start-up question comes a second late: the title starts on time
+// all the same, and goes on in what the answer says once it has come.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -19,13 +21,15 @@
 #include <thread>
 #include <vector>
 
-#include "machine/host.h"
 #include "hosts/headless/headless.h"
 #include "hosts/terminal/terminal_host.h"
+#include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"
+#include "tests/hosts/terminal/recorded_answers.h"
 #include "tests/hosts/terminal/slow_link/pty_reader.h"
+#include "tests/support/scoped_env.h"
 #include "viewer/screens.h"
 #include "viewer/viewer.h"
 
@@ -104,14 +108,26 @@ std::vector<Cell> screen_of(const std::string& bytes) {
 }
 
 struct TerminalRun {
-  TitleTimes machine;         // on the machine's clock
+  TitleTimes machine;  // on the machine's clock
+  // How far the host's clock was ahead of the machine's as the title began: the time the host
+  // kept the program from running (all but a little forgiven as lag, host_clock.h).
+  std::uint64_t behind_at_title_us = 0;
   std::uint64_t real_us = 0;  // the whole title in real time
   std::size_t bytes_during = 0, bytes_all = 0;
   std::vector<Cell> shown;
   std::vector<std::uint8_t> text;  // the machine's text memory at the end
+  std::string sent;                // all the terminal read
+  std::size_t startup_answered_at = std::string::npos;
 };
 
-TerminalRun terminal_title(std::size_t bytes_per_second) {
+// A terminal's answer to the start-up question, `delay_ms` after it was asked: the host then asks
+// it (as the viewer's start does), and the reader answers it and the status requests.
+struct LateStart {
+  std::string reply;
+  int delay_ms = 0;
+};
+
+TerminalRun terminal_title(std::size_t bytes_per_second, const std::optional<LateStart>& late = std::nullopt) {
   int master = -1, slave = -1;
   winsize ws{};
   ws.ws_row = 25;
@@ -120,9 +136,13 @@ TerminalRun terminal_title(std::size_t bytes_per_second) {
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   TerminalRun run;
   {
-    test::PtyReader reader(master, bytes_per_second);
+    test::PtyReader reader(master, bytes_per_second, late.has_value(), 0, late ? late->reply : "",
+                           late ? late->delay_ms : 0);
     {
-      hosts::terminal::TerminalHost host(hosts::terminal::Capabilities{}, slave, slave);
+      using hosts::terminal::GraphicsRequest, hosts::terminal::TerminalSetup;
+      const TerminalSetup setup =
+          late ? hosts::terminal::startup_setup(GraphicsRequest::automatic, slave, slave) : TerminalSetup{};
+      hosts::terminal::TerminalHost host(setup, slave, slave);
       Watched watched(host);
       machine::Machine m(watched);
       std::uint64_t first_check = 0, last_check = 0;
@@ -139,6 +159,7 @@ TerminalRun terminal_title(std::size_t bytes_per_second) {
       startup();
       const std::uint64_t start = m.now_us();
       const std::uint64_t real_start = host.clock().raw_us();
+      run.behind_at_title_us = real_start - std::min(real_start, start);
       title_screen();
       run.real_us = host.clock().raw_us() - real_start;
       run.machine.fade_in_us = watched.first_check_us - start;
@@ -164,7 +185,9 @@ TerminalRun terminal_title(std::size_t bytes_per_second) {
     reader.stop();
     std::string all = reader.all();
     run.bytes_all = all.size();
-    run.shown = screen_of(all);
+    if (!late) run.shown = screen_of(all);  // text cells (libvterm 0.1.4 falls over kitty's pictures)
+    run.startup_answered_at = reader.startup_answered_at();
+    run.sent = std::move(all);
   }
   ::close(slave);
   ::close(master);
@@ -214,6 +237,32 @@ TEST(SlowLink, TheTitleKeepsItsTimeAndEndsOnTheMachinesScreen) {
   }
   EXPECT_EQ(differ, 0) << "cells where the slow terminal's last screen differs";
   EXPECT_EQ(ascii_wrong, 0) << "ASCII cells not showing the machine's character";
+}
+
+// A terminal (kitty, as recorded) whose answer to the start-up question comes a second late, when
+// the title is well on its way: the title began on time on the machine's clock (the host did not
+// hold the program for the answer) and kept its time; its first frames went out in what the
+// environment says, and once the answer came, as kitty's pictures, paced.
+TEST(SlowLink, AStartUpAnswerASecondLateHoldsNothingBack) {
+  const test::ScopedEnv term("TERM", "xterm-256color"), tmux("TMUX", nullptr), colorterm("COLORTERM", nullptr),
+      setting("BROLIK_TRUECOLOR", nullptr), windows("WT_SESSION", nullptr), graphics("BROLIK_GRAPHICS", nullptr);
+  const TitleTimes want = headless_title();
+  const TerminalRun run = terminal_title(0, LateStart{test::recorded_terminals()[0].reply, 1000});
+  std::printf("start-up answer 1 s late: the host's clock %.0f ms ahead as the title began\n",
+              run.behind_at_title_us / 1000.0);
+  EXPECT_LT(run.behind_at_title_us, 500000u) << "the title waited for the answer";
+  EXPECT_GE(run.machine.fade_in_us, want.fade_in_us);
+  EXPECT_LE(run.machine.fade_in_us, want.fade_in_us + 5000);
+  EXPECT_GE(run.machine.closing_us + 15000, want.closing_us);
+  EXPECT_LE(run.machine.closing_us, want.closing_us + 15000);
+  ASSERT_NE(run.startup_answered_at, std::string::npos) << "the question was never asked";
+  const std::string before = run.sent.substr(0, run.startup_answered_at),
+                    after = run.sent.substr(run.startup_answered_at);
+  EXPECT_NE(before.find("\x1b[?2026h"), std::string::npos) << "no frame before the answer";
+  EXPECT_EQ(before.find("\x1b_Ga=T"), std::string::npos);
+  EXPECT_EQ(before.find("\x1b[5n"), std::string::npos);
+  EXPECT_NE(after.find("\x1b_Ga=T"), std::string::npos) << "no kitty picture after the answer";
+  EXPECT_NE(after.find("\x1b[5n"), std::string::npos) << "not paced after the answer";
 }
 
 }  // namespace
