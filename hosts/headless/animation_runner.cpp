@@ -8,6 +8,7 @@
 
 #include "formats/apng.h"
 #include "hosts/headless/headless.h"
+#include "hosts/headless/runner_start.h"
 #include "hosts/headless/script_runner.h"
 #include "hosts/start/command_line.h"
 #include "hosts/start/host_files.h"
@@ -65,23 +66,12 @@ int run_animation_command(const AnimationProgram& p, int argc, char** argv) {
   }
   if (paths.size() != 2) return start::usage_error(command, "a script and an output file");
 
-  const std::optional<std::string> source = read_script_source(paths[0]);
-  if (!source) {
-    std::cerr << command.name << ": cannot read " << paths[0] << "\n";
-    return 1;
-  }
-  Script script;
-  try {
-    script = parse_script(*source);
-  } catch (const ScriptError& e) {
-    std::cerr << command.name << ": " << paths[0] << ": " << e.what() << "\n";
-    return 1;
-  }
-  std::error_code ec;
-  const std::filesystem::path out_file = std::filesystem::absolute(paths[1], ec);
-  if (ec || (p.folder && !start::enter_program_folder(*p.folder, command.name, issue))) return 1;
+  std::optional<Script> script = read_script_file(command.name, paths[0]);
+  if (!script) return 1;
+  const std::optional<std::filesystem::path> out_file = output_then_folder(paths[1], p.folder, command.name, issue);
+  if (!out_file) return 1;
 
-  Headless host(std::move(script), max_ms);
+  Headless host(std::move(*script), max_ms);
   host.end_on_poll(true);
   machine::Machine pc_machine(host, start::host_files());
   pc_machine.set_calendar_base(static_cast<std::uint32_t>(time_s));
@@ -118,7 +108,7 @@ int run_animation_command(const AnimationProgram& p, int argc, char** argv) {
   for (std::size_t i = 0; i + 1 < frames.size(); ++i)
     frames[i].delay_ms = static_cast<std::uint32_t>((times_us[i + 1] - times_us[i]) / 1000);
   frames.back().delay_ms = static_cast<std::uint32_t>(hold_ms);
-  if (!tools::write_apng(out_file.string(), width, height, frames)) {
+  if (!tools::write_apng(out_file->string(), width, height, frames)) {
     std::cerr << command.name << ": cannot write " << paths[1] << "\n";
     return 1;
   }

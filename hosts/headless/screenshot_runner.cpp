@@ -9,6 +9,7 @@
 
 #include "formats/png.h"
 #include "hosts/headless/headless.h"
+#include "hosts/headless/runner_start.h"
 #include "hosts/headless/screenshot_options.h"
 #include "hosts/start/command_line.h"
 #include "hosts/start/host_files.h"
@@ -74,26 +75,14 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
   const char* issue = issue_folder ? issue_folder->c_str() : nullptr;
   const std::string& out_path = paths.back();
 
-  Script script;
+  Script script;  // none for the preview
   if (!preview) {
-    std::string why;
-    const std::optional<std::string> source = read_script_source(paths[0], &why);
-    if (!source) {
-      std::cerr << command.name << ": cannot read " << paths[0] << ": " << why << "\n";
-      return 1;
-    }
-    try {
-      script = parse_script(*source);
-    } catch (const ScriptError& e) {
-      std::cerr << command.name << ": " << paths[0] << ": " << e.what() << "\n";
-      return 1;
-    }
+    std::optional<Script> read = read_script_file(command.name, paths[0]);
+    if (!read) return 1;
+    script = std::move(*read);
   }
-
-  // The output path is taken before the program moves into its issue folder.
-  std::error_code ec;
-  const std::filesystem::path out_file = std::filesystem::absolute(out_path, ec);
-  if (ec || (p.folder && !start::enter_program_folder(*p.folder, command.name, issue))) return 1;
+  const std::optional<std::filesystem::path> out_file = output_then_folder(out_path, p.folder, command.name, issue);
+  if (!out_file) return 1;
 
   Headless host(std::move(script), max_ms);
   host.end_on_poll(true);
@@ -135,7 +124,7 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
     return 1;
   }
   machine::Image image = crop_and_scale(*picture, *part, scale);
-  if (!tools::write_png(out_file.string(), image.width, image.height, image.rgba)) {
+  if (!tools::write_png(out_file->string(), image.width, image.height, image.rgba)) {
     std::cerr << command.name << ": cannot write " << out_path << "\n";
     return 1;
   }

@@ -3,10 +3,9 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 
-#include "base/host_file.h"
 #include "hosts/headless/headless.h"
+#include "hosts/headless/runner_start.h"
 #include "hosts/start/command_line.h"
 #include "hosts/start/host_files.h"
 #include "hosts/start/program_folder.h"
@@ -50,13 +49,6 @@ std::optional<std::uint64_t> parse_option_number(const char* option, const char*
   return n;
 }
 
-std::optional<std::string> read_script_source(const std::string& path, std::string* why) {
-  if (path != "-") return base::read_regular_file(path, why);
-  std::ostringstream all;
-  all << std::cin.rdbuf();
-  return all.str();
-}
-
 int run_script_command(const char* fallback_name, Program program, int argc, char** argv,
                        const start::ProgramFolder* folder) {
   const start::Command command = script_command(fallback_name, argc > 0 ? argv[0] : nullptr, folder);
@@ -98,23 +90,11 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
   }
   if (!script_path) return start::usage_error(command, "no script");
 
-  std::string why;
-  const std::optional<std::string> source = read_script_source(script_path, &why);
-  if (!source) {
-    std::cerr << name << ": cannot read " << script_path << ": " << why << "\n";
-    return 1;
-  }
-  Script script;
-  try {
-    script = parse_script(*source);
-  } catch (const ScriptError& e) {
-    std::cerr << name << ": " << script_path << ": " << e.what() << "\n";
-    return 1;
-  }
-
+  std::optional<Script> script = read_script_file(command.name, script_path);
+  if (!script) return 1;
   if (folder && !start::enter_program_folder(*folder, command.name, issue)) return 1;
 
-  Headless host(std::move(script), max_ms);
+  Headless host(std::move(*script), max_ms);
   host.end_on_poll(true);
   host.on_snapshot([text](const Snapshot& s) {
     std::string out = text ? to_text(s) : to_json(s) + "\n";

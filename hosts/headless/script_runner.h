@@ -25,10 +25,6 @@ using Program = int (*)(int, char**);
 int run_script_command(const char* name, Program program, int argc, char** argv,
                        const start::ProgramFolder* folder = nullptr);
 
-// A script's source: the regular file at `path`, or standard input for "-"; none when it cannot be
-// read, with `why` (when given) saying what is wrong ("missing", "a folder, not a file" ...).
-std::optional<std::string> read_script_source(const std::string& path, std::string* why = nullptr);
-
 // A command line's number: decimal digits only, at most `max`. The message names the option when
 // it is out of range; none for what is no number at all.
 std::optional<std::uint64_t> parse_option_number(const char* option, const char* text, std::uint64_t max,

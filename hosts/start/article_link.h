@@ -2,6 +2,7 @@
 // menu counts them. The browser page takes it as #a=S.P in its address; a viewer's command line
 // as --article S.P (folder_start.h). Either way the program is not told: the host types the keys
 // a reader would to open the article from the title, one each time the program waits for one.
+// Which keys those are is the program's to say (ProgramFolder::article_keys).
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace hosts::start {
 
@@ -24,9 +24,5 @@ std::optional<ArticleLink> parse_article_link(std::string_view text);
 // What keeps a link from naming an article of an issue whose sections hold `section_sizes`
 // articles each ("no section 9 (sections 1 to 8)"); empty when it names one.
 std::string missing_article(const ArticleLink& link, std::span<const std::uint8_t> section_sizes);
-
-// The keys a reader types from the title to open the article, by their place (KeyboardEvent.code
-// names): any key past the title (Space), PgDn to the section, Down to the article, Enter.
-std::vector<std::string> keys_to_article(const ArticleLink& link);
 
 }  // namespace hosts::start

@@ -7,7 +7,7 @@ namespace hosts::start {
 
 FolderStart start_in_folder(int argc, char** argv, std::string_view fallback_name, std::string_view what,
                             const ProgramFolder& folder) {
-  const bool has_articles = !folder.section_sizes.empty();
+  const bool has_articles = !folder.section_sizes.empty() && folder.article_keys;
   Command command;
   command.name = program_name(argc > 0 ? argv[0] : nullptr, fallback_name);
   command.synopsis = command.name + (has_articles ? " [--article S.P] [FOLDER]" : " [FOLDER]");
@@ -42,7 +42,7 @@ FolderStart start_in_folder(int argc, char** argv, std::string_view fallback_nam
         start.exit_status = usage_error(command, "--article " + std::string(value) + ": " + missing);
         return start;
       }
-      start.typed_keys = keys_to_article(*link);
+      start.typed_keys = folder.article_keys(*link);
       continue;
     }
     if (!options_ended && a.size() > 1 && a[0] == '-') {

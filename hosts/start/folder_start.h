@@ -1,8 +1,8 @@
 // The start of a program that runs in a folder of its files (program_folder.h), as the terminal,
 // the window and their executables begin it: `NAME [FOLDER]`, --help and --version, then into the
 // folder with its problems told on standard error (before any screen opens). A program whose
-// folder names its sections' sizes also takes `--article S.P` (article_link.h): the host then
-// types the keys that open that article.
+// folder names its sections' sizes and the keys to an article also takes `--article S.P`
+// (article_link.h): the host then types the keys the folder gives for that article.
 #pragma once
 
 #include <optional>

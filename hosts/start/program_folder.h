@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/start/article_link.h"
+
 namespace hosts::start {
 
 // What is wrong with a program's files in `folder`, one line each (as the program speaks); empty
@@ -26,9 +28,12 @@ struct ProgramFolder {
   const char* about;        // the --help paragraph on FOLDER, ended by '\n'
   const char* option_help;  // what a command's folder option takes, for its --help
   FolderCheck check;
-  // For a program of articles in sections: how many articles each section holds. With them the
-  // start takes a link to one (--article S.P, article_link.h); without, it refuses the option.
+  // For a program of articles in sections: how many articles each section holds, and the keys a
+  // reader types from the program's start to open the one a link names (KeyboardEvent.code
+  // names). With both the start takes a link to an article (--article S.P, article_link.h);
+  // without either, it refuses the option.
   std::span<const std::uint8_t> section_sizes = {};
+  std::vector<std::string> (*article_keys)(const ArticleLink& link) = nullptr;
 };
 
 // The folders an executable at `exe` looks at after the current one: each of `folder.installed`

@@ -3,6 +3,7 @@
 #include "data/contents.h"
 
 #include "viewer/issue_files.h"
+#include "viewer/start/article_keys.h"
 #include "viewer/start/issue_files_check.h"
 
 namespace {
@@ -31,6 +32,7 @@ const hosts::start::ProgramFolder& magazine_folder() {
   static const hosts::start::ProgramFolder folder = [] {
     hosts::start::ProgramFolder with_articles = issue_folder();
     with_articles.section_sizes = section_sizes;
+    with_articles.article_keys = keys_to_article;
     return with_articles;
   }();
   return folder;

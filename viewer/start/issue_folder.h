@@ -8,6 +8,7 @@
 // tree's issue/; checked by issue_file_problems.
 const hosts::start::ProgramFolder& issue_folder();
 
-// The same folder as the viewer runs in it, with the sizes of the menu's sections, so that its
-// start takes a link to an article (--article S.P).
+// The same folder as the viewer runs in it, with the sizes of the menu's sections and the keys
+// that open one of its articles (article_keys.h), so that its start takes a link to an article
+// (--article S.P).
 const hosts::start::ProgramFolder& magazine_folder();

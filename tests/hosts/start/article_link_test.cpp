@@ -1,5 +1,5 @@
-// Links to an article, "S.P": what they name, what keeps one from naming an article of the
-// issue, and the keys a reader types to open it.
+// Links to an article, "S.P": what they name and what keeps one from naming an article of the
+// issue.
 #include "hosts/start/article_link.h"
 
 #include <gtest/gtest.h>
@@ -48,12 +48,6 @@ TEST(ArticleLink, ALinkNamesAnArticleOfTheIssueOrSaysWhyNot) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(hosts::start::missing_article(c.link, sizes), c.missing) << c.link.section << "." << c.link.article;
-}
-
-TEST(ArticleLink, TheKeysPassTheTitleGoToTheSectionAndTheArticleAndOpenIt) {
-  EXPECT_EQ(hosts::start::keys_to_article({1, 1}), (std::vector<std::string>{"Space", "Enter"}));
-  EXPECT_EQ(hosts::start::keys_to_article({3, 2}),
-            (std::vector<std::string>{"Space", "PageDown", "PageDown", "ArrowDown", "Enter"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The start into a program's folder: "--" ends the options, so a word after it is the folder's
 // name; the folder's own paragraph is in --help; a program whose folder names its sections' sizes
-// takes --article S.P, one without refuses it.
+// and the keys to an article takes --article S.P and types the folder's keys, one without either
+// refuses it.
 #include "hosts/start/folder_start.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,16 @@ struct Started {
   std::string out, err;
 };
 
-Started start(std::vector<std::string> args, std::span<const std::uint8_t> section_sizes = {}) {
+// The test program's keys to an article: its section and its place there, one key each, so that
+// a link's keys show which link they came from.
+std::vector<std::string> test_article_keys(const hosts::start::ArticleLink& link) {
+  return {"S" + std::to_string(link.section), "P" + std::to_string(link.article)};
+}
+
+using ArticleKeys = std::vector<std::string> (*)(const hosts::start::ArticleLink&);
+
+Started start(std::vector<std::string> args, std::span<const std::uint8_t> section_sizes = {},
+              ArticleKeys article_keys = test_article_keys) {
   args.insert(args.begin(), "viewer");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -29,6 +39,7 @@ Started start(std::vector<std::string> args, std::span<const std::uint8_t> secti
   testing::internal::CaptureStderr();
   hosts::start::ProgramFolder folder = test::test_folder();
   folder.section_sizes = section_sizes;
+  folder.article_keys = article_keys;
   Started s{
       hosts::start::start_in_folder(static_cast<int>(args.size()), argv.data(), "viewer", "The magazine.", folder), "",
       ""};
@@ -76,11 +87,11 @@ TEST(FolderStart, AProgramWithArticlesTakesALinkToOneAndTypesItsKeys) {
     const char* err;  // the first line on standard error, where it does not start
     std::vector<std::string> keys;
   };
-  const std::vector<std::string> to_3_2{"Space", "PageDown", "PageDown", "ArrowDown", "Enter"};
+  const std::vector<std::string> to_3_2{"S3", "P2"};
   const Case cases[] = {
       {{"--article", "3.2", folder}, -1, "", to_3_2},
       {{"--article=3.2", folder}, -1, "", to_3_2},
-      {{folder, "--article", "1.1"}, -1, "", {"Space", "Enter"}},
+      {{folder, "--article", "1.1"}, -1, "", {"S1", "P1"}},
       {{"--article", "1.5"}, 2, "viewer: --article 1.5: section 1 has no article 5 (articles 1 to 4)", {}},
       {{"--article=9.1"}, 2, "viewer: --article 9.1: no section 9 (sections 1 to 3)", {}},
       {{"--article", "x"}, 2, "viewer: --article x: not S.P (article P of section S, as 3.2)", {}},
@@ -96,12 +107,29 @@ TEST(FolderStart, AProgramWithArticlesTakesALinkToOneAndTypesItsKeys) {
     }
     EXPECT_EQ(s.start.typed_keys, c.keys) << what;
   }
-  // Its help names the option; a program without articles neither lists nor takes it.
+  // Its help names the option.
   EXPECT_NE(start({"--help"}, sizes).out.find("--article S.P"), std::string::npos);
-  EXPECT_EQ(start({"--help"}).out.find("--article"), std::string::npos);
-  const Started refused = start({"--article", "1.1"});
-  EXPECT_EQ(refused.start.exit_status.value_or(-1), 2);
-  EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')), "viewer: unknown option --article");
+}
+
+TEST(FolderStart, AProgramWithoutSectionsOrWithoutKeysToAnArticleRefusesALink) {
+  const std::uint8_t sizes[] = {4, 12, 11};
+  struct Case {
+    const char* what;
+    std::span<const std::uint8_t> sizes;
+    ArticleKeys keys;
+  };
+  const Case cases[] = {
+      {"no sections", {}, test_article_keys},
+      {"no keys", sizes, nullptr},
+      {"neither", {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(start({"--help"}, c.sizes, c.keys).out.find("--article"), std::string::npos) << c.what;
+    const Started refused = start({"--article", "1.1"}, c.sizes, c.keys);
+    EXPECT_EQ(refused.start.exit_status.value_or(-1), 2) << c.what;
+    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')), "viewer: unknown option --article") << c.what;
+    EXPECT_TRUE(refused.start.typed_keys.empty()) << c.what;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "data/contents.h"
 #include "hosts/start/program_folder.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/start/article_keys.h"
 #include "viewer/start/issue_folder.h"
 
 namespace {
@@ -47,14 +48,16 @@ TEST(IssueFolder, TheCurrentFolderFirstThenTheInstalledThenTheBuildTree) {
 }
 
 TEST(IssueFolder, TheViewersFolderIsTheIssuesWithTheMenusSections) {
-  // The viewer takes a link to an article, so its description holds each section's size; the
-  // kit demo's does not, so it takes none.
+  // The viewer takes a link to an article, so its description holds each section's size and its
+  // keys to an article; the kit demo's does not, so it takes none.
   EXPECT_TRUE(issue_folder().section_sizes.empty());
+  EXPECT_EQ(issue_folder().article_keys, nullptr);
   const hosts::start::ProgramFolder& magazine = magazine_folder();
   EXPECT_STREQ(magazine.marker, issue_folder().marker);
   EXPECT_EQ(magazine.check, issue_folder().check);
   ASSERT_EQ(magazine.section_sizes.size(), std::size(section_sizes));
   EXPECT_TRUE(std::equal(magazine.section_sizes.begin(), magazine.section_sizes.end(), std::begin(section_sizes)));
+  EXPECT_EQ(magazine.article_keys, &keys_to_article);
 }
 
 TEST(IssueFolder, AWholeIssueHasNoProblems) {
