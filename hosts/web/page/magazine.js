@@ -34,8 +34,13 @@
   }
 
   // A new link in the same tab (another article's "Na ekranie") starts the magazine again.
+  // What the address said when the page last wrote it or took it in. Another address there means
+  // the reader or a link changed it, and its hashchange (which may reload the page) is on its way:
+  // until it has come, the page must not write over it.
+  let knownHash = location.hash;
   window.addEventListener('hashchange', () => {
     if (linkOf(location.hash)) location.reload();
+    else knownHash = location.hash;
   });
 
   let link = linkOf(location.hash);
@@ -88,8 +93,9 @@
   }
 
   function address(hash) {
-    if (location.hash === hash) return;
+    if (location.hash !== knownHash || location.hash === hash) return;
     history.replaceState(history.state, '', location.pathname + location.search + hash);
+    knownHash = location.hash;
   }
 
   // The link's first key passes the title, once it shows.
