@@ -1,10 +1,10 @@
 #include "tools/glyph_drawings.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "base/codepage.h"
+#include "base/host_file.h"
 
 namespace tools {
 
@@ -92,11 +92,10 @@ std::vector<GlyphDrawing> parse_glyph_drawings(std::string_view text, const std:
 }
 
 std::vector<GlyphDrawing> read_glyph_drawings(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DrawingError(path, 0, "cannot read the file");
-  std::ostringstream all;
-  all << in.rdbuf();
-  return parse_glyph_drawings(all.str(), path);
+  std::string why;
+  const std::optional<std::string> text = base::read_regular_file(path, &why, drawings_file_limit);
+  if (!text) throw DrawingError(path, 0, why == "missing" ? "cannot read the file" : "cannot read the file: " + why);
+  return parse_glyph_drawings(*text, path);
 }
 
 }  // namespace tools

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -86,6 +89,40 @@ TEST(GlyphDrawings, AnUnreadableFileIsNamed) {
   auto drawings = tools::read_glyph_drawings(dir.write("one.txt", "glyph 173\n" + rows(16)));
   ASSERT_EQ(drawings.size(), 1u);
   EXPECT_EQ(drawings[0].file, dir.file("one.txt"));
+}
+
+// What the build globs under the font/ folder may be anything: only a regular file of at
+// most a drawing file's bound is read, and anything else is told in one line, at once.
+TEST(GlyphDrawings, ReadsOnlyARegularFileOfBoundedSize) {
+  alarm(20);  // a read that blocks ends the run instead of hanging it
+  test::TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("pipe.txt").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zeros.txt");
+  std::filesystem::create_directory(dir / "folder.txt");
+  const std::string huge = dir.write("huge.txt", std::string(tools::drawings_file_limit + 1, ';'));
+  struct Case {
+    std::string path;
+    std::string told;
+  };
+  const Case cases[] = {
+      {dir.file("pipe.txt"), "not a regular file (a pipe, a device or a socket)"},
+      {dir.file("zeros.txt"), "not a regular file (a pipe, a device or a socket)"},
+      {dir.file("folder.txt"), "a folder, not a file"},
+      {huge, "larger than " + std::to_string(tools::drawings_file_limit) + " bytes"},
+  };
+  for (const Case& c : cases) {
+    try {
+      tools::read_glyph_drawings(c.path);
+      ADD_FAILURE() << "read: " << c.path;
+    } catch (const DrawingError& e) {
+      EXPECT_EQ(std::string(e.what()), c.path + ":0: cannot read the file: " + c.told);
+    }
+  }
+  // At the bound itself the file is read.
+  const std::string comments =
+      dir.write("full.txt", "glyph 173\n" + rows(16) + std::string(tools::drawings_file_limit - 10 - 16 * 9, ';'));
+  EXPECT_EQ(tools::read_glyph_drawings(comments).size(), 1u);
+  alarm(0);
 }
 
 }  // namespace
