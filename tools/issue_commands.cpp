@@ -12,6 +12,7 @@
 #include "base/host_file.h"
 #include "formats/issue_file.h"
 #include "tools/compiled_contents.h"
+#include "tools/folder_files.h"
 #include "tools/issue_extras.h"
 #include "tools/issue_lines.h"
 #include "tools/issue_sources.h"
@@ -120,38 +121,13 @@ int pack_issue_command(const std::vector<std::string>& args, std::ostream& err,
   for (int s = 0; s < section_count; ++s)
     files.push_back({issue_file_name(s), std::move(packed[static_cast<std::size_t>(s)])});
 
-  // Each file goes in under another name first and is renamed when all are written, so a folder
-  // that takes no more leaves the issue it had; a file that is already the same is left as it is.
-  const fs::path out_dir = args[1];
-  std::error_code ec;
-  fs::create_directories(out_dir, ec);
-  std::vector<std::pair<fs::path, fs::path>> renames;
-  const auto drop_parts = [&] {
-    for (const auto& r : renames) fs::remove(r.first, ec);
-  };
-  for (const ExtraFile& f : files) {
-    const fs::path path = out_dir / f.name;
-    std::string why;
-    if (std::optional<std::string> old = base::read_regular_file(path.string(), &why); old && *old == f.bytes) continue;
-    fs::path part = path;
-    part += ".part";
-    std::ofstream out(part, std::ios::binary);
-    out << f.bytes;
-    out.close();
-    renames.emplace_back(part, path);
-    if (!out) {
-      err << path.generic_string() << ": cannot write\n";
-      drop_parts();
+  const std::string out_dir = fs::path(args[1]).generic_string();
+  switch (write_all_or_none(args[1], files, err)) {
+    case Written::all: break;
+    case Written::none:
+      err << "pack_issue: no issue file written: " << out_dir << " keeps the files it had\n";
       return 1;
-    }
-  }
-  for (const auto& [part, path] : renames) {
-    fs::rename(part, path, ec);
-    if (ec) {
-      err << path.generic_string() << ": cannot write: " << ec.message() << '\n';
-      drop_parts();
-      return 1;
-    }
+    case Written::some: err << "pack_issue: " << out_dir << " holds some new files and some old\n"; return 1;
   }
   // The menu's names come from the viewer, not from the folder: say so when they differ.
   if (contents_tables(issue.contents) != contents_tables(compiled_contents()))

@@ -1,8 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
+#include <iostream>
+#include <map>
 
 #include "formats/issue_file.h"
 #include "tests/tools/issue_fixture.h"
@@ -373,6 +378,82 @@ TEST(PackIssue, TellsASourceThatIsNoRegularFile) {
     EXPECT_FALSE(fs::exists(dir / "out"));
   }
   alarm(0);
+}
+
+// The files in a folder, each name with its size and a hash of its bytes.
+std::map<std::string, std::string> folder_files(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    std::string& seen = files[e.path().filename().string()];
+    if (!e.is_regular_file()) {
+      seen = "not a file";
+      continue;
+    }
+    const std::string bytes = test::read_file(e.path());
+    seen = std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+  }
+  return files;
+}
+
+// Sets or clears the immutable flag of a file (root only); false when the file system refuses.
+bool set_immutable(const fs::path& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+// A folder that cannot take one of the new files keeps every file it had: the issue in it is never
+// part old, part new.
+TEST(PackIssue, ReplacesAllTheFilesOrNone) {
+  struct Case {
+    const char* name;
+    const char* in_the_way;  // the file that cannot be replaced
+    bool immutable;          // made immutable; else a folder in its place
+    std::string told;        // after "OUT/NAME: "
+  };
+  const Case cases[] = {
+      {"a folder in a data file's place", "brl5.dat", false,
+       "cannot be replaced: a folder, not a file, is in its place"},
+      {"a folder in the font's place", "brolik.fnt", false,
+       "cannot be replaced: a folder, not a file, is in its place"},
+      {"an immutable data file", "brl3.dat", true, "cannot be replaced: Operation not permitted"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    test::TempDir dir;
+    Tree t = Tree::valid();
+    t.write(dir / "old");
+    ASSERT_EQ(test::pack(dir / "old", dir / "out").status, 0);
+    // Every text changed, so that every data file differs from the one in the folder.
+    for (auto& [name, text] : t.files)
+      if (name.size() > 3 && name[0] == 's' && name[2] == '/') text += "nowy wiersz\n";
+    t.files["brolik.fnt"] = std::string(4096, '\x55');
+    t.write(dir / "new");
+    const fs::path place = dir / "out" / k.in_the_way;
+    if (k.immutable) {
+      if (!set_immutable(place, true)) {
+        std::cout << "skipped: the file system or the user cannot make a file immutable\n";
+        continue;
+      }
+    } else {
+      fs::remove(place);
+      fs::create_directory(place);
+    }
+    const std::map<std::string, std::string> before = folder_files(dir / "out");
+
+    test::Run run = test::pack(dir / "new", dir / "out");
+    if (k.immutable) set_immutable(place, false);
+    EXPECT_EQ(run.status, 1);
+    const std::string out = (dir / "out").generic_string();
+    EXPECT_EQ(run.err, out + "/" + k.in_the_way + ": " + k.told + "\npack_issue: no issue file written: " + out +
+                           " keeps the files it had\n");
+    EXPECT_EQ(folder_files(dir / "out"), before);  // no file replaced and no temporary left
+  }
 }
 
 TEST(PackIssue, RejectsAMissingSourceFolder) {
