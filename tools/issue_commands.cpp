@@ -16,6 +16,7 @@
 #include "tools/issue_extras.h"
 #include "tools/issue_lines.h"
 #include "tools/issue_sources.h"
+#include "tools/quoted_input.h"
 
 namespace issue {
 
@@ -157,7 +158,7 @@ int dump_issue_command(const std::vector<std::string>& args, std::ostream& out, 
     const std::string& a = args[1];
     auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), k);
     if (ec != std::errc() || end != a.data() + a.size()) {
-      err << "dump_issue: '" << a << "' is not a chunk number\n" << usage;
+      err << "dump_issue: " << tools::quoted(a) << " is not a chunk number\n" << usage;
       return 2;
     }
     wanted = k;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/host_file.h"
+#include "tools/quoted_input.h"
 
 namespace issue {
 
@@ -90,8 +91,8 @@ class ContentsReader {
       title(n, trim(text.substr(5)));
     } else {
       block_ = Block::unknown;  // its entries are not told again
-      problem(n, "'" + std::string(text) +
-                     "' is no line of a table of contents (title \"...\", authors or section NAME, each with its "
+      problem(n, tools::quoted(text) +
+                     " is no line of a table of contents (title \"...\", authors or section NAME, each with its "
                      "entries indented below)");
     }
   }
@@ -141,7 +142,7 @@ class ContentsReader {
       return;
     }
     if (auto known = index_.find(std::string(name)); known != index_.end()) {
-      problem(n, "'" + std::string(name) + "' is listed twice (first on line " + number(listed_[known->second]) + ")");
+      problem(n, tools::quoted(name) + " is listed twice (first on line " + number(listed_[known->second]) + ")");
       return;
     }
     std::optional<std::size_t> width = cells(n, name);
@@ -214,8 +215,8 @@ class ContentsReader {
                 "the reader opens it)");
     for (std::size_t i = 0; i < used_.size(); ++i)
       if (!used_[i])
-        problem(listed_[i + 1], "'" + contents_.authors[i + 1] +
-                                    "' is listed but no article names it (a misspelt name in an article?)");
+        problem(listed_[i + 1], tools::quoted(contents_.authors[i + 1]) +
+                                    " is listed but no article names it (a misspelt name in an article?)");
   }
 
   std::string file_;

@@ -5,6 +5,7 @@
 #include "base/codepage.h"
 #include "base/utf8.h"
 #include "tools/magazine_codes.h"
+#include "tools/quoted_input.h"
 
 namespace issue {
 
@@ -32,7 +33,10 @@ std::optional<std::uint8_t> line_byte(char32_t c) {
   return static_cast<std::uint8_t>(b);
 }
 
-std::string describe(const Problem& p) { return p.file + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.what; }
+// The file's name comes from the sources' folder too: it is shown escaped as what it quotes is.
+std::string describe(const Problem& p) {
+  return tools::shown(p.file) + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.what;
+}
 
 bool source_line_to_cp852(std::string_view utf8, std::string& out, std::vector<std::string>& problems,
                           std::size_t first_column) {
@@ -50,12 +54,13 @@ bool source_line_to_cp852(std::string_view utf8, std::string& out, std::vector<s
         problems.push_back("control character " + hex_code(*c) + " at column " + column +
                            " (a line is shown byte by byte, so it holds printable characters only)");
       else
-        problems.push_back("'" + shown + "' (" + hex_code(*c) + ") at column " + column + " is not in code page 852");
+        problems.push_back(tools::quoted(shown) + " (" + hex_code(*c) + ") at column " + column +
+                           " is not in code page 852");
       b = static_cast<std::uint8_t>('?');
     } else if (const tools::MagazineCodes* own = tools::magazine_code(*b)) {
       // brolik.fnt draws the magazine's own glyphs over these letters and signs.
-      problems.push_back("'" + shown + "' (" + hex_code(*c) + ") at column " + column + " shows as the " + own->what +
-                         " in brolik.fnt");
+      problems.push_back(tools::quoted(shown) + " (" + hex_code(*c) + ") at column " + column + " shows as the " +
+                         own->what + " in brolik.fnt");
     }
     out += static_cast<char>(*b);
   }

@@ -53,6 +53,11 @@ TEST(GlyphDrawings, RejectsAMalformedDrawingWithFileAndLine) {
   const Case cases[] = {
       {head + rows(4) + "#######\n" + rows(11), "blocks.txt:7: row 5 of glyph 229 is not 8 dots"},
       {head + rows(4) + "#########\n" + rows(11), "blocks.txt:7: row 5 of glyph 229 is not 8 dots"},
+      // What is quoted of a row is shown, not done, and a long one is cut.
+      {head + rows(4) + "##\x1b[2J..\n" + rows(11),
+       "blocks.txt:7: row 5 of glyph 229 is not 8 dots of '#' or '.': '##\\x1b[2J..'"},
+      {head + rows(4) + std::string(100000, '#') + "\n" + rows(11),
+       "blocks.txt:7: row 5 of glyph 229 is not 8 dots of '#' or '.': '" + std::string(60, '#') + "…' (100000 bytes)"},
       {head + rows(2) + "##x.....\n" + rows(13), "blocks.txt:5: row 3 of glyph 229 is not 8 dots"},
       {head + rows(2) + "##  ....\n" + rows(13), "blocks.txt:5: row 3 of glyph 229 is not 8 dots"},
       {head + rows(15), "blocks.txt:2: glyph 229 has 15 rows; a glyph needs 16"},
@@ -61,6 +66,8 @@ TEST(GlyphDrawings, RejectsAMalformedDrawingWithFileAndLine) {
       {"........\n" + head + rows(16), "blocks.txt:1: a 17th row, or a row before"},
       {head + rows(16) + "glyph 256\n" + rows(16), "blocks.txt:19: glyph code '256' is not a number 0-255"},
       {head + rows(16) + "glyph twelve\n" + rows(16), "blocks.txt:19: glyph code 'twelve' is not a number"},
+      {head + rows(16) + "glyph \x1b]0;x\x07\n" + rows(16),
+       "blocks.txt:19: glyph code '\\x1b]0;x\\x07' is not a number"},
       {head + rows(16) + "glyph\n" + rows(16), "blocks.txt:19: glyph without a code"},
       {head + rows(16) + "glyph229\n", "blocks.txt:19: expected 'glyph CODE' or a row of 8 dots"},
       {head + rows(16) + "# a comment in the wrong style\n", "blocks.txt:19: expected 'glyph CODE'"},

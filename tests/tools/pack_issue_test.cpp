@@ -314,6 +314,25 @@ INSTANTIATE_TEST_SUITE_P(
                [](Tree& tree) { edit_contents(tree, "authors\n", "autorzy\n"); },
                {"contents.txt:7: 'autorzy' is no line of a table of contents (title \"...\", authors or section "
                 "NAME, each with its entries indented below)"}},
+        // What is quoted of a line is shown, not done: a terminal's commands escaped, a long line cut.
+        Broken{"TerminalCommandsInALine",
+               [](Tree& tree) { edit_contents(tree, "authors\n", "\x1b]0;pwned\x07\x1b[2J\n"); },
+               {"contents.txt:7: '\\x1b]0;pwned\\x07\\x1b[2J' is no line of a table of contents (title \"...\", "
+                "authors or section NAME, each with its entries indented below)"}},
+        Broken{"AMegabyteLine",
+               [](Tree& tree) { edit_contents(tree, "authors\n", std::string(1 << 20, 'x') + "\n"); },
+               {"contents.txt:7: '" + std::string(60, 'x') +
+                "…' (1048576 bytes) is no line of a table of contents (title \"...\", authors or section NAME, each "
+                "with its entries indented below)"}},
+        Broken{"AControlCharacterOfUnicode",
+               [](Tree& tree) { tree.files[Tree::article(4, 1)] = "\n\n\n---\nok \xc2\x9b" "2J\n"; },
+               {"s5/02-a.txt:5: '\\u009b' (U+009B) at column 4 is not in code page 852"}},
+        Broken{"TerminalCommandsInAFileName",
+               [](Tree& tree) {
+                 tree.files.erase(Tree::article(0, 0));
+                 tree.files["s1/01-\x1b]0;x\x07.txt"] = "\n\n\n---\n" + a77 + "\n";
+               },
+               {"s1/01-\\x1b]0;x\\x07.txt:5: 77 characters (article lines hold at most 76)"}},
         Broken{"EntryOutsideABlock",
                [](Tree& tree) { tree.files["contents.txt"] = "  Luźny wpis\n" + tree.files["contents.txt"]; },
                {"contents.txt:1: an indented line outside authors and section (entries go under one of them)"}},
