@@ -27,6 +27,11 @@ IssueFile parse_issue_file(std::string_view bytes) {
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     const std::size_t k = file.chunks.size();
+    if (k == reachable_chunks) {
+      file.damage.push_back("the file goes on after chunk 255 with " + std::to_string(bytes.size() - pos) +
+                            " bytes that no screen reads (the viewer reaches chunks 0-255)");
+      break;
+    }
     const std::string name = "chunk " + std::to_string(k);
     if (bytes.size() - pos < header_size) {
       file.damage.push_back(name + ": header cut short, " + std::to_string(bytes.size() - pos) + " of its " +

@@ -25,11 +25,26 @@ namespace fs = std::filesystem;
 namespace {
 
 // The bytes of an issue file; none, with "PATH: cannot be read: WHY" told, when it cannot be had.
+// No more is read than the viewer reads of one.
 std::optional<std::string> read_bytes(const fs::path& path, std::ostream& err) {
   std::string why;
-  std::optional<std::string> bytes = base::read_regular_file(path.string(), &why);
-  if (!bytes) err << path.generic_string() << ": cannot be read: " << why << '\n';
+  std::optional<std::string> bytes = base::read_regular_file(path.string(), &why, largest_file);
+  if (!bytes) {
+    err << tools::shown(path.generic_string()) << ": cannot be read: " << why;
+    if (why.rfind("larger than", 0) == 0)
+      err << " (" << reachable_chunks << " chunks of " << header_size + chunk_limit
+          << " bytes, the most the viewer reads of an issue file)";
+    err << '\n';
+  }
   return bytes;
+}
+
+// What is wrong with a damaged file, in one line however much is: its first fault, and how many
+// more it has.
+std::string damage_line(const std::vector<std::string>& damage) {
+  std::string line = "damaged: " + damage.front();
+  if (damage.size() > 1) line += " (and " + counted(damage.size() - 1, "more fault", "more faults") + ")";
+  return line;
 }
 
 void print_lines(std::ostream& out, const Lines& lines) {
@@ -50,7 +65,8 @@ IssueFolder read_issue_folder(const fs::path& file_dir, std::ostream& err) {
     }
     folder.bytes[i] = std::move(*b);
     folder.files[i] = parse_issue_file(folder.bytes[i]);
-    for (const std::string& d : folder.files[i].damage) err << path.generic_string() << ": damaged: " << d << '\n';
+    if (!folder.files[i].damage.empty())
+      err << tools::shown(path.generic_string()) << ": " << damage_line(folder.files[i].damage) << '\n';
     folder.sound = folder.sound && folder.files[i].damage.empty();
   }
   folder.sound = folder.sound && folder.readable;
@@ -183,7 +199,7 @@ int dump_issue_command(const std::vector<std::string>& args, std::ostream& out, 
       print_lines(out, c.lines);
     }
   }
-  for (const std::string& d : file.damage) err << args[0] << ": damaged: " << d << '\n';
+  if (!file.damage.empty()) err << tools::shown(args[0]) << ": " << damage_line(file.damage) << '\n';
   return bad ? 1 : 0;
 }
 
