@@ -19,6 +19,11 @@ std::string hex_code(char32_t c) {
 
 }  // namespace
 
+std::string repeated(const std::string& what, std::size_t count) {
+  if (count <= 1) return what;
+  return what + (count == 2 ? "; so does 1 more line" : "; so do " + std::to_string(count - 1) + " more lines");
+}
+
 std::string counted(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -55,7 +60,8 @@ bool source_line_to_cp852(std::string_view utf8, std::string& out, std::vector<s
                            " (a line is shown byte by byte, so it holds printable characters only)");
       else
         problems.push_back(tools::quoted(shown) + " (" + hex_code(*c) + ") at column " + column +
-                           " is not in code page 852");
+                           " is not in code page 852" +
+                           (*c == 0xFEFF ? " (a byte order mark: the sources are UTF-8 without one)" : ""));
       b = static_cast<std::uint8_t>('?');
     } else if (const tools::MagazineCodes* own = tools::magazine_code(*b)) {
       // brolik.fnt draws the magazine's own glyphs over these letters and signs.

@@ -12,6 +12,7 @@
 #include "formats/issue_file.h"
 #include "tests/tools/issue_fixture.h"
 #include "tools/issue_lines.h"
+#include "tools/issue_sources.h"
 
 namespace {
 
@@ -319,10 +320,10 @@ INSTANTIATE_TEST_SUITE_P(
                [](Tree& tree) { edit_contents(tree, "authors\n", "\x1b]0;pwned\x07\x1b[2J\n"); },
                {"contents.txt:7: '\\x1b]0;pwned\\x07\\x1b[2J' is no line of a table of contents (title \"...\", "
                 "authors or section NAME, each with its entries indented below)"}},
-        Broken{"AMegabyteLine",
-               [](Tree& tree) { edit_contents(tree, "authors\n", std::string(1 << 20, 'x') + "\n"); },
+        Broken{"AVeryLongLine",
+               [](Tree& tree) { edit_contents(tree, "authors\n", std::string(100000, 'x') + "\n"); },
                {"contents.txt:7: '" + std::string(60, 'x') +
-                "…' (1048576 bytes) is no line of a table of contents (title \"...\", authors or section NAME, each "
+                "…' (100000 bytes) is no line of a table of contents (title \"...\", authors or section NAME, each "
                 "with its entries indented below)"}},
         Broken{"AControlCharacterOfUnicode",
                [](Tree& tree) { tree.files[Tree::article(4, 1)] = "\n\n\n---\nok \xc2\x9b" "2J\n"; },
@@ -339,6 +340,24 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"ContentsWithCarriageReturns",
                [](Tree& tree) { edit_contents(tree, "section HUMOR:\n", "section HUMOR:\r\n"); },
                {"contents.txt:72: ends in a carriage return (the sources have LF line ends)"}},
+        // contents.txt is told as an article is: CR LF line ends once, a byte order mark by its name.
+        Broken{"ContentsWithCarriageReturnsOnTwoLines",
+               [](Tree& tree) {
+                 edit_contents(tree, "section HUMOR:\n", "section HUMOR:\r\n");
+                 edit_contents(tree, "section TWÓRCZOŚĆ:\n", "section TWÓRCZOŚĆ:\r\n");
+               },
+               {"contents.txt:72: ends in a carriage return (the sources have LF line ends); so does 1 more line"}},
+        Broken{"ByteOrderMarkInTheContents",
+               [](Tree& tree) { tree.files["contents.txt"] = "\xEF\xBB\xBF" + tree.files["contents.txt"]; },
+               {"contents.txt:1: '\\ufeff' (U+FEFF) at column 1 is not in code page 852 (a byte order mark: the "
+                "sources are UTF-8 without one)"}},
+        Broken{"ByteOrderMarkInAnArticle",
+               [](Tree& tree) { tree.files[Tree::article(0, 1)] = "\xEF\xBB\xBFOpis\n\n\n---\n"; },
+               {"s1/02-a.txt:1: '\\ufeff' (U+FEFF) at column 1 is not in code page 852 (a byte order mark: the "
+                "sources are UTF-8 without one)"}},
+        Broken{"SectionNamedTwice",
+               [](Tree& tree) { edit_contents(tree, "section HUMOR:\n", "section RECENZJE:\n"); },
+               {"contents.txt:72: a second section 'RECENZJE:' (the first is on line 62)"}},
         Broken{"ContentsCountsTheFolders",
                [](Tree& tree) { edit_contents(tree, "  Śrubka | Śrubokręt\n", ""); },
                {"s7/14-a.txt: one article too many (the table of contents has 13 articles in s7)"}},
@@ -378,6 +397,9 @@ TEST(PackIssue, TellsASourceThatIsNoRegularFile) {
       {"authors.txt", false, "authors.txt: cannot be read: a folder, not a file"},
       {"help.txt", true, "help.txt: cannot be read: not a regular file (a pipe, a device or a socket)"},
       {"s4/02-a.txt", true, "s4/02-a.txt: cannot be read: not a regular file (a pipe, a device or a socket)"},
+      // A picture or a palette is named as a text is, not left out without a word.
+      {"okladka.gfx", true, "okladka.gfx: cannot be read: not a regular file (a pipe, a device or a socket)"},
+      {"ciemna.pal", false, "ciemna.pal: cannot be read: a folder, not a file"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -473,6 +495,71 @@ TEST(PackIssue, ReplacesAllTheFilesOrNone) {
                            " keeps the files it had\n");
     EXPECT_EQ(folder_files(dir / "out"), before);  // no file replaced and no temporary left
   }
+}
+
+// The sources are packed into the issue, which is handed to readers: a link that leads out of
+// the sources' folder is refused, so that no other file of the machine ends up in it. A link
+// inside the folder is followed.
+TEST(PackIssue, RefusesALinkOutOfTheSources) {
+  struct Case {
+    const char* name;  // made a link to the same kind of thing outside the sources
+    std::string told;
+  };
+  const Case cases[] = {
+      {"s2/03-a.txt",
+       "s2/03-a.txt: cannot be read: a link out of the sources' folder (the issue is packed "
+       "from its own files only)"},
+      {"authors.txt",
+       "authors.txt: cannot be read: a link out of the sources' folder (the issue is packed "
+       "from its own files only)"},
+      {"contents.txt",
+       "contents.txt: cannot be read: a link out of the sources' folder (the issue is packed "
+       "from its own files only)"},
+      {"brolik.fnt",
+       "brolik.fnt: cannot be read: a link out of the sources' folder (the issue is packed "
+       "from its own files only)"},
+      {"s5",
+       "s5/01-a.txt: cannot be read: a link out of the sources' folder (the issue is packed from its "
+       "own files only)"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    test::TempDir dir;
+    Tree t = Tree::valid();
+    t.files["brolik.fnt"] = test::read_file(fs::path(BROLIK_ISSUE_DIR) / "brolik.fnt");
+    t.write(dir / "src");
+    fs::rename(dir / "src" / k.name, dir / "elsewhere");
+    fs::create_symlink(dir / "elsewhere", dir / "src" / k.name);
+    test::Run run = test::pack(dir / "src", dir / "out");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find((dir / "src").generic_string() + "/" + k.told + "\n"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "out"));
+  }
+  test::TempDir dir;
+  Tree t = Tree::valid();
+  t.write(dir / "src");
+  fs::create_directory(dir / "src/shared");
+  fs::rename(dir / "src" / Tree::article(1, 0), dir / "src/shared/01.txt");
+  fs::create_symlink("../shared/01.txt", dir / "src" / Tree::article(1, 0));
+  const test::Run inside = test::pack(dir / "src", dir / "out");
+  EXPECT_EQ(inside.status, 0) << inside.err;
+}
+
+// A source larger than any the issue takes is refused by its size, before it is read.
+TEST(PackIssue, RefusesASourceLargerThanAnyTheIssueTakes) {
+  test::TempDir dir;
+  Tree t = Tree::valid();
+  t.files[Tree::article(1, 2)] = "\n\n\n---\n" + std::string(issue::source_file_limit, 'a') + "\n";
+  t.files["help.txt"] = std::string(issue::source_file_limit + 1, '\n');
+  t.write(dir / "src");
+  test::Run run = test::pack(dir / "src", dir / "out");
+  EXPECT_EQ(run.status, 1);
+  const std::string src = (dir / "src").generic_string() + "/";
+  const std::string why =
+      ": cannot be read: larger than 1048576 bytes (no source of an issue is: a chunk holds at most 65535 bytes of "
+      "text)\n";
+  EXPECT_EQ(run.err, src + Tree::article(1, 2) + why + src + "help.txt" + why +
+                         "pack_issue: 2 problems, no issue file written\n");
 }
 
 TEST(PackIssue, RejectsAMissingSourceFolder) {
