@@ -5,10 +5,10 @@
 namespace hosts::start {
 
 FolderStart start_in_folder(int argc, char** argv, std::string_view fallback_name, std::string_view what,
-                            const ProgramFolder& folder) {
+                            const ProgramFolder& folder, std::string_view options) {
   Command command;
   command.name = program_name(argc > 0 ? argv[0] : nullptr, fallback_name);
-  command.synopsis = command.name + " [FOLDER]";
+  command.synopsis = command.name + (options.empty() ? "" : " " + std::string(options)) + " [FOLDER]";
   command.details = std::string(what) + "\n\n" + folder.about +
                     "\n"
                     "  --help     this text\n"

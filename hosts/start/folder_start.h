@@ -17,8 +17,10 @@ struct FolderStart {
 };
 
 // `what` is the one line --help opens with, saying how this build shows the program; the
-// folder's own paragraph follows it.
+// folder's own paragraph follows it. `options` is the host's own options as the usage line shows
+// them ("[--scale N] [--fullscreen]"), taken from the command line before; the usage line is
+// `NAME OPTIONS [FOLDER]`, the same in --help and after a wrong option.
 FolderStart start_in_folder(int argc, char** argv, std::string_view fallback_name, std::string_view what,
-                            const ProgramFolder& folder);
+                            const ProgramFolder& folder, std::string_view options = {});
 
 }  // namespace hosts::start
