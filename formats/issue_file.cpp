@@ -58,7 +58,7 @@ IssueFile parse_issue_file(std::string_view bytes) {
 
     if (c.text_read < c.text_size)
       file.damage.push_back(name + ": text_size is " + std::to_string(c.text_size) + " but the file ends after " +
-                            std::to_string(c.text_read) + " bytes of its text");
+                            std::to_string(c.text_read) + (c.text_read == 1 ? " byte" : " bytes") + " of its text");
     if (c.lines.size() < c.line_count)
       file.damage.push_back(name + ": line_count is " + std::to_string(c.line_count) + " but " +
                             (c.text_read < c.text_size ? "what is left of " : "") + "its text holds " +

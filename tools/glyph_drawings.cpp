@@ -33,9 +33,9 @@ std::vector<GlyphDrawing> parse_glyph_drawings(std::string_view text, const std:
   int rows = 16;  // rows of the current drawing so far; 16 when none is open
   auto close = [&] {
     if (rows < 16)
-      throw DrawingError(
-          file, out.back().line,
-          "glyph " + std::to_string(out.back().code) + " has " + std::to_string(rows) + " rows; a glyph needs 16");
+      throw DrawingError(file, out.back().line,
+                         "glyph " + std::to_string(out.back().code) + " has " + std::to_string(rows) +
+                             (rows == 1 ? " row" : " rows") + "; a glyph needs 16");
   };
   int line_no = 0;
   std::size_t pos = 0;

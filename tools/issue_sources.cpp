@@ -105,8 +105,8 @@ Article read_article(const fs::path& dir, const fs::path& path, std::vector<Prob
     auto early = std::find_if(raw.begin(), raw.begin() + std::min(raw.size(), description_lines), is_separator);
     if (early != raw.begin() + std::min(raw.size(), description_lines)) {
       auto n = static_cast<std::size_t>(early - raw.begin());
-      src.problem(n + 1, "--- after " + std::to_string(n) +
-                             " description lines (an article file starts with exactly 3, then ---)");
+      src.problem(n + 1, "--- after " + counted(n, "description line", "description lines") +
+                             " (an article file starts with exactly 3, then ---)");
     } else {
       src.problem(std::min(raw.size() + 1, description_lines + 1),
                   "no --- after the 3 description lines (an article file starts with 3 description "
@@ -187,8 +187,8 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
   for (int s = 0; s < section_count; ++s) {
     const fs::path folder = dir / ("s" + std::to_string(s + 1));
     const std::size_t want = counted_by_contents ? article_count(issue.contents, static_cast<std::size_t>(s)) : 0;
-    const std::string table = counted_by_contents ? "the table of contents has " + std::to_string(want) +
-                                                        " articles in " + folder.filename().string() + ")"
+    const std::string table = counted_by_contents ? "the table of contents has " + counted(want, "article", "articles") +
+                                                        " in " + folder.filename().string() + ")"
                                                   : std::string("each of the eight sections has a folder)");
     if (!fs::is_directory(folder, ec)) {
       // A section the table of contents leaves empty is told there.
@@ -214,8 +214,8 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
     issue.authors = std::move(*lines);
     if (issue.authors.size() < authors_min_lines)
       problems.push_back({authors.generic_string(), issue.authors.size() + 1,
-                          "the file ends after " + std::to_string(issue.authors.size()) +
-                              " lines (the authors' pages show lines 1-300, so at least 300)"});
+                          "the file ends after " + counted(issue.authors.size(), "line", "lines") +
+                              " (the authors' pages show lines 1-300, so at least 300)"});
   }
 
   const fs::path help = dir / "help.txt";
@@ -276,8 +276,8 @@ Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std:
     if (s == 0)
       for (std::size_t k = articles; k < shared_chunk && k < chunks.size(); ++k)
         if (!chunks[k].lines.empty())
-          notes.push_back(chunk_name(s, k) + ": read by no screen (the first section has " + std::to_string(articles) +
-                          " articles) and left out");
+          notes.push_back(chunk_name(s, k) + ": read by no screen (the first section has " +
+                          counted(articles, "article", "articles") + ") and left out");
     for (std::size_t k = 0; k < articles; ++k)
       issue.sections[static_cast<std::size_t>(s)].push_back({{}, lines_of(s, k)});
   }

@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                              "ab\0c"s,
                              {"chunk 0: text_size is 10 but the file ends after 4 bytes of its text",
                               "chunk 0: line_count is 2 but what is left of its text holds 1 NUL-terminated line"}},
+                      Damage{"TextCutAfterOneByte",
+                             "\x0A\x00\x00\x00"
+                             "a"s,
+                             {"chunk 0: text_size is 10 but the file ends after 1 byte of its text"}},
                       Damage{"TextCutAfterAllLines",
                              "\x0A\x00\x01\x00"
                              "ab\0"s,

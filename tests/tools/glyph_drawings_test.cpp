@@ -61,6 +61,7 @@ TEST(GlyphDrawings, RejectsAMalformedDrawingWithFileAndLine) {
       {head + rows(2) + "##x.....\n" + rows(13), "blocks.txt:5: row 3 of glyph 229 is not 8 dots"},
       {head + rows(2) + "##  ....\n" + rows(13), "blocks.txt:5: row 3 of glyph 229 is not 8 dots"},
       {head + rows(15), "blocks.txt:2: glyph 229 has 15 rows; a glyph needs 16"},
+      {head + rows(1), "blocks.txt:2: glyph 229 has 1 row; a glyph needs 16"},
       {head + rows(15) + "glyph 230\n" + rows(16), "blocks.txt:2: glyph 229 has 15 rows"},
       {head + rows(17), "blocks.txt:19: a 17th row, or a row before the first 'glyph CODE' line"},
       {"........\n" + head + rows(16), "blocks.txt:1: a 17th row, or a row before"},

@@ -226,6 +226,21 @@ INSTANTIATE_TEST_SUITE_P(
                [](Tree& tree) { tree.files[Tree::article(7, 6)] = "a\nb\n---\ntekst\n"; },
                {"s8/07-a.txt:3: --- after 2 description lines (an article file starts with exactly 3, "
                 "then ---)"}},
+        // Counts of one are said in the singular.
+        Broken{"OneDescriptionLine",
+               [](Tree& tree) { tree.files[Tree::article(7, 6)] = "a\n---\ntekst\n"; },
+               {"s8/07-a.txt:2: --- after 1 description line (an article file starts with exactly 3, then ---)"}},
+        Broken{"OneArticleTooManyForASectionOfOne",
+               [](Tree& tree) {
+                 edit_contents(tree,
+                               "  Pamięć na gry, czyli 600 KB | Śrubokręt\n  Polskie litery na ekranie | Śrubokręt\n",
+                               "");
+                 tree.files.erase(Tree::article(3, 2));
+               },
+               {"s4/02-a.txt: one article too many (the table of contents has 1 article in s4)"}},
+        Broken{"AuthorsOfOneLine",
+               [](Tree& tree) { tree.files["authors.txt"] = "jeden\n"; },
+               {"authors.txt:2: the file ends after 1 line (the authors' pages show lines 1-300, so at least 300)"}},
         Broken{"ArticleTooBig",
                [](Tree& tree) {
                  tree.files[Tree::article(6, 0)] = "\n\n\n---\n" + test::lines(900, std::string(76, 'a'));
