@@ -252,7 +252,7 @@ std::string escaped(std::string_view s) {
   return out;
 }
 
-std::string cp_literal(std::string_view s) { return "\"" + escaped(s) + "\"_cp"; }
+std::string cp_literal(std::string_view s) { return std::string("\"").append(escaped(s)).append("\"_cp"); }
 
 std::string spaced(const std::string& s) { return s.empty() ? s : " " + s + " "; }
 

@@ -40,7 +40,9 @@ std::optional<std::uint8_t> line_byte(char32_t c) {
 
 // The file's name comes from the sources' folder too: it is shown escaped as what it quotes is.
 std::string describe(const Problem& p) {
-  return tools::shown(p.file) + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.what;
+  std::string told = tools::shown(p.file);
+  if (p.line) told.append(":").append(std::to_string(p.line));
+  return told.append(": ").append(p.what);
 }
 
 bool source_line_to_cp852(std::string_view utf8, std::string& out, std::vector<std::string>& problems,

@@ -333,7 +333,11 @@ std::string article_page(const Issue& issue, int s, int k) {
 }  // namespace
 
 std::string article_page_name(int s, int k) {
-  return "s" + std::to_string(s + 1) + "-" + (k < 9 ? "0" : "") + std::to_string(k + 1) + ".html";
+  return std::string("s")
+      .append(std::to_string(s + 1))
+      .append(k < 9 ? "-0" : "-")
+      .append(std::to_string(k + 1))
+      .append(".html");
 }
 
 std::vector<TextPage> text_pages(const Issue& issue) {

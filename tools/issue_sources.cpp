@@ -158,6 +158,9 @@ std::vector<fs::path> article_files(const fs::path& folder, std::vector<Problem>
   return files;
 }
 
+// The folder of section s's articles: s1 ... s8.
+std::string section_folder(int s) { return std::string("s").append(std::to_string(s + 1)); }
+
 void write_text(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
@@ -185,7 +188,7 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
   // read says nothing, and the folders are checked for what else they hold.
   const bool counted_by_contents = issue.contents.sections.size() == section_count;
   for (int s = 0; s < section_count; ++s) {
-    const fs::path folder = dir / ("s" + std::to_string(s + 1));
+    const fs::path folder = dir / section_folder(s);
     const std::size_t want = counted_by_contents ? article_count(issue.contents, static_cast<std::size_t>(s)) : 0;
     const std::string table = counted_by_contents ? "the table of contents has " + counted(want, "article", "articles") +
                                                         " in " + folder.filename().string() + ")"
@@ -307,11 +310,11 @@ void write_sources(const Issue& issue, const fs::path& dir) {
   if (fs::exists(dir) && !(fs::is_directory(dir) && fs::is_empty(dir)))
     throw std::runtime_error(dir.generic_string() + ": not empty (the tree goes into a new or empty folder)");
   for (int s = 0; s < section_count; ++s) {
-    const fs::path folder = dir / ("s" + std::to_string(s + 1));
+    const fs::path folder = dir / section_folder(s);
     fs::create_directories(folder);
     const std::vector<Article>& articles = issue.sections[static_cast<std::size_t>(s)];
     for (std::size_t k = 0; k < articles.size(); ++k) {
-      std::string name = (k < 9 ? "0" : "") + std::to_string(k + 1) + ".txt";
+      std::string name = std::string(k < 9 ? "0" : "").append(std::to_string(k + 1)).append(".txt");
       std::string text;
       append_lines(text, Lines(articles[k].description.begin(), articles[k].description.end()));
       text += "---\n";

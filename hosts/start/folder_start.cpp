@@ -8,7 +8,9 @@ FolderStart start_in_folder(int argc, char** argv, std::string_view fallback_nam
                             const ProgramFolder& folder, std::string_view options) {
   Command command;
   command.name = program_name(argc > 0 ? argv[0] : nullptr, fallback_name);
-  command.synopsis = command.name + (options.empty() ? "" : " " + std::string(options)) + " [FOLDER]";
+  command.synopsis = command.name;
+  if (!options.empty()) command.synopsis.append(" ").append(options);
+  command.synopsis += " [FOLDER]";
   command.details = std::string(what) + "\n\n" + folder.about +
                     "\n"
                     "  --help     this text\n"
