@@ -27,6 +27,11 @@ IssueFile parse_issue_file(std::string_view bytes) {
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     const std::size_t k = file.chunks.size();
+    if (k == reachable_chunks) {
+      file.damage.push_back("the file goes on after chunk 255 with " + std::to_string(bytes.size() - pos) +
+                            " bytes that no screen reads (the viewer reaches chunks 0-255)");
+      break;
+    }
     const std::string name = "chunk " + std::to_string(k);
     if (bytes.size() - pos < header_size) {
       file.damage.push_back(name + ": header cut short, " + std::to_string(bytes.size() - pos) + " of its " +
@@ -53,7 +58,7 @@ IssueFile parse_issue_file(std::string_view bytes) {
 
     if (c.text_read < c.text_size)
       file.damage.push_back(name + ": text_size is " + std::to_string(c.text_size) + " but the file ends after " +
-                            std::to_string(c.text_read) + " bytes of its text");
+                            std::to_string(c.text_read) + (c.text_read == 1 ? " byte" : " bytes") + " of its text");
     if (c.lines.size() < c.line_count)
       file.damage.push_back(name + ": line_count is " + std::to_string(c.line_count) + " but " +
                             (c.text_read < c.text_size ? "what is left of " : "") + "its text holds " +

@@ -18,6 +18,13 @@ inline constexpr std::size_t header_size = 4;
 // What a 16-bit header field can say: bytes of text, and lines, in one chunk.
 inline constexpr std::size_t chunk_limit = 65535;
 
+// The chunks the viewer reaches: load_chunk's chunk number is one byte.
+inline constexpr std::size_t reachable_chunks = 256;
+
+// The most of a file the viewer reads: its 256 chunks, each of the largest size. Past it no byte is
+// ever read, so a larger file is no issue's, and a reader need not take more.
+inline constexpr std::size_t largest_file = reachable_chunks * (header_size + chunk_limit);
+
 // The fields of the header at `header` (header_size bytes).
 constexpr std::uint16_t header_text_size(const std::uint8_t* header) {
   return static_cast<std::uint16_t>(header[0] | header[1] << 8);
@@ -39,12 +46,12 @@ struct Chunk {
 };
 
 struct IssueFile {
-  std::vector<Chunk> chunks;        // every chunk with a whole header, in file order
+  std::vector<Chunk> chunks;        // every chunk with a whole header, in file order, 256 at most
   std::vector<std::string> damage;  // what is wrong, one sentence each; empty for a sound file
 };
 
 // Splits a file into its chunks and says what is wrong with it: a header cut short, a text
-// shorter than its text_size, fewer NUL-ended lines than line_count.
+// shorter than its text_size, fewer NUL-ended lines than line_count, bytes after chunk 255.
 IssueFile parse_issue_file(std::string_view bytes);
 
 // Whether `bytes` is a run of at least one whole chunk (header and text_size bytes of text) that

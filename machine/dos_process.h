@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdio>  // std::FILE, the type only: the door does the opening and closing
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "machine/dos_files.h"
@@ -27,6 +29,10 @@ class DosProcess {
 
   // A block of `bytes`, as malloc gave one; none when there is no room.
   void* allocate(std::size_t bytes);
+  // The memory DOS has for the program, in bytes: a block that would take what is held past it is
+  // refused, as DOS refused one when its memory was full. None by default: the host's memory is
+  // the limit. A test sets one to see what a program does without room.
+  void limit_memory(std::optional<std::size_t> bytes) { limit_ = bytes; }
   // Gives a block back; none, or one this process does not hold, is left alone.
   void free(void* block);
 
@@ -47,7 +53,9 @@ class DosProcess {
   std::FILE* keep(std::FILE* file);
 
   DosFiles& door_;
-  std::unordered_set<void*> blocks_;
+  std::unordered_map<void*, std::size_t> blocks_;  // each block with its size
+  std::size_t bytes_held_ = 0;
+  std::optional<std::size_t> limit_;
   std::unordered_set<std::FILE*> files_;
 };
 

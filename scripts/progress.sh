@@ -9,22 +9,23 @@ brolik_progress_lines() {
     -e '/^ninja: no work to do\.$/d'
 }
 
-# brolik_build_with_progress PRESET [WHAT]: configures when needed and builds, telling each step;
-# for a first build it says beforehand what is coming (WHAT, by default "of the magazine") and
-# afterwards how long it took.
+# brolik_build_with_progress PRESET [WHAT [TARGET...]]: configures when needed and builds (the
+# TARGETs only, when given), telling each step; for a first build it says beforehand what is
+# coming (WHAT, by default "of the magazine") and afterwards how long it took.
 brolik_build_with_progress() {
   local preset=$1 start=$SECONDS first=0
   local what=${2:-"of the magazine"}
+  local targets=("${@:3}")
   if [ ! -f "build/$preset/CMakeCache.txt" ]; then
     first=1
     echo "Configuring ..." >&2
     cmake --preset "$preset" >/dev/null
     # The number of steps is ninja's own: the commands it has to run for everything.
     local steps
-    steps=$(ninja -C "build/$preset" -t commands 2>/dev/null | wc -l)
+    steps=$(ninja -C "build/$preset" -t commands "${targets[@]}" 2>/dev/null | wc -l)
     echo "First build $what: $steps steps, a few minutes on a 2-core machine." >&2
   fi
-  cmake --build --preset "$preset" 2>&1 | brolik_progress_lines >&2
+  cmake --build --preset "$preset" ${targets[@]+--target "${targets[@]}"} 2>&1 | brolik_progress_lines >&2
   if [ "$first" = 1 ]; then
     local took=$((SECONDS - start))
     printf 'Built in %d min %02d s.\n' $((took / 60)) $((took % 60)) >&2

@@ -1,4 +1,4 @@
-// gfx_picture: pictures for the kit's picture reader.
+// gfx_picture (installed as brolik7-gfx-picture): pictures for the kit's picture reader.
 //
 //   gfx_picture to-gfx [--raw | --packed] PICTURE.png OUT.gfx
 //   gfx_picture to-png PICTURE.gfx OUT.png [IMAGE]
@@ -21,15 +21,18 @@
 #include "base/host_file.h"
 #include "formats/gfx_format.h"
 #include "hosts/start/command_line.h"
+#include "tools/quoted_input.h"
 
 namespace {
 
+// The tool's name as it was started: gfx_picture in the build, brolik7-gfx-picture installed.
+std::string tool_name = "gfx_picture";
+
 hosts::start::Command gfx_picture_command() {
   hosts::start::Command c;
-  c.name = "gfx_picture";
-  c.synopsis =
-      "gfx_picture to-gfx [--raw | --packed] PICTURE.png OUT.gfx\n"
-      "gfx_picture to-png PICTURE.gfx OUT.png [IMAGE]";
+  c.name = tool_name;
+  c.synopsis = tool_name + " to-gfx [--raw | --packed] PICTURE.png OUT.gfx\n" + tool_name +
+               " to-png PICTURE.gfx OUT.png [IMAGE]";
   c.details =
       "PNG pictures to Gfx files for the kit's picture reader (raw, packed, or whichever is\n"
       "smaller), and a Gfx file's image IMAGE (from 1) back to a PNG.\n\n"
@@ -40,7 +43,7 @@ hosts::start::Command gfx_picture_command() {
 int usage() { return hosts::start::usage_error(gfx_picture_command()); }
 
 int fail(const std::string& path, const std::string& what) {
-  std::cerr << "gfx_picture: " << path << ": " << what << "\n";
+  std::cerr << tool_name << ": " << path << ": " << what << "\n";
   return 1;
 }
 
@@ -101,6 +104,7 @@ int converting(const std::string& in, Convert convert) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tool_name = hosts::start::program_name(argc > 0 ? argv[0] : nullptr, "gfx_picture");
   if (std::optional<int> done = hosts::start::help_or_version(gfx_picture_command(), argc, argv)) return *done;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return usage();
@@ -123,7 +127,7 @@ int main(int argc, char** argv) {
       } catch (const std::exception&) {
         used = 0;
       }
-      if (used != args[3].size() || n < 1 || n > 255) return fail(args[3], "an image number is 1 to 255");
+      if (used != args[3].size() || n < 1 || n > 255) return fail(tools::quoted(args[3]), "an image number is 1 to 255");
     }
     return converting(args[1], [&] { return to_png(args[1], args[2], n); });
   }

@@ -1,10 +1,11 @@
 #include "tools/glyph_drawings.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "base/codepage.h"
+#include "base/host_file.h"
+#include "tools/quoted_input.h"
 
 namespace tools {
 
@@ -32,9 +33,9 @@ std::vector<GlyphDrawing> parse_glyph_drawings(std::string_view text, const std:
   int rows = 16;  // rows of the current drawing so far; 16 when none is open
   auto close = [&] {
     if (rows < 16)
-      throw DrawingError(
-          file, out.back().line,
-          "glyph " + std::to_string(out.back().code) + " has " + std::to_string(rows) + " rows; a glyph needs 16");
+      throw DrawingError(file, out.back().line,
+                         "glyph " + std::to_string(out.back().code) + " has " + std::to_string(rows) +
+                             (rows == 1 ? " row" : " rows") + "; a glyph needs 16");
   };
   int line_no = 0;
   std::size_t pos = 0;
@@ -55,7 +56,7 @@ std::vector<GlyphDrawing> parse_glyph_drawings(std::string_view text, const std:
       std::string_view code_text = rest.substr(0, rest.find_first_of(" \t"));
       int code = 0;
       if (!parse_code(code_text, code) || code < 0 || code > 255)
-        throw DrawingError(file, line_no, "glyph code '" + std::string(code_text) + "' is not a number 0-255");
+        throw DrawingError(file, line_no, "glyph code " + quoted(code_text) + " is not a number 0-255");
       GlyphDrawing drawing{code, {}, 0, file, line_no};
       rest.remove_prefix(code_text.size());
       std::size_t quote = rest.find_first_not_of(" \t");
@@ -81,7 +82,7 @@ std::vector<GlyphDrawing> parse_glyph_drawings(std::string_view text, const std:
     if (!dots)
       throw DrawingError(file, line_no,
                          "row " + std::to_string(rows + 1) + " of glyph " + std::to_string(out.back().code) +
-                             " is not 8 dots of '#' or '.': '" + std::string(line) + "'");
+                             " is not 8 dots of '#' or '.': " + quoted(line));
     std::uint8_t bits = 0;
     for (int x = 0; x < 8; ++x)
       if (line[static_cast<std::size_t>(x)] == '#') bits = static_cast<std::uint8_t>(bits | (0x80 >> x));
@@ -92,11 +93,10 @@ std::vector<GlyphDrawing> parse_glyph_drawings(std::string_view text, const std:
 }
 
 std::vector<GlyphDrawing> read_glyph_drawings(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DrawingError(path, 0, "cannot read the file");
-  std::ostringstream all;
-  all << in.rdbuf();
-  return parse_glyph_drawings(all.str(), path);
+  std::string why;
+  const std::optional<std::string> text = base::read_regular_file(path, &why, drawings_file_limit);
+  if (!text) throw DrawingError(path, 0, why == "missing" ? "cannot read the file" : "cannot read the file: " + why);
+  return parse_glyph_drawings(*text, path);
 }
 
 }  // namespace tools

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,11 @@ struct GlyphDrawing {
   int line = 0;  // of the `glyph` line
 };
 
+// The most a drawings file may hold: 256 drawings of 17 lines with room for their comments many
+// times over. The build reads every file it finds under the font folder, so a larger one
+// (or a link to a device that never ends) is refused before it fills the memory.
+inline constexpr std::size_t drawings_file_limit = 1 << 20;
+
 // "FILE:LINE: what is wrong", for a drawing that cannot be read.
 struct DrawingError : std::runtime_error {
   DrawingError(const std::string& file, int line, const std::string& what)
@@ -36,7 +42,8 @@ struct DrawingError : std::runtime_error {
 
 // The drawings of `text`, in their order; `file` names it in errors. Throws DrawingError.
 std::vector<GlyphDrawing> parse_glyph_drawings(std::string_view text, const std::string& file);
-// The same for a file. Throws DrawingError (line 0 when the file cannot be read).
+// The same for a regular file of at most drawings_file_limit bytes. Throws DrawingError (line 0,
+// and why, when the file cannot be read).
 std::vector<GlyphDrawing> read_glyph_drawings(const std::string& path);
 
 }  // namespace tools

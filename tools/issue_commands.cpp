@@ -12,9 +12,11 @@
 #include "base/host_file.h"
 #include "formats/issue_file.h"
 #include "tools/compiled_contents.h"
+#include "tools/folder_files.h"
 #include "tools/issue_extras.h"
 #include "tools/issue_lines.h"
 #include "tools/issue_sources.h"
+#include "tools/quoted_input.h"
 
 namespace issue {
 
@@ -23,11 +25,26 @@ namespace fs = std::filesystem;
 namespace {
 
 // The bytes of an issue file; none, with "PATH: cannot be read: WHY" told, when it cannot be had.
+// No more is read than the viewer reads of one.
 std::optional<std::string> read_bytes(const fs::path& path, std::ostream& err) {
   std::string why;
-  std::optional<std::string> bytes = base::read_regular_file(path.string(), &why);
-  if (!bytes) err << path.generic_string() << ": cannot be read: " << why << '\n';
+  std::optional<std::string> bytes = base::read_regular_file(path.string(), &why, largest_file);
+  if (!bytes) {
+    err << tools::shown(path.generic_string()) << ": cannot be read: " << why;
+    if (why.rfind("larger than", 0) == 0)
+      err << " (" << reachable_chunks << " chunks of " << header_size + chunk_limit
+          << " bytes, the most the viewer reads of an issue file)";
+    err << '\n';
+  }
   return bytes;
+}
+
+// What is wrong with a damaged file, in one line however much is: its first fault, and how many
+// more it has.
+std::string damage_line(const std::vector<std::string>& damage) {
+  std::string line = "damaged: " + damage.front();
+  if (damage.size() > 1) line += " (and " + counted(damage.size() - 1, "more fault", "more faults") + ")";
+  return line;
 }
 
 void print_lines(std::ostream& out, const Lines& lines) {
@@ -48,7 +65,8 @@ IssueFolder read_issue_folder(const fs::path& file_dir, std::ostream& err) {
     }
     folder.bytes[i] = std::move(*b);
     folder.files[i] = parse_issue_file(folder.bytes[i]);
-    for (const std::string& d : folder.files[i].damage) err << path.generic_string() << ": damaged: " << d << '\n';
+    if (!folder.files[i].damage.empty())
+      err << tools::shown(path.generic_string()) << ": " << damage_line(folder.files[i].damage) << '\n';
     folder.sound = folder.sound && folder.files[i].damage.empty();
   }
   folder.sound = folder.sound && folder.readable;
@@ -120,38 +138,13 @@ int pack_issue_command(const std::vector<std::string>& args, std::ostream& err,
   for (int s = 0; s < section_count; ++s)
     files.push_back({issue_file_name(s), std::move(packed[static_cast<std::size_t>(s)])});
 
-  // Each file goes in under another name first and is renamed when all are written, so a folder
-  // that takes no more leaves the issue it had; a file that is already the same is left as it is.
-  const fs::path out_dir = args[1];
-  std::error_code ec;
-  fs::create_directories(out_dir, ec);
-  std::vector<std::pair<fs::path, fs::path>> renames;
-  const auto drop_parts = [&] {
-    for (const auto& r : renames) fs::remove(r.first, ec);
-  };
-  for (const ExtraFile& f : files) {
-    const fs::path path = out_dir / f.name;
-    std::string why;
-    if (std::optional<std::string> old = base::read_regular_file(path.string(), &why); old && *old == f.bytes) continue;
-    fs::path part = path;
-    part += ".part";
-    std::ofstream out(part, std::ios::binary);
-    out << f.bytes;
-    out.close();
-    renames.emplace_back(part, path);
-    if (!out) {
-      err << path.generic_string() << ": cannot write\n";
-      drop_parts();
+  const std::string out_dir = fs::path(args[1]).generic_string();
+  switch (write_all_or_none(args[1], files, err)) {
+    case Written::all: break;
+    case Written::none:
+      err << "pack_issue: no issue file written: " << out_dir << " keeps the files it had\n";
       return 1;
-    }
-  }
-  for (const auto& [part, path] : renames) {
-    fs::rename(part, path, ec);
-    if (ec) {
-      err << path.generic_string() << ": cannot write: " << ec.message() << '\n';
-      drop_parts();
-      return 1;
-    }
+    case Written::some: err << "pack_issue: " << out_dir << " holds some new files and some old\n"; return 1;
   }
   // The menu's names come from the viewer, not from the folder: say so when they differ.
   if (contents_tables(issue.contents) != contents_tables(compiled_contents()))
@@ -181,7 +174,7 @@ int dump_issue_command(const std::vector<std::string>& args, std::ostream& out, 
     const std::string& a = args[1];
     auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), k);
     if (ec != std::errc() || end != a.data() + a.size()) {
-      err << "dump_issue: '" << a << "' is not a chunk number\n" << usage;
+      err << "dump_issue: " << tools::quoted(a) << " is not a chunk number\n" << usage;
       return 2;
     }
     wanted = k;
@@ -206,7 +199,7 @@ int dump_issue_command(const std::vector<std::string>& args, std::ostream& out, 
       print_lines(out, c.lines);
     }
   }
-  for (const std::string& d : file.damage) err << args[0] << ": damaged: " << d << '\n';
+  if (!file.damage.empty()) err << tools::shown(args[0]) << ": " << damage_line(file.damage) << '\n';
   return bad ? 1 : 0;
 }
 

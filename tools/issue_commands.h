@@ -19,7 +19,8 @@ struct IssueFolder {
   bool readable = true;  // every file could be read
   bool sound = true;     // and none is damaged
 };
-// Reads the eight files; tells on `err` each that cannot be read and what is wrong with each.
+// Reads the eight files, each no further than the viewer reads; tells on `err` each that cannot
+// be read and what is wrong with each, in one line a file.
 IssueFolder read_issue_folder(const std::filesystem::path& file_dir, std::ostream& err);
 
 // pack_issue ISSUE_SOURCE_DIR OUT_DIR: checks the sources and writes brl1.dat ... brl8.dat into
@@ -34,8 +35,9 @@ int pack_issue_command(const std::vector<std::string>& args, std::ostream& err,
 // line_count) or one chunk's lines, as UTF-8.
 // dump_issue --tree FILE_DIR OUT_DIR: the source tree of brl1.dat ... brl8.dat, which packs back
 // into the same files (checked: what would not come back is told).
-// Returns 1 for a damaged file or a tree that would not pack back the same, 2 for a wrong command
-// line.
+// What is wrong with a damaged file is told in one line (its first fault and how many more).
+// Returns 1 for a damaged file, one larger than the viewer reads, or a tree that would not pack
+// back the same, 2 for a wrong command line.
 int dump_issue_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace issue

@@ -5,7 +5,8 @@
 #include <optional>
 #include <sstream>
 
-#include "base/host_file.h"
+#include "tools/quoted_input.h"
+#include "tools/source_files.h"
 
 namespace issue {
 
@@ -68,8 +69,13 @@ class ContentsReader {
 
   void line(std::size_t n, std::string_view text) {
     line_ = text;
+    // A byte order mark some editors write first is told as an article's is, and left out.
+    if (n == 1 && text.starts_with("\xEF\xBB\xBF")) {
+      cells(n, text.substr(0, 3));
+      text.remove_prefix(3);
+    }
     if (!text.empty() && text.back() == '\r') {
-      problem(n, "ends in a carriage return (the sources have LF line ends)");
+      if (carriage_returns_++ == 0) first_carriage_return_ = n;  // told once, as an article's are
       text.remove_suffix(1);
     }
     if (text.find('\t') != std::string_view::npos) {
@@ -90,8 +96,8 @@ class ContentsReader {
       title(n, trim(text.substr(5)));
     } else {
       block_ = Block::unknown;  // its entries are not told again
-      problem(n, "'" + std::string(text) +
-                     "' is no line of a table of contents (title \"...\", authors or section NAME, each with its "
+      problem(n, tools::quoted(text) +
+                     " is no line of a table of contents (title \"...\", authors or section NAME, each with its "
                      "entries indented below)");
     }
   }
@@ -115,6 +121,11 @@ class ContentsReader {
   void section(std::size_t n, std::string_view name) {
     block_ = Block::section;
     if (contents_.sections.size() == contents_sections) problem(n, "a ninth section (the menu shows eight)");
+    for (const ContentsSection& other : contents_.sections)
+      if (!name.empty() && other.name == name) {
+        problem(n, "a second section " + tools::quoted(name) + " (the first is on line " + number(other.line) + ")");
+        break;
+      }
     contents_.sections.push_back({std::string(name), {}, n});
     if (name.empty()) {
       problem(n, "a section without a name (section NAME)");
@@ -141,7 +152,7 @@ class ContentsReader {
       return;
     }
     if (auto known = index_.find(std::string(name)); known != index_.end()) {
-      problem(n, "'" + std::string(name) + "' is listed twice (first on line " + number(listed_[known->second]) + ")");
+      problem(n, tools::quoted(name) + " is listed twice (first on line " + number(listed_[known->second]) + ")");
       return;
     }
     std::optional<std::size_t> width = cells(n, name);
@@ -202,6 +213,7 @@ class ContentsReader {
   }
 
   void finish() {
+    if (carriage_returns_) problem(first_carriage_return_, repeated(carriage_return_problem, carriage_returns_));
     if (!title_line_) problem(0, "no title line (title \"...\": the title line of row 0)");
     if (contents_.sections.size() < contents_sections)
       problem(contents_.sections.empty() ? 0 : contents_.sections.back().line,
@@ -214,8 +226,8 @@ class ContentsReader {
                 "the reader opens it)");
     for (std::size_t i = 0; i < used_.size(); ++i)
       if (!used_[i])
-        problem(listed_[i + 1], "'" + contents_.authors[i + 1] +
-                                    "' is listed but no article names it (a misspelt name in an article?)");
+        problem(listed_[i + 1], tools::quoted(contents_.authors[i + 1]) +
+                                    " is listed but no article names it (a misspelt name in an article?)");
   }
 
   std::string file_;
@@ -224,6 +236,7 @@ class ContentsReader {
   Block block_ = Block::none;
   std::string_view line_;
   std::size_t title_line_ = 0;
+  std::size_t carriage_returns_ = 0, first_carriage_return_ = 0;
   std::map<std::string, std::size_t> index_;   // author name -> index
   std::map<std::size_t, std::size_t> listed_;  // author index -> source line
   std::vector<bool> used_;                     // of the listed authors, from index 1
@@ -239,7 +252,7 @@ std::string escaped(std::string_view s) {
   return out;
 }
 
-std::string cp_literal(std::string_view s) { return "\"" + escaped(s) + "\"_cp"; }
+std::string cp_literal(std::string_view s) { return std::string("\"").append(escaped(s)).append("\"_cp"); }
 
 std::string spaced(const std::string& s) { return s.empty() ? s : " " + s + " "; }
 
@@ -251,7 +264,7 @@ Contents parse_contents(std::string_view text, const std::string& file_name, std
 
 Contents read_contents(const std::filesystem::path& file, std::vector<Problem>& problems) {
   std::string why;
-  std::optional<std::string> bytes = base::read_regular_file(file.string(), &why);
+  std::optional<std::string> bytes = read_source_file(file.parent_path(), file, why);
   if (!bytes) {
     problems.push_back({file.generic_string(), 0,
                         why == "missing" ? "missing (the table of contents: the title line, the eight sections, "

@@ -6,6 +6,7 @@
 
 #include "base/host_file.h"
 #include "formats/gfx_format.h"
+#include "tools/source_files.h"
 
 namespace issue {
 
@@ -63,9 +64,12 @@ std::string picture_problem(const std::string& bytes) {
 std::vector<ExtraFile> read_extras(const fs::path& dir, const std::vector<fs::path>& font_folders,
                                    std::vector<Problem>& problems) {
   std::vector<ExtraFile> extras;
-  const auto take = [&](const fs::path& path, const std::string& name, std::string (*check)(const std::string&)) {
+  // `own`: a file of the sources, read as they are (from their folder only); else the installed font.
+  const auto take = [&](const fs::path& path, const std::string& name, std::string (*check)(const std::string&),
+                        bool own) {
     std::string why;
-    std::optional<std::string> bytes = base::read_regular_file(path.string(), &why);
+    std::optional<std::string> bytes =
+        own ? read_source_file(dir, path, why) : base::read_regular_file(path.string(), &why, source_file_limit);
     if (!bytes) {
       problems.push_back({path.generic_string(), 0, "cannot be read: " + why});
       return;
@@ -80,12 +84,12 @@ std::vector<ExtraFile> read_extras(const fs::path& dir, const std::vector<fs::pa
   std::error_code ec;
   const fs::path own_font = dir / "brolik.fnt";
   if (fs::exists(own_font, ec)) {
-    take(own_font, "brolik.fnt", font_problem);
+    take(own_font, "brolik.fnt", font_problem, true);
   } else {
     auto found = std::find_if(font_folders.begin(), font_folders.end(),
                               [&](const fs::path& f) { return fs::is_regular_file(f / "brolik.fnt", ec); });
     if (found != font_folders.end()) {
-      take(*found / "brolik.fnt", "brolik.fnt", font_problem);
+      take(*found / "brolik.fnt", "brolik.fnt", font_problem, false);
     } else {
       std::string looked;
       for (const fs::path& f : font_folders) looked += (looked.empty() ? "" : ", ") + f.generic_string();
@@ -99,12 +103,12 @@ std::vector<ExtraFile> read_extras(const fs::path& dir, const std::vector<fs::pa
   std::vector<fs::path> files;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string ext = lower(it->path().extension().string());
-    std::error_code kind;
-    if ((ext == ".pal" || ext == ".gfx") && it->is_regular_file(kind)) files.push_back(it->path());
+    // Whatever is named so is taken, to be read or told: a pipe or a folder is not left out unsaid.
+    if (ext == ".pal" || ext == ".gfx") files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& f : files)
-    take(f, f.filename().string(), lower(f.extension().string()) == ".pal" ? palette_problem : picture_problem);
+    take(f, f.filename().string(), lower(f.extension().string()) == ".pal" ? palette_problem : picture_problem, true);
   return extras;
 }
 

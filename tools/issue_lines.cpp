@@ -5,6 +5,7 @@
 #include "base/codepage.h"
 #include "base/utf8.h"
 #include "tools/magazine_codes.h"
+#include "tools/quoted_input.h"
 
 namespace issue {
 
@@ -17,6 +18,11 @@ std::string hex_code(char32_t c) {
 }
 
 }  // namespace
+
+std::string repeated(const std::string& what, std::size_t count) {
+  if (count <= 1) return what;
+  return what + (count == 2 ? "; so does 1 more line" : "; so do " + std::to_string(count - 1) + " more lines");
+}
 
 std::string counted(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -32,7 +38,12 @@ std::optional<std::uint8_t> line_byte(char32_t c) {
   return static_cast<std::uint8_t>(b);
 }
 
-std::string describe(const Problem& p) { return p.file + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.what; }
+// The file's name comes from the sources' folder too: it is shown escaped as what it quotes is.
+std::string describe(const Problem& p) {
+  std::string told = tools::shown(p.file);
+  if (p.line) told.append(":").append(std::to_string(p.line));
+  return told.append(": ").append(p.what);
+}
 
 bool source_line_to_cp852(std::string_view utf8, std::string& out, std::vector<std::string>& problems,
                           std::size_t first_column) {
@@ -50,12 +61,14 @@ bool source_line_to_cp852(std::string_view utf8, std::string& out, std::vector<s
         problems.push_back("control character " + hex_code(*c) + " at column " + column +
                            " (a line is shown byte by byte, so it holds printable characters only)");
       else
-        problems.push_back("'" + shown + "' (" + hex_code(*c) + ") at column " + column + " is not in code page 852");
+        problems.push_back(tools::quoted(shown) + " (" + hex_code(*c) + ") at column " + column +
+                           " is not in code page 852" +
+                           (*c == 0xFEFF ? " (a byte order mark: the sources are UTF-8 without one)" : ""));
       b = static_cast<std::uint8_t>('?');
     } else if (const tools::MagazineCodes* own = tools::magazine_code(*b)) {
       // brolik.fnt draws the magazine's own glyphs over these letters and signs.
-      problems.push_back("'" + shown + "' (" + hex_code(*c) + ") at column " + column + " shows as the " + own->what +
-                         " in brolik.fnt");
+      problems.push_back(tools::quoted(shown) + " (" + hex_code(*c) + ") at column " + column + " shows as the " +
+                         own->what + " in brolik.fnt");
     }
     out += static_cast<char>(*b);
   }

@@ -38,6 +38,12 @@ std::string describe(const Problem& p);
 bool source_line_to_cp852(std::string_view utf8, std::string& out, std::vector<std::string>& problems,
                           std::size_t first_column = 1);
 
+// What is said of a line that ends in CR, as Windows' editors end them.
+inline constexpr const char* carriage_return_problem = "ends in a carriage return (the sources have LF line ends)";
+
+// A problem a file repeats on `count` lines, told once at its first: "what; so do 4 more lines".
+std::string repeated(const std::string& what, std::size_t count);
+
 // "1 line", "2 lines": a count with its noun.
 std::string counted(std::size_t n, const char* one, const char* many);
 

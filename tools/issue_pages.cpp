@@ -133,7 +133,11 @@ std::string article_page(const Issue& issue, int s, int k) {
 }  // namespace
 
 std::string article_page_name(int s, int k) {
-  return "s" + std::to_string(s + 1) + "-" + (k < 9 ? "0" : "") + std::to_string(k + 1) + ".html";
+  return std::string("s")
+      .append(std::to_string(s + 1))
+      .append(k < 9 ? "-0" : "-")
+      .append(std::to_string(k + 1))
+      .append(".html");
 }
 
 std::vector<TextPage> text_pages(const Issue& issue) {
@@ -157,10 +161,11 @@ int issue_pages_command(const std::vector<std::string>& args, std::ostream& err)
     return 2;
   }
   IssueFolder folder = read_issue_folder(args[0], err);
-  // A file without every chunk the viewer reads (an empty one above all) would give empty pages
-  // for its articles with nothing to say so: it is told, and no page is written.
-  bool whole = folder.readable;
-  for (int s = 0; s < section_count && folder.readable; ++s) {
+  // Pages are made of a sound issue only: a damaged file is told (in one line) and so is one
+  // without every chunk the viewer reads (an empty one above all), which would give empty pages
+  // for its articles with nothing to say so; then no page is written.
+  bool whole = folder.sound;
+  for (int s = 0; s < section_count && folder.sound; ++s) {
     const std::size_t held = folder.files[static_cast<std::size_t>(s)].chunks.size();
     if (held >= chunks_read(s)) continue;
     err << (fs::path(args[0]) / issue_file_name(s)).generic_string() << ": holds " << held << " of the "

@@ -25,9 +25,9 @@ std::string article_page_name(int s, int k);
 std::vector<TextPage> text_pages(const Issue& issue);
 
 // issue_pages FILE_DIR OUT_DIR: the text pages of brl1.dat ... brl8.dat in FILE_DIR, written into
-// OUT_DIR (made when missing). A file that cannot be read writes nothing and returns 1; what is
-// wrong with a damaged one is told, and its pages show what the viewer would. 2 for a wrong
-// command line.
+// OUT_DIR (made when missing). A file that cannot be read (one larger than the viewer reads
+// among them), a damaged one (told in one line) or one short of the chunks the viewer reads
+// writes nothing and returns 1. 2 for a wrong command line.
 int issue_pages_command(const std::vector<std::string>& args, std::ostream& err);
 
 }  // namespace issue

@@ -9,20 +9,14 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "base/host_file.h"
 #include "tools/compiled_contents.h"
+#include "tools/source_files.h"
 
 namespace issue {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The bytes of a source file; none, with `why` set ("missing", "a folder, not a file" ...), when
-// it cannot be had.
-std::optional<std::string> read_file(const fs::path& path, std::string& why) {
-  return base::read_regular_file(path.string(), &why);
-}
 
 // The lines of a source file, without their newlines; the last line's newline adds none.
 std::vector<std::string_view> split_lines(std::string_view bytes) {
@@ -43,8 +37,8 @@ class SourceFile {
  public:
   SourceFile(std::string name, std::vector<Problem>& problems) : name_(std::move(name)), problems_(problems) {}
   ~SourceFile() {
-    tell_repeated(first_bad_utf8_, bad_utf8_, "not UTF-8 (the sources are UTF-8 text)");
-    tell_repeated(first_cr_, cr_, "ends in a carriage return (the sources have LF line ends)");
+    if (bad_utf8_) problem(first_bad_utf8_, repeated("not UTF-8 (the sources are UTF-8 text)", bad_utf8_));
+    if (cr_) problem(first_cr_, repeated(carriage_return_problem, cr_));
   }
   SourceFile(const SourceFile&) = delete;
   SourceFile& operator=(const SourceFile&) = delete;
@@ -87,25 +81,17 @@ class SourceFile {
   }
 
  private:
-  void tell_repeated(std::size_t first, std::size_t count, const std::string& what) {
-    if (count == 0) return;
-    std::string more = count == 2  ? "; so does 1 more line"
-                       : count > 2 ? "; so do " + std::to_string(count - 1) + " more lines"
-                                   : "";
-    problem(first, what + more);
-  }
-
   std::string name_;
   std::vector<Problem>& problems_;
   std::size_t bad_utf8_ = 0, first_bad_utf8_ = 0;
   std::size_t cr_ = 0, first_cr_ = 0;
 };
 
-Article read_article(const fs::path& path, std::vector<Problem>& problems) {
+Article read_article(const fs::path& dir, const fs::path& path, std::vector<Problem>& problems) {
   Article article;
   SourceFile src(path.generic_string(), problems);
   std::string why;
-  std::optional<std::string> bytes = read_file(path, why);
+  std::optional<std::string> bytes = read_source_file(dir, path, why);
   if (!bytes) {
     src.problem(0, "cannot be read: " + why);
     return article;
@@ -119,8 +105,8 @@ Article read_article(const fs::path& path, std::vector<Problem>& problems) {
     auto early = std::find_if(raw.begin(), raw.begin() + std::min(raw.size(), description_lines), is_separator);
     if (early != raw.begin() + std::min(raw.size(), description_lines)) {
       auto n = static_cast<std::size_t>(early - raw.begin());
-      src.problem(n + 1, "--- after " + std::to_string(n) +
-                             " description lines (an article file starts with exactly 3, then ---)");
+      src.problem(n + 1, "--- after " + counted(n, "description line", "description lines") +
+                             " (an article file starts with exactly 3, then ---)");
     } else {
       src.problem(std::min(raw.size() + 1, description_lines + 1),
                   "no --- after the 3 description lines (an article file starts with 3 description "
@@ -139,11 +125,11 @@ Article read_article(const fs::path& path, std::vector<Problem>& problems) {
 
 // authors.txt or help.txt: every line is text. None, with the problem told (`missing` when there
 // is no file), when it cannot be read.
-std::optional<Lines> read_plain(const fs::path& path, std::size_t width, const char* kind, const char* missing,
-                                std::vector<Problem>& problems) {
+std::optional<Lines> read_plain(const fs::path& dir, const fs::path& path, std::size_t width, const char* kind,
+                                const char* missing, std::vector<Problem>& problems) {
   SourceFile src(path.generic_string(), problems);
   std::string why;
-  std::optional<std::string> bytes = read_file(path, why);
+  std::optional<std::string> bytes = read_source_file(dir, path, why);
   if (!bytes) {
     src.problem(0, why == "missing" ? missing : "cannot be read: " + why);
     return std::nullopt;
@@ -172,6 +158,9 @@ std::vector<fs::path> article_files(const fs::path& folder, std::vector<Problem>
   return files;
 }
 
+// The folder of section s's articles: s1 ... s8.
+std::string section_folder(int s) { return std::string("s").append(std::to_string(s + 1)); }
+
 void write_text(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
@@ -199,10 +188,10 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
   // read says nothing, and the folders are checked for what else they hold.
   const bool counted_by_contents = issue.contents.sections.size() == section_count;
   for (int s = 0; s < section_count; ++s) {
-    const fs::path folder = dir / ("s" + std::to_string(s + 1));
+    const fs::path folder = dir / section_folder(s);
     const std::size_t want = counted_by_contents ? article_count(issue.contents, static_cast<std::size_t>(s)) : 0;
-    const std::string table = counted_by_contents ? "the table of contents has " + std::to_string(want) +
-                                                        " articles in " + folder.filename().string() + ")"
+    const std::string table = counted_by_contents ? "the table of contents has " + counted(want, "article", "articles") +
+                                                        " in " + folder.filename().string() + ")"
                                                   : std::string("each of the eight sections has a folder)");
     if (!fs::is_directory(folder, ec)) {
       // A section the table of contents leaves empty is told there.
@@ -215,7 +204,7 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
     for (std::size_t k = 0; k < files.size(); ++k) {
       if (k == want && counted_by_contents)
         problems.push_back({files[k].generic_string(), 0, "one article too many (" + table});
-      issue.sections[static_cast<std::size_t>(s)].push_back(read_article(files[k], problems));
+      issue.sections[static_cast<std::size_t>(s)].push_back(read_article(dir, files[k], problems));
     }
     if (counted_by_contents && files.size() < want)
       problems.push_back(
@@ -223,18 +212,18 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
   }
 
   const fs::path authors = dir / "authors.txt";
-  if (std::optional<Lines> lines = read_plain(authors, authors_width, "authors' lines",
+  if (std::optional<Lines> lines = read_plain(dir, authors, authors_width, "authors' lines",
                                               "missing (the authors' pages need at least 300 lines)", problems)) {
     issue.authors = std::move(*lines);
     if (issue.authors.size() < authors_min_lines)
       problems.push_back({authors.generic_string(), issue.authors.size() + 1,
-                          "the file ends after " + std::to_string(issue.authors.size()) +
-                              " lines (the authors' pages show lines 1-300, so at least 300)"});
+                          "the file ends after " + counted(issue.authors.size(), "line", "lines") +
+                              " (the authors' pages show lines 1-300, so at least 300)"});
   }
 
   const fs::path help = dir / "help.txt";
   if (std::optional<Lines> lines =
-          read_plain(help, help_width, "help lines", "missing (the help page, at most 20 lines)", problems)) {
+          read_plain(dir, help, help_width, "help lines", "missing (the help page, at most 20 lines)", problems)) {
     issue.help = std::move(*lines);
     if (issue.help.size() > help_max_lines)
       problems.push_back({help.generic_string(), help_max_lines + 1,
@@ -290,8 +279,8 @@ Issue unpack(const std::array<IssueFile, section_count>& files, std::vector<std:
     if (s == 0)
       for (std::size_t k = articles; k < shared_chunk && k < chunks.size(); ++k)
         if (!chunks[k].lines.empty())
-          notes.push_back(chunk_name(s, k) + ": read by no screen (the first section has " + std::to_string(articles) +
-                          " articles) and left out");
+          notes.push_back(chunk_name(s, k) + ": read by no screen (the first section has " +
+                          counted(articles, "article", "articles") + ") and left out");
     for (std::size_t k = 0; k < articles; ++k)
       issue.sections[static_cast<std::size_t>(s)].push_back({{}, lines_of(s, k)});
   }
@@ -321,11 +310,11 @@ void write_sources(const Issue& issue, const fs::path& dir) {
   if (fs::exists(dir) && !(fs::is_directory(dir) && fs::is_empty(dir)))
     throw std::runtime_error(dir.generic_string() + ": not empty (the tree goes into a new or empty folder)");
   for (int s = 0; s < section_count; ++s) {
-    const fs::path folder = dir / ("s" + std::to_string(s + 1));
+    const fs::path folder = dir / section_folder(s);
     fs::create_directories(folder);
     const std::vector<Article>& articles = issue.sections[static_cast<std::size_t>(s)];
     for (std::size_t k = 0; k < articles.size(); ++k) {
-      std::string name = (k < 9 ? "0" : "") + std::to_string(k + 1) + ".txt";
+      std::string name = std::string(k < 9 ? "0" : "").append(std::to_string(k + 1)).append(".txt");
       std::string text;
       append_lines(text, Lines(articles[k].description.begin(), articles[k].description.end()));
       text += "---\n";

@@ -23,6 +23,7 @@
 #include "tools/issue_contents.h"
 #include "tools/issue_lines.h"
 #include "tools/issue_sections.h"
+#include "tools/source_files.h"
 
 namespace issue {
 

@@ -83,17 +83,16 @@ std::vector<std::uint8_t> shrink_to_square(const machine::Image& in, int size) {
 // An icon file of one image, the PNG itself (as every browser reads it): the 6-byte header and
 // one 16-byte entry before it. 256 and up is written 0.
 bool write_ico(const std::string& path, int size, const std::vector<std::uint8_t>& png) {
-  std::vector<std::uint8_t> out{0, 0, 1, 0, 1, 0};
   const auto side = static_cast<std::uint8_t>(size >= 256 ? 0 : size);
-  const auto put32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  std::uint8_t head[22] = {0, 0, 1, 0, 1, 0, side, side, 0, 0, 1, 0, 32, 0};
+  const auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (std::size_t i = 0; i < 4; ++i) head[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
   };
-  out.insert(out.end(), {side, side, 0, 0, 1, 0, 32, 0});
-  put32(static_cast<std::uint32_t>(png.size()));
-  put32(22);
-  out.insert(out.end(), png.begin(), png.end());
+  put32(14, static_cast<std::uint32_t>(png.size()));
+  put32(18, sizeof head);  // where the PNG starts
   std::ofstream f(path, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  f.write(reinterpret_cast<const char*>(head), sizeof head);
+  f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   return static_cast<bool>(f);
 }
 

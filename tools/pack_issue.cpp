@@ -4,6 +4,7 @@
 //   pack_issue ISSUE_SOURCE_DIR OUT_DIR
 
 #include <iostream>
+#include <string>
 
 #include "hosts/start/command_line.h"
 #include "hosts/start/program_folder.h"
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
       "\n"
       "  --help, --version\n";
   if (std::optional<int> done = hosts::start::help_or_version(command, argc, argv)) return *done;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-' && argv[i][1] != '\0')
+      return hosts::start::usage_error(command, "unknown option " + std::string(argv[i]));
+  if (argc != 3) return hosts::start::usage_error(command);
   // The font of an issue whose sources hold none: the one installed with this program.
   return issue::pack_issue_command(std::vector<std::string>(argv + 1, argv + argc), std::cerr,
                                    hosts::start::installed_folders(issue_folder(), hosts::start::executable_path()));

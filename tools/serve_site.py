@@ -5,6 +5,11 @@
 Listens on 127.0.0.1, on PORT (default 8000) or, when that one is taken, the next free one of the
 ten after it, and prints the address to open; PORT 0 takes any free port. Ctrl-C ends it.
 
+At most 64 connections are served at once; the next wait in a listen queue of 256 until one ends,
+so a burst of a page's requests is answered, not refused. A request must come whole (its line and
+its headers) within the idle time below of when the server began to wait for it, however it
+trickles in.
+
 Only the site's own regular files are served: a path that names no such file, or leads out of the
 folder (by .. or a symbolic link), gets 404 and a folder without index.html is not listed; a path
 that cannot be a file name (a NUL in it) gets 400. A connection idle for 20 seconds (or
@@ -19,10 +24,14 @@ older than its file is left alone: the file changed after the copy was made.
 import functools
 import http.server
 import os
+import socket
 import sys
+import threading
 import urllib.parse
 
 IDLE_SECONDS = float(os.environ.get('BROLIK_IDLE_SECONDS') or 20)
+CONNECTIONS = 64   # served at once, each on a thread of its own
+LISTEN_QUEUE = 256  # connections the kernel holds for the server beyond those
 
 
 # The compressed copies a file may have beside it, in the order they are preferred.
@@ -116,6 +125,81 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         return None
 
 
+class DeadlineHandler(SiteHandler):
+    """The site's handler with a deadline for each request as a whole: the socket's timeout counts
+    from the last byte received, so a client sending a header line now and then would hold the
+    connection (and its thread) for as long as it liked. A timer cuts the connection at the
+    deadline unless the request's headers are all in by then; sending the answer is not timed so."""
+
+    def handle_one_request(self):
+        self.deadline_lock = threading.Lock()
+        self.waiting = True  # for the request line and the headers
+        self.cut = False
+        timer = threading.Timer(IDLE_SECONDS, self.cut_off)
+        timer.daemon = True
+        timer.start()
+        try:
+            super().handle_one_request()
+        except OSError:
+            if not self.cut:
+                raise
+            self.close_connection = True  # what was cut off is not answered
+        finally:
+            timer.cancel()
+
+    def parse_request(self):
+        ok = super().parse_request()  # reads the headers; a cut connection ends them early
+        with self.deadline_lock:
+            self.waiting = False
+            if self.cut:
+                self.close_connection = True
+                return False
+        return ok
+
+    def cut_off(self):
+        with self.deadline_lock:
+            if not self.waiting:
+                return
+            self.cut = True
+            try:
+                self.connection.shutdown(socket.SHUT_RDWR)  # the read waiting on it ends
+            except OSError:
+                pass
+
+
+class SiteServer(http.server.ThreadingHTTPServer):
+    """The threading server with a bound: a connection is accepted only when one of CONNECTIONS
+    slots is free, so that a crowd waits in the listen queue instead of taking a thread each."""
+
+    request_queue_size = LISTEN_QUEUE
+    daemon_threads = True  # a connection still open does not hold up the end
+
+    def __init__(self, address, handler):
+        self.slots = threading.BoundedSemaphore(CONNECTIONS)
+        super().__init__(address, handler)
+
+    def get_request(self):
+        self.slots.acquire()
+        try:
+            return super().get_request()
+        except BaseException:
+            self.slots.release()
+            raise
+
+    def process_request(self, request, client_address):
+        try:
+            super().process_request(request, client_address)
+        except BaseException:
+            self.slots.release()  # no thread took the connection
+            raise
+
+    def process_request_thread(self, request, client_address):
+        try:
+            super().process_request_thread(request, client_address)
+        finally:
+            self.slots.release()
+
+
 def main():
     if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and not sys.argv[2].isdigit()):
         print(__doc__.strip(), file=sys.stderr)
@@ -128,18 +212,17 @@ def main():
     if first > 65535:
         print('port %d is out of range: a port is 0 to 65535' % first, file=sys.stderr)
         return 2
-    handler = functools.partial(SiteHandler, directory=site)
+    handler = functools.partial(DeadlineHandler, directory=site)
     last = first if first == 0 else min(first + 10, 65535)
     for port in range(first, last + 1):
         try:
-            server = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
+            server = SiteServer(('127.0.0.1', port), handler)
             break
         except OSError:
             continue
     else:
         print('ports %d to %d are all taken: give another one' % (first, last), file=sys.stderr)
         return 1
-    server.daemon_threads = True  # a connection still open does not hold up the end
     port = server.server_address[1]
     print('Brolik 7 in the browser: http://127.0.0.1:%d/  (the text: http://127.0.0.1:%d/text/)'
           % (port, port))

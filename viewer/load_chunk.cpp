@@ -18,6 +18,11 @@ static int read_header(std::FILE* f, std::uint16_t* text_size, std::uint16_t* li
   return 1;
 }
 
+// The chunk of no lines handed out when DOS has no room for one: every line the callers read is
+// the empty string at offset 0. It is no block of DOS's, so freeing it does nothing.
+static char no_room_text[1];
+static std::uint16_t no_room_offsets[lines_always_indexed];
+
 std::uint16_t load_chunk(std::uint8_t file, std::uint8_t chunk) {
   pc::mem_free(line_offsets);
   line_offsets = nullptr;
@@ -46,6 +51,19 @@ std::uint16_t load_chunk(std::uint8_t file, std::uint8_t chunk) {
 
   // One byte more, kept NUL, ends unended lines and stands for missing ones (the original: text_size).
   line_text = static_cast<char*>(pc::mem_alloc(text_size + 1u));
+  // At least lines_always_indexed entries: the original held line_count, and callers read past it.
+  std::uint16_t entries = line_count > lines_always_indexed ? line_count : lines_always_indexed;
+  line_offsets = static_cast<std::uint16_t*>(pc::mem_alloc(entries * sizeof(std::uint16_t)));
+  if (!line_text || !line_offsets) {
+    // The original read into the blocks unchecked; a chunk DOS has no room for reads here as a
+    // missing file does, as no lines.
+    pc::close_file(f);
+    pc::mem_free(line_offsets);
+    pc::mem_free(line_text);
+    line_text = no_room_text;
+    line_offsets = no_room_offsets;
+    return 0;
+  }
   if (f) {
     if (text_size != 0) got = std::fread(line_text, 1, text_size, f);
     pc::close_file(f);
@@ -53,9 +71,6 @@ std::uint16_t load_chunk(std::uint8_t file, std::uint8_t chunk) {
   // A file that ends inside the text reads as NULs from there: its missing lines come out empty.
   std::memset(line_text + got, 0, text_size + 1u - got);
 
-  // At least lines_always_indexed entries: the original held line_count, and callers read past it.
-  std::uint16_t entries = line_count > lines_always_indexed ? line_count : lines_always_indexed;
-  line_offsets = static_cast<std::uint16_t*>(pc::mem_alloc(entries * sizeof(std::uint16_t)));
   std::size_t offset = 0;
   std::uint16_t i = 0;
   for (; i < line_count; ++i) {

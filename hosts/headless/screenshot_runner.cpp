@@ -62,15 +62,16 @@ int run_screenshot_command(const ScreenshotProgram& p, int argc, char** argv) {
   const start::Command command = screenshot_command(p, argc > 0 ? argv[0] : nullptr);
   if (std::optional<int> done = start::help_or_version(command, argc, argv)) return *done;
   std::string message;
-  std::optional<ScreenshotOptions> options =
+  std::optional<ScreenshotOptions> parsed =
       parse_screenshot_options(std::vector<std::string>(argv + 1, argv + argc), message);
-  if (options && options->preview && !p.preview) options.reset();
-  if (!options) {
+  if (!parsed || (parsed->preview && !p.preview)) {
     if (message.empty()) return start::usage_error(command);
     std::cerr << command.name << ": " << message << "\n";
     return 1;
   }
-  const auto& [time_s, max_ms, scale, snap_option, crop, preview, paths, issue_folder] = *options;
+  // Out of the optional, whose emptiness the optimiser cannot follow past the test above.
+  const ScreenshotOptions options = std::move(*parsed);
+  const auto& [time_s, max_ms, scale, snap_option, crop, preview, paths, issue_folder] = options;
   const auto& snap = snap_option;  // a plain reference: the lambdas below take it (clang 14 takes no binding)
   const char* issue = issue_folder ? issue_folder->c_str() : nullptr;
   const std::string& out_path = paths.back();

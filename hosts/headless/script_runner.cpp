@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <new>
 
 #include "hosts/headless/headless.h"
 #include "hosts/headless/runner_start.h"
@@ -49,9 +50,10 @@ std::optional<std::uint64_t> parse_option_number(const char* option, const char*
   return n;
 }
 
-int run_script_command(const char* fallback_name, Program program, int argc, char** argv,
-                       const start::ProgramFolder* folder) {
-  const start::Command command = script_command(fallback_name, argc > 0 ? argv[0] : nullptr, folder);
+namespace {
+
+int run_script(const start::Command& command, Program program, int argc, char** argv,
+               const start::ProgramFolder* folder) {
   if (std::optional<int> done = start::help_or_version(command, argc, argv)) return *done;
   const char* name = command.name.c_str();
   std::uint64_t time_s = 0, max_ms = 600000;
@@ -114,6 +116,20 @@ int run_script_command(const char* fallback_name, Program program, int argc, cha
   });
   if (status != 0 && !host.stop_message().empty()) std::cerr << name << ": " << host.stop_message() << "\n";
   return status;
+}
+
+}  // namespace
+
+int run_script_command(const char* fallback_name, Program program, int argc, char** argv,
+                       const start::ProgramFolder* folder) {
+  const start::Command command = script_command(fallback_name, argc > 0 ? argv[0] : nullptr, folder);
+  // The host's memory running out before the run (reading the script, checking the folder) or
+  // after it ends in one line too, as it does during the run.
+  try {
+    return run_script(command, program, argc, argv, folder);
+  } catch (const std::bad_alloc& e) {
+    return start::report_failure(command.name.c_str(), e);
+  }
 }
 
 }  // namespace hosts::headless

@@ -28,6 +28,9 @@ struct WindowCommandLine {
 
 WindowCommandLine take_window_options(int argc, char** argv);
 
+// The options as the usage line shows them.
+inline constexpr const char* window_options_synopsis = "[--scale N] [--fullscreen]";
+
 // The lines --help shows for them (the last without its newline).
 std::string window_options_help();
 

@@ -6,11 +6,13 @@
 namespace hosts::start {
 
 FolderStart start_in_folder(int argc, char** argv, std::string_view fallback_name, std::string_view what,
-                            const ProgramFolder& folder) {
+                            const ProgramFolder& folder, std::string_view options) {
   const bool has_articles = !folder.section_sizes.empty() && folder.article_keys;
   Command command;
   command.name = program_name(argc > 0 ? argv[0] : nullptr, fallback_name);
-  command.synopsis = command.name + (has_articles ? " [--article S.P] [FOLDER]" : " [FOLDER]");
+  command.synopsis = command.name;
+  if (!options.empty()) command.synopsis.append(" ").append(options);
+  command.synopsis += has_articles ? " [--article S.P] [FOLDER]" : " [FOLDER]";
   command.details = std::string(what) + "\n\n" + folder.about + "\n" +
                     (has_articles ? "  --article S.P  opens article P of section S (both from 1, as the menu counts\n"
                                     "                 them), typing the keys a reader would\n"

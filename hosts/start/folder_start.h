@@ -21,9 +21,12 @@ struct FolderStart {
 };
 
 // `what` is the one line --help opens with, saying how this build shows the program; the
-// folder's own paragraph follows it. A link to no article of `folder.section_sizes` is a usage
-// error.
+// folder's own paragraph follows it. `options` is the host's own options as the usage line shows
+// them ("[--scale N] [--fullscreen]"), taken from the command line before; the usage line is
+// `NAME OPTIONS [--article S.P] [FOLDER]` (--article where the folder's program has articles),
+// the same in --help and after a wrong option. A link to no article of `folder.section_sizes` is
+// a usage error.
 FolderStart start_in_folder(int argc, char** argv, std::string_view fallback_name, std::string_view what,
-                            const ProgramFolder& folder);
+                            const ProgramFolder& folder, std::string_view options = {});
 
 }  // namespace hosts::start

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,16 @@
 namespace hosts::start {
 
 using machine::Machine;
+
+namespace {
+
+// What failed, in words: the host's memory running out says so instead of "std::bad_alloc".
+std::string failure_text(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return "the host has no memory left for the run";
+  return e.what();
+}
+
+}  // namespace
 
 int run_program(Machine& m, const char* name, const std::function<int()>& program, const RunEnded& ended) {
   int status = 0;
@@ -29,7 +40,7 @@ int run_program(Machine& m, const char* name, const std::function<int()>& progra
     } catch (const machine::RunStopped& stop) {
       status = stop.status;
     } catch (const std::exception& e) {
-      failure = e.what();
+      failure = failure_text(e);
       status = 1;
     }
   }  // however it ended, DOS takes back what the program held as the session ends
@@ -44,11 +55,12 @@ int run_on_host(machine::Host& host, std::uint32_t calendar_base, const char* na
                 char** argv, const RunEnded& ended) {
   Machine m(host, host_files());
   m.set_calendar_base(calendar_base);
-  return run_program(m, name, [&] { return program(argc, argv); }, ended);
+  return run_program(
+      m, name, [&] { return program(argc, argv); }, ended);
 }
 
 int report_failure(const char* name, const std::exception& e) {
-  std::fprintf(stderr, "%s: %s\n", name, e.what());
+  std::fprintf(stderr, "%s: %s\n", name, failure_text(e).c_str());
   return 1;
 }
 

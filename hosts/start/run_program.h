@@ -10,7 +10,7 @@
 namespace machine {
 class Host;
 class Machine;
-}
+}  // namespace machine
 
 namespace hosts::start {
 
@@ -25,7 +25,7 @@ using RunEnded = std::function<void(int status, const std::string* failure)>;
 // what it returned; 130 when DOS's break handling ended it (Ctrl-C or Ctrl-Break at a DOS key
 // call: the host's shells report that as 128 + SIGINT; "name: przerwano klawiszami Ctrl-C" goes to
 // standard error); a stopped run's status (RunStopped); 1
-// when it failed, with "name: what failed" on standard error.
+// when it failed, with "name: what failed" on standard error (as report_failure says it).
 int run_program(machine::Machine& m, const char* name, const std::function<int()>& program, const RunEnded& ended = {});
 
 // The start every host that shows a program makes alike: a fresh machine shown by `host`, with
@@ -34,7 +34,8 @@ int run_program(machine::Machine& m, const char* name, const std::function<int()
 int run_on_host(machine::Host& host, std::uint32_t calendar_base, const char* name, Program program, int argc,
                 char** argv, const RunEnded& ended = {});
 
-// Writes "name: what failed" to standard error; returns the exit status for it, 1.
+// Writes "name: what failed" to standard error; returns the exit status for it, 1. The host's
+// memory running out (std::bad_alloc) is said in words.
 int report_failure(const char* name, const std::exception& e);
 
 // The host's calendar time in seconds, where a machine's calendar starts on a host.

@@ -70,7 +70,9 @@ int terminal_folder_main(int argc, char** argv, const char* fallback_name, std::
   const TerminalOptions options = take_terminal_options(argc, argv);
   if (!options.error.empty()) {
     start::Command command{start::program_name(argc > 0 ? argv[0] : nullptr, fallback_name), "", ""};
-    command.synopsis = command.name + " [--graphics=MODE] [--probe] [FOLDER]";
+    const bool has_articles = !folder.section_sizes.empty() && folder.article_keys;
+    command.synopsis =
+        command.name + " " + terminal_options_synopsis + (has_articles ? " [--article S.P] [FOLDER]" : " [FOLDER]");
     return start::usage_error(command, options.error);
   }
   if (!options.graphics)
@@ -89,7 +91,8 @@ int terminal_folder_main(int argc, char** argv, const char* fallback_name, std::
     return 0;
   }
   const std::string help = std::string(what) + "\n\n" + terminal_options_help + environment_help();
-  const start::FolderStart start = start::start_in_folder(argc, argv, fallback_name, help, folder);
+  const start::FolderStart start =
+      start::start_in_folder(argc, argv, fallback_name, help, folder, terminal_options_synopsis);
   if (start.exit_status) return *start.exit_status;
   return run_in_terminal(start.name.c_str(), program, argc, argv, glyphs, graphics_request(options), start.typed_keys);
 }

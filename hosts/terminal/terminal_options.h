@@ -19,7 +19,8 @@ struct TerminalOptions {
 // shrinks), before the common command line sees it. Stops at "--".
 TerminalOptions take_terminal_options(int& argc, char** argv);
 
-// The options' lines for --help.
+// The options as the usage line shows them, and their lines for --help.
+inline constexpr const char* terminal_options_synopsis = "[--graphics=MODE] [--probe]";
 extern const char* const terminal_options_help;
 
 // The request: the option's, else BROLIK_GRAPHICS's, else auto.

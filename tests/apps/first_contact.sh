@@ -12,15 +12,29 @@ cd "$work"
 for p in viewer viewer-sdl viewer-script screenshot animation glipar pack_issue dump_issue terminal-demo \
          kit-demo kit-demo-sdl kit-demo-script kit-demo-screenshot gfx_picture; do
   [ -x "$bin/$p" ] || continue
-  out=$("$bin/$p" --help); rc=$?
+  help=$("$bin/$p" --help); rc=$?
   check "$p --help: status $rc" [ "$rc" = 0 ]
-  check "$p --help starts with its usage" [ "${out#usage: $p}" != "$out" ]
+  check "$p --help starts with its usage" [ "${help#usage: $p}" != "$help" ]
   out=$("$bin/$p" --version); rc=$?
   check "$p --version: status $rc, '$out'" [ "$rc" = 0 ] && [[ "$out" =~ ^$p\ .*[0-9]+\.[0-9]+ ]]
+  # The usage lines name every option the help lists.
+  usage=$(sed -n '/^usage:/,/^$/p' <<<"$help")
+  for o in $(grep -oE -- '--[a-z][a-z0-9-]*' <<<"$help" | sort -u); do
+    case $o in --help | --version) continue ;; esac
+    check "$p: the usage lines name $o: $usage" grep -q -- "$o" <<<"$usage"
+  done
   if [ "$p" != glipar ]; then  # glipar reads any other first argument as its own, as it always did
     err=$("$bin/$p" --no-such-option 2>&1 >/dev/null); rc=$?
     check "$p --no-such-option: status $rc" [ "$rc" = 2 ]
     check "$p --no-such-option prints its usage" grep -q "^usage: $p" <<<"$err"
+    # The same usage as --help shows, for a wrong option as for a wrong value of one.
+    wrong=("--no-such-option")
+    case $p in viewer | kit-demo) wrong+=("--graphics=nonsense") ;; esac
+    for w in "${wrong[@]}"; do
+      err=$("$bin/$p" "$w" 2>&1 >/dev/null)
+      check "$p $w shows the usage of --help: $(grep '^usage:' <<<"$err")" \
+        [ "$(grep '^usage:' <<<"$err")" = "$(grep '^usage:' <<<"$help")" ]
+    done
   fi
 done
 
@@ -41,6 +55,23 @@ for p in viewer kit-demo terminal-demo; do
       [ "$err" = "$p: BROLIK_GRAPHICS takes auto, kitty, sixel or text" ]
   done
 done
+
+# Installed under another name (cmake/install.cmake's), a program calls itself by it in its help,
+# its version and its messages.
+mkdir installed
+for pair in "viewer brolik7" "viewer-sdl brolik7-sdl" "viewer-script brolik7-script" "screenshot brolik7-screenshot" \
+            "pack_issue brolik7-pack-issue" "dump_issue brolik7-dump-issue" "gfx_picture brolik7-gfx-picture" \
+            "kit-demo brolik7-kit-demo"; do
+  read -r p name <<<"$pair"
+  [ -x "$bin/$p" ] || continue
+  ln -s "$bin/$p" "installed/$name"
+  check "$name --help calls it $name" grep -q "^usage: $name " <<<"$("installed/$name" --help)"
+  check "$name --version calls it $name" grep -q "^$name (Brolik 7) " <<<"$("installed/$name" --version)"
+  err=$("installed/$name" --no-such-option 2>&1 >/dev/null)
+  check "$name --no-such-option calls it $name: $err" grep -q "^usage: $name " <<<"$err"
+done
+err=$(installed/brolik7-gfx-picture to-png none.gfx out.png 2>&1 >/dev/null)
+check "brolik7-gfx-picture's error calls it so: $err" grep -q "^brolik7-gfx-picture: none.gfx: " <<<"$err"
 
 # The title's pulse only polls for keys: an empty script ends there with one "end" snapshot.
 out=$(printf '' | "$bin/viewer-script" - 2>err.txt); rc=$?

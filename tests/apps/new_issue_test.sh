@@ -69,6 +69,15 @@ out=$(printf 'Enter' | "$bin/viewer-script" --issue wydanie --text - 2>err.txt)
 check "issue 7's viewer opens the folder without a word" [ ! -s err.txt ]
 check "issue 7's viewer keeps its own menu" grep -q "WSTĘPNIAKI" <<<"$out"
 
+# A path CMake would split into a list is refused at the configure step, in one clear line.
+mkdir -p 'numer;2' && cp -r nowy 'numer;2/'
+cmake -S "$src" -B build-semicolon -G "$generator" -DBROLIK_ISSUE="$PWD/numer;2/nowy" -DBROLIK_TESTS=OFF >semicolon.txt 2>&1; rc=$?
+check "configure with a ';' in BROLIK_ISSUE fails: status $rc" [ "$rc" != 0 ]
+# (CMake wraps its messages: the lines are joined again.)
+check "and says why: $(cat semicolon.txt)" \
+  grep -qF "BROLIK_ISSUE holds a ';', which CMake reads as a list separator" \
+  <(tr '\n' ' ' <semicolon.txt | tr -s ' ')
+
 # The viewer of the new issue, from its sources (a relative BROLIK_ISSUE is taken from here).
 cmake -S "$src" -B build -G "$generator" -DBROLIK_ISSUE=nowy -DBROLIK_TESTS=OFF >configure.txt 2>&1; rc=$?
 check "configure with BROLIK_ISSUE=nowy: status $rc" [ "$rc" = 0 ]

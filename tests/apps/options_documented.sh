@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every option a program's --help lists is in its manual page, and every option the manual page
 # names is one the program takes; the terminal's environment variables are in both the terminal
-# viewer's --help and its manual page.
+# viewer's --help and its manual page; the install table of docs/running.md names every program.
 # usage: options_documented.sh BIN_DIR MAN_DIR SOURCE_DIR
 set -u
 bin=$1 man=$2 src=$3
@@ -19,6 +19,8 @@ table=$(sed -n '/^set(BROLIK_INSTALLED_PROGRAMS/,/)/p' "$src/cmake/install.cmake
 while read -r program page; do
   [ -x "$bin/$program" ] || { fail "$program was not built"; continue; }
   [ -f "$man/$page.1" ] || { fail "no manual page $page.1"; continue; }
+  # docs/running.md's table of what the package installs names it.
+  grep -q "^| .*\`$page\`.* | .*\`$program\`" "$src/docs/running.md" || fail "docs/running.md's install table leaves out $page"
   help=$("$bin/$program" --help 2>&1) || fail "$program --help ended with an error"
   in_help=$(printf '%s\n' "$help" | options)
   in_man=$(man_text "$page" | options)

@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                              "ab\0c"s,
                              {"chunk 0: text_size is 10 but the file ends after 4 bytes of its text",
                               "chunk 0: line_count is 2 but what is left of its text holds 1 NUL-terminated line"}},
+                      Damage{"TextCutAfterOneByte",
+                             "\x0A\x00\x00\x00"
+                             "a"s,
+                             {"chunk 0: text_size is 10 but the file ends after 1 byte of its text"}},
                       Damage{"TextCutAfterAllLines",
                              "\x0A\x00\x01\x00"
                              "ab\0"s,
@@ -79,8 +83,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\x02\x00\x02\x00"
                                  "z\0"s,
                              {"chunk 0: line_count is 1 but its text holds 0 NUL-terminated lines",
-                              "chunk 2: line_count is 2 but its text holds 1 NUL-terminated line"}}),
+                              "chunk 2: line_count is 2 but its text holds 1 NUL-terminated line"}},
+                      // The viewer's chunk number is one byte: chunk 256 and on are no issue's.
+                      Damage{"PastTheChunksTheViewerReaches",
+                             std::string(257 * 4, '\0'),
+                             {"the file goes on after chunk 255 with 4 bytes that no screen reads (the viewer reaches "
+                              "chunks 0-255)"}}),
     [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
+
+TEST(IssueFile, IsReadAsFarAsTheViewerReaches) {
+  EXPECT_EQ(issue::largest_file, 256u * 65539u);
+  const issue::IssueFile f = issue::parse_issue_file(std::string(300 * 4, '\0'));
+  EXPECT_EQ(f.chunks.size(), 256u);
+  EXPECT_EQ(f.chunks[255].offset, 255u * 4u);
+  EXPECT_EQ(issue::parse_issue_file(std::string(256 * 4, '\0')).damage.size(), 0u);
+}
 
 TEST(IssueFile, ReadsAHeadersFieldsLittleEndian) {
   const std::uint8_t header[issue::header_size] = {0x84, 0x03, 0x2C, 0x01};

@@ -1,5 +1,5 @@
 // dump_issue over any file, whole and by chunk: it ends, with 0 for a sound file and 1 with one
-// line of damage each for any other, and never throws.
+// line for its damage for any other, and never throws.
 #include <sstream>
 
 #include "formats/issue_file.h"
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(status == (parsed.damage.empty() && chunk_there ? 0 : 1));
     std::size_t lines = 0;
     for (char c : err.str()) lines += c == '\n';
-    FUZZ_CHECK(lines == parsed.damage.size() + (chunk_there ? 0 : 1));
+    FUZZ_CHECK(lines == (parsed.damage.empty() ? 0u : 1u) + (chunk_there ? 0 : 1));
   }
   return 0;
 }

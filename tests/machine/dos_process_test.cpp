@@ -37,6 +37,29 @@ TEST(DosProcess, BlocksGivenBackGoAtOnceAndTheRestAtTheEnd) {
   EXPECT_EQ(dos.blocks_held(), 0u);
 }
 
+// With its memory limited, DOS refuses a block that would take what it holds past the limit, as
+// it did when its memory was full; what is given back is room again.
+TEST(DosProcess, RefusesABlockPastItsMemory) {
+  machine::DosProcess dos(machine::no_dos_files());
+  dos.limit_memory(1000);
+  void* a = dos.allocate(600);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(dos.allocate(401), nullptr);
+  void* b = dos.allocate(400);  // exactly the rest
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(dos.allocate(1), nullptr);
+  EXPECT_EQ(dos.blocks_held(), 2u);
+  dos.free(a);
+  void* c = dos.allocate(600);
+  EXPECT_NE(c, nullptr);
+  dos.limit_memory(0);  // no room at all: not even a block of nothing
+  EXPECT_EQ(dos.allocate(0), nullptr);
+  dos.limit_memory(std::nullopt);  // the host's memory is the limit again
+  EXPECT_NE(dos.allocate(100000), nullptr);
+  dos.end();
+  EXPECT_EQ(dos.blocks_held(), 0u);
+}
+
 TEST(DosProcess, OnlyARegularFileOpensAndEveryFileIsClosedAtTheEnd) {
   test::TempDir dir;
   const std::string text = dir.write("tekst.txt", std::string("abc"));

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -83,9 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "ab\0c"s,
                                   "",
                                   "== chunk 0: text_size 9, line_count 2 ==\nab\n",
-                                  {"damaged: chunk 0: text_size is 9 but the file ends after 4 bytes of its text",
-                                   "damaged: chunk 0: line_count is 2 but what is left of its text holds 1 "
-                                   "NUL-terminated line"}},
+                                  {"damaged: chunk 0: text_size is 9 but the file ends after 4 bytes of its text "
+                                   "(and 1 more fault)"}},
                       DamagedDump{"FewerLinesThanLineCount",
                                   "\x03\x00\x04\x00"
                                   "a\0b"s,
@@ -132,6 +132,41 @@ TEST(DumpIssue, TellsAFileThatIsNoRegularFileInOneLine) {
     }
   }
   alarm(0);
+}
+
+// A file is read no further than the viewer reads one, and a damaged one is told in one line,
+// however much of it is damaged.
+TEST(DumpIssue, ReadsAsFarAsTheViewerAndTellsDamageInOneLine) {
+  test::TempDir dir;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string told;  // after "FILE: "
+    std::size_t chunks_shown;
+  };
+  const Case cases[] = {
+      {"larger than the viewer reads", std::string(issue::largest_file + 1, '\0'),
+       "cannot be read: larger than 16777984 bytes (256 chunks of 65539 bytes, the most the viewer reads of an issue "
+       "file)",
+       0},
+      {"zeros past chunk 255", std::string(1000 * 4, '\0'),
+       "damaged: the file goes on after chunk 255 with 2976 bytes that no screen reads (the viewer reaches chunks "
+       "0-255)",
+       256},
+      {"noise", test::noise(1 << 20), "damaged: ", 256},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = dir.write("brl3.dat", c.bytes);
+    const test::Run run = test::dump({file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind(file + ": " + c.told, 0), 0u) << run.err.substr(0, 500);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err.substr(0, 500);
+    std::size_t shown = 0;
+    for (std::size_t at = run.out.find("== chunk "); at != std::string::npos; at = run.out.find("== chunk ", at + 1))
+      ++shown;
+    EXPECT_LE(shown, c.chunks_shown);
+  }
 }
 
 TEST(DumpIssueTree, TellsAFolderInPlaceOfAnIssueFile) {

@@ -2,6 +2,7 @@
 // limit, which a test changes in one place to break one.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,6 +62,17 @@ struct Tree {
     for (const auto& [name, bytes] : files) write_file(dir / name, bytes);
   }
 };
+
+// Bytes of noise, the same on every run.
+inline std::string noise(std::size_t n) {
+  std::string bytes(n, '\0');
+  std::uint32_t x = 12345;
+  for (char& c : bytes) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return bytes;
+}
 
 inline std::string lines(int count, const std::string& line) {
   std::string out;

@@ -9,6 +9,7 @@
 
 #include "base/codepage.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/issue_fixture.h"
 #include "tools/issue_commands.h"
 #include "tools/issue_sources.h"
 #include "tools/issue_pages.h"
@@ -197,6 +198,11 @@ TEST(IssuePages, AFileShortOfItsChunksIsToldAndNoPageWritten) {
       {"zero bytes", "", "brl1.dat: holds 0 of the 7 chunks the pages are made of"},
       {"cut inside a header", std::string("\x03\x00", 2), "brl1.dat: damaged: chunk 0: header cut short"},
       {"one chunk of seven", issue::chunk_bytes({"a"}), "brl1.dat: holds 1 of the 7 chunks the pages are made of"},
+      // Pages are made of a sound issue only, and a file is read no further than the viewer reads.
+      {"a text cut short", files[0].substr(0, files[0].size() - 3), "brl1.dat: damaged: chunk 6: text_size is"},
+      {"noise", test::noise(1 << 20), "brl1.dat: damaged: "},
+      {"larger than the viewer reads", std::string(issue::largest_file + 1, '\0'),
+       "brl1.dat: cannot be read: larger than 16777984 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,8 +210,11 @@ TEST(IssuePages, AFileShortOfItsChunksIsToldAndNoPageWritten) {
     std::filesystem::remove_all(dir / "out");
     std::ostringstream err;
     EXPECT_EQ(issue::issue_pages_command({dir.path().string(), (dir / "out").string()}, err), 1);
-    EXPECT_TRUE(has(err.str(), c.told)) << err.str();
-    EXPECT_TRUE(has(err.str(), "no page written"));
+    const std::string told = err.str();
+    EXPECT_TRUE(has(told, c.told)) << told.substr(0, 500);
+    // One line for the file, however much of it is wrong, and one for the end.
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 2) << told.substr(0, 500);
+    EXPECT_TRUE(has(told, "no page written"));
     EXPECT_FALSE(std::filesystem::exists(dir / "out"));
   }
 }

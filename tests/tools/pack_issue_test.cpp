@@ -1,12 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
+#include <iostream>
+#include <map>
 
 #include "formats/issue_file.h"
 #include "tests/tools/issue_fixture.h"
 #include "tools/issue_lines.h"
+#include "tools/issue_sources.h"
 
 namespace {
 
@@ -220,6 +226,21 @@ INSTANTIATE_TEST_SUITE_P(
                [](Tree& tree) { tree.files[Tree::article(7, 6)] = "a\nb\n---\ntekst\n"; },
                {"s8/07-a.txt:3: --- after 2 description lines (an article file starts with exactly 3, "
                 "then ---)"}},
+        // Counts of one are said in the singular.
+        Broken{"OneDescriptionLine",
+               [](Tree& tree) { tree.files[Tree::article(7, 6)] = "a\n---\ntekst\n"; },
+               {"s8/07-a.txt:2: --- after 1 description line (an article file starts with exactly 3, then ---)"}},
+        Broken{"OneArticleTooManyForASectionOfOne",
+               [](Tree& tree) {
+                 edit_contents(tree,
+                               "  Pamięć na gry, czyli 600 KB | Śrubokręt\n  Polskie litery na ekranie | Śrubokręt\n",
+                               "");
+                 tree.files.erase(Tree::article(3, 2));
+               },
+               {"s4/02-a.txt: one article too many (the table of contents has 1 article in s4)"}},
+        Broken{"AuthorsOfOneLine",
+               [](Tree& tree) { tree.files["authors.txt"] = "jeden\n"; },
+               {"authors.txt:2: the file ends after 1 line (the authors' pages show lines 1-300, so at least 300)"}},
         Broken{"ArticleTooBig",
                [](Tree& tree) {
                  tree.files[Tree::article(6, 0)] = "\n\n\n---\n" + test::lines(900, std::string(76, 'a'));
@@ -309,12 +330,49 @@ INSTANTIATE_TEST_SUITE_P(
                [](Tree& tree) { edit_contents(tree, "authors\n", "autorzy\n"); },
                {"contents.txt:7: 'autorzy' is no line of a table of contents (title \"...\", authors or section "
                 "NAME, each with its entries indented below)"}},
+        // What is quoted of a line is shown, not done: a terminal's commands escaped, a long line cut.
+        Broken{"TerminalCommandsInALine",
+               [](Tree& tree) { edit_contents(tree, "authors\n", "\x1b]0;pwned\x07\x1b[2J\n"); },
+               {"contents.txt:7: '\\x1b]0;pwned\\x07\\x1b[2J' is no line of a table of contents (title \"...\", "
+                "authors or section NAME, each with its entries indented below)"}},
+        Broken{"AVeryLongLine",
+               [](Tree& tree) { edit_contents(tree, "authors\n", std::string(100000, 'x') + "\n"); },
+               {"contents.txt:7: '" + std::string(60, 'x') +
+                "…' (100000 bytes) is no line of a table of contents (title \"...\", authors or section NAME, each "
+                "with its entries indented below)"}},
+        Broken{"AControlCharacterOfUnicode",
+               [](Tree& tree) { tree.files[Tree::article(4, 1)] = "\n\n\n---\nok \xc2\x9b" "2J\n"; },
+               {"s5/02-a.txt:5: '\\u009b' (U+009B) at column 4 is not in code page 852"}},
+        Broken{"TerminalCommandsInAFileName",
+               [](Tree& tree) {
+                 tree.files.erase(Tree::article(0, 0));
+                 tree.files["s1/01-\x1b]0;x\x07.txt"] = "\n\n\n---\n" + a77 + "\n";
+               },
+               {"s1/01-\\x1b]0;x\\x07.txt:5: 77 characters (article lines hold at most 76)"}},
         Broken{"EntryOutsideABlock",
                [](Tree& tree) { tree.files["contents.txt"] = "  Luźny wpis\n" + tree.files["contents.txt"]; },
                {"contents.txt:1: an indented line outside authors and section (entries go under one of them)"}},
         Broken{"ContentsWithCarriageReturns",
                [](Tree& tree) { edit_contents(tree, "section HUMOR:\n", "section HUMOR:\r\n"); },
                {"contents.txt:72: ends in a carriage return (the sources have LF line ends)"}},
+        // contents.txt is told as an article is: CR LF line ends once, a byte order mark by its name.
+        Broken{"ContentsWithCarriageReturnsOnTwoLines",
+               [](Tree& tree) {
+                 edit_contents(tree, "section HUMOR:\n", "section HUMOR:\r\n");
+                 edit_contents(tree, "section TWÓRCZOŚĆ:\n", "section TWÓRCZOŚĆ:\r\n");
+               },
+               {"contents.txt:72: ends in a carriage return (the sources have LF line ends); so does 1 more line"}},
+        Broken{"ByteOrderMarkInTheContents",
+               [](Tree& tree) { tree.files["contents.txt"] = "\xEF\xBB\xBF" + tree.files["contents.txt"]; },
+               {"contents.txt:1: '\\ufeff' (U+FEFF) at column 1 is not in code page 852 (a byte order mark: the "
+                "sources are UTF-8 without one)"}},
+        Broken{"ByteOrderMarkInAnArticle",
+               [](Tree& tree) { tree.files[Tree::article(0, 1)] = "\xEF\xBB\xBFOpis\n\n\n---\n"; },
+               {"s1/02-a.txt:1: '\\ufeff' (U+FEFF) at column 1 is not in code page 852 (a byte order mark: the "
+                "sources are UTF-8 without one)"}},
+        Broken{"SectionNamedTwice",
+               [](Tree& tree) { edit_contents(tree, "section HUMOR:\n", "section RECENZJE:\n"); },
+               {"contents.txt:72: a second section 'RECENZJE:' (the first is on line 62)"}},
         Broken{"ContentsCountsTheFolders",
                [](Tree& tree) { edit_contents(tree, "  Śrubka | Śrubokręt\n", ""); },
                {"s7/14-a.txt: one article too many (the table of contents has 13 articles in s7)"}},
@@ -354,6 +412,9 @@ TEST(PackIssue, TellsASourceThatIsNoRegularFile) {
       {"authors.txt", false, "authors.txt: cannot be read: a folder, not a file"},
       {"help.txt", true, "help.txt: cannot be read: not a regular file (a pipe, a device or a socket)"},
       {"s4/02-a.txt", true, "s4/02-a.txt: cannot be read: not a regular file (a pipe, a device or a socket)"},
+      // A picture or a palette is named as a text is, not left out without a word.
+      {"okladka.gfx", true, "okladka.gfx: cannot be read: not a regular file (a pipe, a device or a socket)"},
+      {"ciemna.pal", false, "ciemna.pal: cannot be read: a folder, not a file"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -373,6 +434,147 @@ TEST(PackIssue, TellsASourceThatIsNoRegularFile) {
     EXPECT_FALSE(fs::exists(dir / "out"));
   }
   alarm(0);
+}
+
+// The files in a folder, each name with its size and a hash of its bytes.
+std::map<std::string, std::string> folder_files(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    std::string& seen = files[e.path().filename().string()];
+    if (!e.is_regular_file()) {
+      seen = "not a file";
+      continue;
+    }
+    const std::string bytes = test::read_file(e.path());
+    seen = std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+  }
+  return files;
+}
+
+// Sets or clears the immutable flag of a file (root only); false when the file system refuses.
+bool set_immutable(const fs::path& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+// A folder that cannot take one of the new files keeps every file it had: the issue in it is never
+// part old, part new.
+TEST(PackIssue, ReplacesAllTheFilesOrNone) {
+  struct Case {
+    const char* name;
+    const char* in_the_way;  // the file that cannot be replaced
+    bool immutable;          // made immutable; else a folder in its place
+    std::string told;        // after "OUT/NAME: "
+  };
+  const Case cases[] = {
+      {"a folder in a data file's place", "brl5.dat", false,
+       "cannot be replaced: a folder, not a file, is in its place"},
+      {"a folder in the font's place", "brolik.fnt", false,
+       "cannot be replaced: a folder, not a file, is in its place"},
+      {"an immutable data file", "brl3.dat", true, "cannot be replaced: Operation not permitted"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    test::TempDir dir;
+    Tree t = Tree::valid();
+    t.write(dir / "old");
+    ASSERT_EQ(test::pack(dir / "old", dir / "out").status, 0);
+    // Every text changed, so that every data file differs from the one in the folder.
+    for (auto& [name, text] : t.files)
+      if (name.size() > 3 && name[0] == 's' && name[2] == '/') text += "nowy wiersz\n";
+    t.files["brolik.fnt"] = std::string(4096, '\x55');
+    t.write(dir / "new");
+    const fs::path place = dir / "out" / k.in_the_way;
+    if (k.immutable) {
+      if (!set_immutable(place, true)) {
+        std::cout << "skipped: the file system or the user cannot make a file immutable\n";
+        continue;
+      }
+    } else {
+      fs::remove(place);
+      fs::create_directory(place);
+    }
+    const std::map<std::string, std::string> before = folder_files(dir / "out");
+
+    test::Run run = test::pack(dir / "new", dir / "out");
+    if (k.immutable) set_immutable(place, false);
+    EXPECT_EQ(run.status, 1);
+    const std::string out = (dir / "out").generic_string();
+    EXPECT_EQ(run.err, out + "/" + k.in_the_way + ": " + k.told + "\npack_issue: no issue file written: " + out +
+                           " keeps the files it had\n");
+    EXPECT_EQ(folder_files(dir / "out"), before);  // no file replaced and no temporary left
+  }
+}
+
+// The sources are packed into the issue, which is handed to readers: a link that leads out of
+// the sources' folder is refused, so that no other file of the machine ends up in it. A link
+// inside the folder is followed.
+TEST(PackIssue, RefusesALinkOutOfTheSources) {
+  struct Case {
+    const char* name;  // made a link to the same kind of thing outside the sources
+    std::string told;
+  };
+  const Case cases[] = {
+      {"s2/03-a.txt",
+       "s2/03-a.txt: cannot be read: a link out of the sources' folder (the issue is packed "
+       "from its own files only)"},
+      {"authors.txt",
+       "authors.txt: cannot be read: a link out of the sources' folder (the issue is packed "
+       "from its own files only)"},
+      {"contents.txt",
+       "contents.txt: cannot be read: a link out of the sources' folder (the issue is packed "
+       "from its own files only)"},
+      {"brolik.fnt",
+       "brolik.fnt: cannot be read: a link out of the sources' folder (the issue is packed "
+       "from its own files only)"},
+      {"s5",
+       "s5/01-a.txt: cannot be read: a link out of the sources' folder (the issue is packed from its "
+       "own files only)"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    test::TempDir dir;
+    Tree t = Tree::valid();
+    t.files["brolik.fnt"] = test::read_file(fs::path(BROLIK_ISSUE_DIR) / "brolik.fnt");
+    t.write(dir / "src");
+    fs::rename(dir / "src" / k.name, dir / "elsewhere");
+    fs::create_symlink(dir / "elsewhere", dir / "src" / k.name);
+    test::Run run = test::pack(dir / "src", dir / "out");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find((dir / "src").generic_string() + "/" + k.told + "\n"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "out"));
+  }
+  test::TempDir dir;
+  Tree t = Tree::valid();
+  t.write(dir / "src");
+  fs::create_directory(dir / "src/shared");
+  fs::rename(dir / "src" / Tree::article(1, 0), dir / "src/shared/01.txt");
+  fs::create_symlink("../shared/01.txt", dir / "src" / Tree::article(1, 0));
+  const test::Run inside = test::pack(dir / "src", dir / "out");
+  EXPECT_EQ(inside.status, 0) << inside.err;
+}
+
+// A source larger than any the issue takes is refused by its size, before it is read.
+TEST(PackIssue, RefusesASourceLargerThanAnyTheIssueTakes) {
+  test::TempDir dir;
+  Tree t = Tree::valid();
+  t.files[Tree::article(1, 2)] = "\n\n\n---\n" + std::string(issue::source_file_limit, 'a') + "\n";
+  t.files["help.txt"] = std::string(issue::source_file_limit + 1, '\n');
+  t.write(dir / "src");
+  test::Run run = test::pack(dir / "src", dir / "out");
+  EXPECT_EQ(run.status, 1);
+  const std::string src = (dir / "src").generic_string() + "/";
+  const std::string why =
+      ": cannot be read: larger than 1048576 bytes (no source of an issue is: a chunk holds at most 65535 bytes of "
+      "text)\n";
+  EXPECT_EQ(run.err, src + Tree::article(1, 2) + why + src + "help.txt" + why +
+                         "pack_issue: 2 problems, no issue file written\n");
 }
 
 TEST(PackIssue, RejectsAMissingSourceFolder) {

@@ -10,12 +10,14 @@ process id.
 import gzip
 import http.client
 import os
+import select
 import shutil
 import signal
 import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -200,6 +202,87 @@ class ServeSite(unittest.TestCase):
                 s.close()
             self.assertLess(time.monotonic() - start, 60)
             self.assertEqual(server.get('/')[0], 200)
+        finally:
+            err = server.end()
+        self.assertNotIn('Traceback', err)
+
+    def test_a_request_must_come_whole_within_the_idle_time(self):
+        server = Server(self.site, idle_seconds='2')
+        try:
+            slow = socket.create_connection(('127.0.0.1', server.port), timeout=60)
+            slow.sendall(b'GET / HTTP/1.1\r\nHost: x\r\n')
+            start = time.monotonic()
+            # A header line every half second: each within the socket's idle time, the request
+            # never ending. The server ends the connection at the request's deadline.
+            closed = False
+            while not closed and time.monotonic() - start < 20:
+                if select.select([slow], [], [], 0.5)[0]:
+                    try:
+                        closed = slow.recv(4096) == b''
+                    except ConnectionError:
+                        closed = True
+                    break
+                try:
+                    slow.sendall(b'X-Slow: 1\r\n')
+                except OSError:
+                    closed = True
+            slow.close()
+            self.assertTrue(closed, 'a request trickled in for 20 s was still being read')
+            self.assertLess(time.monotonic() - start, 15)
+            self.assertEqual(server.get('/')[0], 200)
+        finally:
+            err = server.end()
+        self.assertNotIn('Traceback', err)
+
+    def test_connections_past_the_bound_wait_their_turn(self):
+        server = Server(self.site, idle_seconds='60')
+        held = []
+        try:
+            # 64 connections take every slot (the server reads from each, waiting for a request);
+            # the next is left in the listen queue, unanswered, until one of them ends.
+            for _ in range(64):
+                held.append(socket.create_connection(('127.0.0.1', server.port), timeout=60))
+            waiting = socket.create_connection(('127.0.0.1', server.port), timeout=60)
+            waiting.sendall(b'GET / HTTP/1.0\r\n\r\n')
+            self.assertEqual(select.select([waiting], [], [], 1.0)[0], [], 'the 65th connection was served at once')
+            held.pop().close()
+            answer = b''
+            while True:
+                part = waiting.recv(4096)
+                if not part:
+                    break
+                answer += part
+            waiting.close()
+            self.assertTrue(answer.startswith(b'HTTP/1.0 200'), answer[:100])
+        finally:
+            for s in held:
+                s.close()
+            err = server.end()
+        self.assertNotIn('Traceback', err)
+
+    def test_a_burst_waits_in_the_listen_queue(self):
+        server = Server(self.site)
+        try:
+            if shutil.which('ss'):
+                listen = subprocess.run(['ss', '-Hltn', 'sport = :%d' % server.port], capture_output=True, text=True,
+                                        timeout=30).stdout.split()
+                self.assertGreaterEqual(int(listen[2]), 128, 'the listen queue: %r' % listen)  # ss's Send-Q
+            answers = []
+            go = threading.Barrier(200)
+
+            def one():
+                go.wait()
+                try:
+                    answers.append(server.get('/')[0])
+                except OSError as e:
+                    answers.append(repr(e))
+
+            clients = [threading.Thread(target=one) for _ in range(200)]
+            for c in clients:
+                c.start()
+            for c in clients:
+                c.join()
+            self.assertEqual(answers, [200] * 200)
         finally:
             err = server.end()
         self.assertNotIn('Traceback', err)

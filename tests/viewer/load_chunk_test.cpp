@@ -191,6 +191,34 @@ TEST_F(LoadChunk, HandlesTheLargestSizes) {
   expect_empty_lines(1, 65534);
 }
 
+// DOS refuses a block when its memory is full. The original read into the block unchecked; here a
+// chunk whose text or line table DOS has no room for reads as a missing file does: no lines, and
+// every line the callers read empty. Room again, and the chunk loads.
+TEST_F(LoadChunk, AChunkDosHasNoRoomForReadsAsOneOfNoLines) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 400; ++i) lines.push_back("wiersz " + std::to_string(i));
+  write_issue(0, chunk(lines));  // 3690 bytes of text, a table of 400 entries (800 bytes)
+  struct Case {
+    const char* name;
+    std::size_t room;  // the memory DOS has for the program
+  };
+  const Case cases[] = {
+      {"no room for the text", 3000},
+      {"room for the text, not for its table", 4000},
+      {"no room at all", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session_.machine.dos_process().limit_memory(c.room);
+    EXPECT_EQ(load_chunk(0, 0), 0);
+    expect_empty_lines(0, 299);
+    EXPECT_EQ(session_.machine.dos_process().blocks_held(), 0u);  // nothing half-made kept
+    session_.machine.dos_process().limit_memory(std::nullopt);
+    EXPECT_EQ(load_chunk(0, 0), 400);
+    EXPECT_EQ(line(399), "wiersz 399");
+  }
+}
+
 struct Damaged {
   const char* name;
   bool present;                    // false: no issue file at all

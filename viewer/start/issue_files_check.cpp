@@ -12,10 +12,6 @@
 namespace {
 
 const std::size_t font_size = 4096;  // 256 glyphs of 16 rows
-// The viewer reaches chunks 0-255 of a file (load_chunk's chunk number is one byte), each a
-// header and at most chunk_limit bytes of text: past that no byte is ever read, so a larger file
-// is not one of the issue's.
-const std::size_t largest_chunk_file = 256 * (issue::header_size + issue::chunk_limit);
 
 }  // namespace
 
@@ -33,7 +29,8 @@ std::vector<std::string> issue_file_problems(const std::string& folder) {
     // file's place is refused at once, and nothing past what the viewer can use is read.
     const bool font = f == 0;
     std::string why;
-    const std::optional<std::string> bytes = base::read_regular_file(path, &why, font ? font_size : largest_chunk_file);
+    const std::optional<std::string> bytes =
+        base::read_regular_file(path, &why, font ? font_size : issue::largest_file);
     // A font longer than its 256 glyphs loads as well as one of their size (the rest is never
     // read); a data file longer than the viewer can reach is not the issue's.
     const bool too_large = !bytes && why.rfind("larger than", 0) == 0;

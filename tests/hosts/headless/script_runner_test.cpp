@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
+
+#include "hosts/start/program_folder.h"
 #include "machine/pc.h"
 #include "tests/support/temp_dir.h"
 
@@ -93,6 +96,32 @@ TEST(ScriptRunner, TwoDashesEndTheOptions) {
   }
   EXPECT_EQ(run({"--text", "--", script}).status, 0);
   EXPECT_EQ(run({"--", script, "--text"}).status, 2);  // a second script, not an option
+}
+
+// The host's own memory running out (an allocation of the host's throwing, which the program's DOS
+// blocks never do) ends the run with one line and status 1, before the run or during it, instead
+// of an abort by an uncaught exception.
+int runs_out_of_memory(int, char**) { throw std::bad_alloc(); }
+std::vector<std::string> check_runs_out_of_memory(const std::string&) { throw std::bad_alloc(); }
+
+TEST(ScriptRunner, AHostOutOfMemoryEndsTheRunInOneLine) {
+  test::TempDir dir;
+  const std::string script = dir.write("s.txt", std::string("Enter\n"));
+  const Result during = run({script}, runs_out_of_memory);
+  EXPECT_EQ(during.status, 1);
+  EXPECT_EQ(during.err, "runner: the host has no memory left for the run\n");
+
+  static const char* const nowhere[] = {"share/none"};
+  const hosts::start::ProgramFolder folder{"test folder", "marker.dat", nowhere, "", "", check_runs_out_of_memory};
+  std::vector<std::string> args = {"runner", "--issue", dir.path().string(), script};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  testing::internal::CaptureStderr();
+  const int status =
+      hosts::headless::run_script_command("runner", read_one_key, static_cast<int>(args.size()), argv.data(), &folder);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "runner: the host has no memory left for the run\n");
 }
 
 }  // namespace
