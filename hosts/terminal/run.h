@@ -21,9 +21,10 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
 
 // The main() of a program that shows the issue in this terminal: the terminal's own options
 // (terminal_options.h; --probe prints its line and ends), the common start (viewer_start.h, with
-// `what` for --help), then run_in_terminal.
+// `what` for --help, and `more_options`, lines of the caller's own options, after the terminal's),
+// then run_in_terminal.
 int terminal_viewer_main(int argc, char** argv, const char* fallback_name, std::string_view what,
-                         int (*program)(int, char**), ProgramGlyphs glyphs);
+                         int (*program)(int, char**), ProgramGlyphs glyphs, std::string_view more_options = {});
 
 // The environment variables the terminal host reads, as lines for a program's --help.
 std::string environment_help();
