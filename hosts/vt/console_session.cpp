@@ -235,9 +235,9 @@ void ConsoleSession::take() {
   SignalsHeld held;
   // What there is to give back.
   if (::tcgetattr(fd_, &record.modes) != 0) throw std::runtime_error(why("tcgetattr"));
-  long keyboard_mode = K_UNICODE;
+  int keyboard_mode = K_UNICODE;  // KDGKBMODE writes an int
   if (::ioctl(fd_, KDGKBMODE, &keyboard_mode) != 0) throw std::runtime_error(why("KDGKBMODE"));
-  record.keyboard_mode = static_cast<int>(keyboard_mode);
+  record.keyboard_mode = keyboard_mode;
   int console_mode = KD_TEXT;
   ::ioctl(fd_, KDGETMODE, &console_mode);
   record.console_mode = console_mode;
@@ -276,6 +276,7 @@ void ConsoleSession::take() {
   raw.c_cc[VTIME] = 0;
   if (::tcsetattr(fd_, TCSANOW, &raw) != 0) throw std::runtime_error(why("tcsetattr"));
   if (::ioctl(fd_, KDSKBMODE, K_RAW) != 0) throw std::runtime_error(why("KDSKBMODE"));
+  ::tcflush(fd_, TCIFLUSH);  // what was typed before is characters, not scan bytes
   if (console_mode != KD_TEXT) ::ioctl(fd_, KDSETMODE, KD_TEXT);
   const std::string enter = "\033[?25l\033[16;" + std::to_string(cursor_flash_ms) + "]";
   write_tty(enter);

@@ -27,8 +27,15 @@ TEST(ConsoleFont, TheNinthDotRepeatsTheEighthForLineGraphicsOnly) {
   const hosts::vt::ConsoleFont f = console_font(blocks(), 9);
   ASSERT_EQ(f.bytes_per_row(), 2);
   ASSERT_EQ(f.data.size(), 256u * kd_font_glyph_rows * 2);
-  for (const NinthDotCase c : {NinthDotCase{'A', false}, {0xB3, false}, {0xBF, false}, {0xC0, true}, {0xC4, true},
-                               {0xDB, true}, {0xDF, true}, {0xE0, false}, {0xFF, false}}) {
+  for (const NinthDotCase c : {NinthDotCase{'A', false},
+                               {0xB3, false},
+                               {0xBF, false},
+                               {0xC0, true},
+                               {0xC4, true},
+                               {0xDB, true},
+                               {0xDF, true},
+                               {0xE0, false},
+                               {0xFF, false}}) {
     const std::uint8_t* rows = &f.data[static_cast<std::size_t>(c.code) * kd_font_glyph_rows * 2];
     EXPECT_EQ(rows[0], 0xFF) << c.code;
     EXPECT_EQ(rows[1], c.repeats ? 0x80 : 0x00) << "code " << c.code;

@@ -40,10 +40,15 @@ TEST(ConsoleFrame, TheCursorAsTheConsoleSizeNearestItsLines) {
     std::uint16_t shape;
     CursorSize size;
   };
-  for (const Case& c : {Case{0x0607, CursorSize::underline}, {0x0707, CursorSize::underline},
-                        {0x0E0F, CursorSize::underline}, {0x0B0C, CursorSize::lower_third},
-                        {0x0A1F, CursorSize::lower_third}, {0x000F, CursorSize::block},
-                        {0x080F, CursorSize::lower_half}, {0x2000, CursorSize::none}, {0x0F00, CursorSize::none}})
+  for (const Case& c : {Case{0x0607, CursorSize::underline},
+                        {0x0707, CursorSize::underline},
+                        {0x0E0F, CursorSize::underline},
+                        {0x0B0C, CursorSize::lower_third},
+                        {0x0A1F, CursorSize::lower_third},
+                        {0x000F, CursorSize::block},
+                        {0x080F, CursorSize::lower_half},
+                        {0x2000, CursorSize::none},
+                        {0x0F00, CursorSize::none}})
     EXPECT_EQ(hosts::vt::nearest_cursor_size(machine::cursor_lines(c.shape)), c.size) << std::hex << c.shape;
   // Every shape of the monitor's table that shows lines shows a console cursor, and only those.
   for (const test::CursorShapeCase& c : test::cursor_shape_cases)

@@ -91,14 +91,35 @@ QemuConsole::QemuConsole(const std::string& qemu, const std::string& kernel, con
     : dir_(dir) {
   const std::string serial = (dir / "serial").string(), qmp_path = (dir / "qmp").string();
   // vga=0x315: vesafb at 800x600 in 24-bit colour; the kernel's messages on the serial line only.
-  qemu_.emplace(std::vector<std::string>{qemu, "-accel", "tcg", "-m", "256", "-smp", "1", "-kernel", kernel, "-initrd",
-                                         initramfs, "-append",
-                                         "console=ttyS0 rdinit=/init vga=0x315 quiet loglevel=1 panic=-1", "-vga",
-                                         "std", "-display", "none", "-nic", "none", "-no-reboot", "-monitor", "none",
+  qemu_.emplace(std::vector<std::string>{qemu,
+                                         "-accel",
+                                         "tcg",
+                                         "-m",
+                                         "256",
+                                         "-smp",
+                                         "1",
+                                         "-kernel",
+                                         kernel,
+                                         "-initrd",
+                                         initramfs,
+                                         "-append",
+                                         "console=ttyS0 rdinit=/init vga=0x315 quiet loglevel=1 panic=-1",
+                                         "-vga",
+                                         "std",
+                                         "-display",
+                                         "none",
+                                         "-nic",
+                                         "none",
+                                         "-no-reboot",
+                                         "-monitor",
+                                         "none",
                                          "-chardev",
-                                         "socket,id=serial,path=" + serial + ",server=on,wait=off,logfile=" +
-                                             (dir / "serial.log").string(),
-                                         "-serial", "chardev:serial", "-qmp", "unix:" + qmp_path + ",server=on,wait=off"},
+                                         "socket,id=serial,path=" + serial +
+                                             ",server=on,wait=off,logfile=" + (dir / "serial.log").string(),
+                                         "-serial",
+                                         "chardev:serial",
+                                         "-qmp",
+                                         "unix:" + qmp_path + ",server=on,wait=off"},
                 ChildOptions{{}, "", (dir / "qemu.out").string(), (dir / "qemu.err").string(), -1});
   const auto end = Clock::now() + limit;
   poll_until([&] { return (serial_ = connect_unix(serial)) >= 0; }, 30s, 50ms);
@@ -171,8 +192,9 @@ machine::Image QemuConsole::screendump() {
 }
 
 bool QemuConsole::sendkey(const std::string& keys) {
-  const std::string answer = qmp(
-      "{\"execute\":\"human-monitor-command\",\"arguments\":{\"command-line\":" + json_string("sendkey " + keys) + "}}");
+  const std::string answer =
+      qmp("{\"execute\":\"human-monitor-command\",\"arguments\":{\"command-line\":" + json_string("sendkey " + keys) +
+          "}}");
   return answer.find("\"return\"") != std::string::npos;
 }
 

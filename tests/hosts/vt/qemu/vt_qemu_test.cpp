@@ -156,8 +156,8 @@ class ConsoleHostInQemu : public ::testing::Test {
     }
     dir = new test::TempDir();
     const std::string initramfs = dir->file("initramfs.cpio.gz");
-    test::output_of({"/bin/bash", MAKE_INITRAMFS, initramfs, BUSYBOX_EXECUTABLE, INIT_SCRIPT, ISSUE_DIR, VIEWER_EXECUTABLE,
-                     KIT_DEMO_EXECUTABLE, KEY_ECHO_EXECUTABLE, VT_STATE_EXECUTABLE},
+    test::output_of({"/bin/bash", MAKE_INITRAMFS, initramfs, BUSYBOX_EXECUTABLE, INIT_SCRIPT, ISSUE_DIR,
+                     VIEWER_EXECUTABLE, KIT_DEMO_EXECUTABLE, KEY_ECHO_EXECUTABLE, VT_STATE_EXECUTABLE},
                     {}, 120s);
     if (!fs::exists(initramfs)) {
       *skip_reason = "the initramfs was not made";
@@ -176,7 +176,15 @@ class ConsoleHostInQemu : public ::testing::Test {
 
   void SetUp() override {
     if (!skip_reason->empty()) GTEST_SKIP() << "not found: " << *skip_reason;
-    ASSERT_TRUE(vm && vm->ready()) << "the emulated PC did not start; its serial line: " << (vm ? vm->serial_log() : "");
+    ASSERT_TRUE(vm && vm->ready()) << "the emulated PC did not start; its serial line: "
+                                   << (vm ? vm->serial_log() : "");
+  }
+  // A program a failed test left running is ended, and the console's modes put back, so that
+  // the next test starts from the shell's console.
+  void TearDown() override {
+    if (!vm || !vm->ready() || !skip_reason->empty()) return;
+    run("if [ -f /tmp/pid ] && kill -0 $(cat /tmp/pid) 2>/dev/null; then kill -KILL $(cat /tmp/pid); wait; "
+        "vt-state /dev/tty1 /dev/vcsa1 --reset; fi; rm -f /tmp/pid");
   }
 
   test::CommandResult run(const std::string& command) { return vm->run(command); }
@@ -184,17 +192,22 @@ class ConsoleHostInQemu : public ::testing::Test {
 
   // Something of the shell's on tty1, in colours and with the cursor placed, to be given back.
   void put_shell_screen() {
-    ASSERT_EQ(run("printf '\\033[2J\\033[H\\033[1;33;44m brolik \\033[0;32m before the run \\033[0m\\n$ ' >/dev/tty1")
-                  .status,
-              0);
+    ASSERT_EQ(
+        run("printf '\\033[2J\\033[H\\033[1;33;44m brolik \\033[0;32m before the run \\033[0m\\n$ ' >/dev/tty1").status,
+        0);
   }
 
   // Starts `program` (with `args`) on tty1 in the issue folder.
   void start(const std::string& program, const std::string& args = "") {
-    ASSERT_EQ(run("cd /issue && { " + program + " " + args +
-                  " <>/dev/tty1 >/tmp/out 2>/tmp/err & echo $! >/tmp/pid; }; cd /")
-                  .status,
-              0);
+    ASSERT_EQ(
+        run("cd /issue && { " + program + " " + args + " <>/dev/tty1 >/tmp/out 2>/tmp/err & echo $! >/tmp/pid; }; cd /")
+            .status,
+        0);
+  }
+  // Waits until the program has taken the keyboard (raw), so that keys reach it as scan codes.
+  void wait_raw() {
+    ASSERT_TRUE(test::poll_until([&] { return state().find("kb=0 ") != std::string::npos; }, bound, 100ms))
+        << "the keyboard never went raw: " << run("cat /tmp/err").output;
   }
   // The program's exit status, once it has ended.
   int wait_end() {
@@ -204,9 +217,9 @@ class ConsoleHostInQemu : public ::testing::Test {
 
   // Waits until the screen shows one of `wants` (in `areas`, enlarged `scale` times); returns
   // which, or -1 (with a failure and the pictures kept) when none came.
-  int expect_shows(const std::vector<machine::Image>& wants, const std::string& what,
-                   const std::vector<Area>& areas = whole_text, int scale = 1,
-                   const std::function<bool(int)>& also = [](int) { return true; }) {
+  int expect_shows(
+      const std::vector<machine::Image>& wants, const std::string& what, const std::vector<Area>& areas = whole_text,
+      int scale = 1, const std::function<bool(int)>& also = [](int) { return true; }) {
     EXPECT_GT(wants.front().width, 0) << what << ": no headless picture";
     long last = 0;
     int which = -1;
@@ -276,13 +289,14 @@ TEST_F(ConsoleHostInQemu, TheMagazineShowsTheVgasPicture) {
   vm->sendkey("esc");
   expect_shows({raster_after(run_viewer, "Space Enter Esc")}, "menu-again");
   vm->sendkey("f1");
-  expect_shows({raster_after(run_viewer, "Space F1 snap Esc")}, "help");
+  expect_shows({raster_after(run_viewer, "Space F1 wait 3000 snap Esc")}, "help");
   vm->sendkey("esc");
   expect_shows({raster_after(run_viewer, "Space F1 Esc")}, "menu-after-help");
   vm->sendkey("f5");
-  // KWADRO's frames and counters, outside the well and the next piece (random).
+  // KWADRO's frames and counters, outside the well and the next piece (random), and but for the
+  // row whose colour the game cycles while it waits.
   expect_shows({raster_after(run_viewer, "Space F5 wait 3000 snap Enter Esc \"t\"")}, "kwadro",
-               {{50 * 9, 2 * 16, 80 * 9, 21 * 16}});
+               {{50 * 9, 2 * 16, 80 * 9, 17 * 16}, {50 * 9, 18 * 16, 80 * 9, 21 * 16}});
   vm->sendkey("ret");
   vm->sendkey("esc");
   vm->sendkey("t");
@@ -300,6 +314,7 @@ TEST_F(ConsoleHostInQemu, TheKitDemosPictureInTheFramebuffer) {
   const std::string before = state();
   const machine::Image before_screen = vm->screendump();
   start("kit-demo");
+  wait_raw();
   expect_shows({raster_after(run_kit_demo, "")}, "kit-demo");
   vm->sendkey("end");
   expect_shows({raster_after(run_kit_demo, "End")}, "kit-demo-at-the-picture");
@@ -319,18 +334,17 @@ TEST_F(ConsoleHostInQemu, TheKitDemosPictureInTheFramebuffer) {
 
 TEST_F(ConsoleHostInQemu, KeysReachAKeyboardHandlerAsTheWindowsBytes) {
   start("vt-key-echo");
-  ASSERT_TRUE(test::poll_until([&] { return state().find("kb=0 ") != std::string::npos; }, bound, 100ms))
-      << "the keyboard never went raw: " << run("cat /tmp/err").output;
+  wait_raw();
   for (const char* keys : {"a", "up", "shift-b", "ctrl_r", "kp_enter", "esc"}) ASSERT_TRUE(vm->sendkey(keys)) << keys;
   ASSERT_EQ(wait_end(), 0) << run("cat /tmp/err").output;
   // What the window sends for the same presses and releases, in the order sendkey makes them
   // (its keys pressed in turn, released the other way round).
   namespace hid = hosts::hid;
   const std::vector<std::pair<std::uint16_t, bool>> presses{
-      {hid::key_a, true},         {hid::key_a, false},        {hid::key_up, true},       {hid::key_up, false},
-      {hid::key_lshift, true},    {hid::key_b, true},         {hid::key_b, false},       {hid::key_lshift, false},
-      {hid::key_rctrl, true},     {hid::key_rctrl, false},    {hid::key_kp_enter, true}, {hid::key_kp_enter, false},
-      {hid::key_escape, true},    {hid::key_escape, false}};
+      {hid::key_a, true},      {hid::key_a, false},     {hid::key_up, true},       {hid::key_up, false},
+      {hid::key_lshift, true}, {hid::key_b, true},      {hid::key_b, false},       {hid::key_lshift, false},
+      {hid::key_rctrl, true},  {hid::key_rctrl, false}, {hid::key_kp_enter, true}, {hid::key_kp_enter, false},
+      {hid::key_escape, true}, {hid::key_escape, false}};
   std::string want;
   for (const auto& [usage, pressed] : presses) {
     const hosts::realtime::ScanBytes s = hosts::realtime::scan_bytes(usage, pressed);
@@ -358,6 +372,7 @@ TEST_P(ConsoleGivenBack, AsItWas) {
   const std::string before = state();
   const machine::Image before_screen = vm->screendump();
   start("viewer");
+  wait_raw();
   vm->sendkey("spc");
   expect_shows({raster_after(run_viewer, "Space")}, "menu-" + std::string(GetParam().name));
   const std::string how = GetParam().how;

@@ -2,7 +2,8 @@
 // ioctls on the console named (/dev/tty1): keyboard mode, text or graphics mode, switching mode,
 // font (its size and a hash of its glyphs), size, the terminal's modes, the default colour map,
 // the keyboard's lock flags, and a hash of the screen's contents with the cursor's place
-// (/dev/vcsaN). The test runs it in the emulated PC before and after each run.
+// (/dev/vcsaN). The test runs it in the emulated PC before and after each run; with --reset
+// (after the console and its screen) it gives the console its own modes back instead.
 #include <fcntl.h>
 #include <linux/kd.h>
 #include <linux/vt.h>
@@ -34,7 +35,17 @@ int main(int argc, char** argv) {
     std::perror(tty);
     return 1;
   }
-  long kb = -1;
+  if (argc > 3 && std::string(argv[3]) == "--reset") {
+    // What a program killed with SIGKILL leaves: the console's own modes back, as Alt+SysRq+R and
+    // kbd_mode would give them.
+    ::ioctl(fd, KDSKBMODE, K_UNICODE);
+    ::ioctl(fd, KDSETMODE, KD_TEXT);
+    vt_mode automatic{};
+    automatic.mode = VT_AUTO;
+    ::ioctl(fd, VT_SETMODE, &automatic);
+    return 0;
+  }
+  int kb = -1;  // KDGKBMODE writes an int
   ::ioctl(fd, KDGKBMODE, &kb);
   int kd = -1;
   ::ioctl(fd, KDGETMODE, &kd);
@@ -60,14 +71,15 @@ int main(int argc, char** argv) {
   const int v = ::open(vcsa, O_RDONLY);
   ssize_t got = v >= 0 ? ::pread(v, screen.data(), screen.size(), 0) : -1;
   if (got < 0) got = 0;
-  const std::uint64_t termios_hash =
-      fnv(&t.c_iflag, sizeof t.c_iflag) ^ fnv(&t.c_oflag, sizeof t.c_oflag) * 3 ^ fnv(&t.c_cflag, sizeof t.c_cflag) * 5 ^
-      fnv(&t.c_lflag, sizeof t.c_lflag) * 7 ^ fnv(t.c_cc, sizeof t.c_cc) * 11;
-  std::printf("kb=%ld kd=%d vt=%d font=%ux%ux%u:%016llx size=%ux%u termios=%016llx cmap=%016llx leds=%d screen=%016llx\n",
-              kb, kd, vt.mode, font_ok ? op.width : 0, font_ok ? op.height : 0, font_ok ? op.charcount : 0,
-              static_cast<unsigned long long>(font_ok ? fnv(font.data(), op.charcount * 32 * ((op.width + 7) / 8)) : 0),
-              ws.ws_col, ws.ws_row, static_cast<unsigned long long>(termios_hash),
-              static_cast<unsigned long long>(fnv(cmap, sizeof cmap)), leds,
-              static_cast<unsigned long long>(fnv(screen.data(), static_cast<std::size_t>(got))));
+  const std::uint64_t termios_hash = fnv(&t.c_iflag, sizeof t.c_iflag) ^ fnv(&t.c_oflag, sizeof t.c_oflag) * 3 ^
+                                     fnv(&t.c_cflag, sizeof t.c_cflag) * 5 ^ fnv(&t.c_lflag, sizeof t.c_lflag) * 7 ^
+                                     fnv(t.c_cc, sizeof t.c_cc) * 11;
+  std::printf(
+      "kb=%d kd=%d vt=%d font=%ux%ux%u:%016llx size=%ux%u termios=%016llx cmap=%016llx leds=%d screen=%016llx\n", kb,
+      kd, vt.mode, font_ok ? op.width : 0, font_ok ? op.height : 0, font_ok ? op.charcount : 0,
+      static_cast<unsigned long long>(font_ok ? fnv(font.data(), op.charcount * 32 * ((op.width + 7) / 8)) : 0),
+      ws.ws_col, ws.ws_row, static_cast<unsigned long long>(termios_hash),
+      static_cast<unsigned long long>(fnv(cmap, sizeof cmap)), leds,
+      static_cast<unsigned long long>(fnv(screen.data(), static_cast<std::size_t>(got))));
   return 0;
 }
