@@ -1,10 +1,6 @@
 #include "hosts/vt/console_frame.h"
 
-#include <algorithm>
-
 #include "machine/crt.h"
-#include "machine/machine.h"
-#include "machine/raster.h"
 
 namespace hosts::vt {
 
@@ -40,37 +36,25 @@ CursorSize nearest_cursor_size(machine::CursorLines lines) {
   return best;
 }
 
-std::uint8_t shown_attribute(std::uint8_t attribute, bool blink_enabled, bool blink_shown) {
-  if (!blink_enabled || !(attribute & 0x80)) return attribute;
-  const std::uint8_t background = attribute & 0x70;
-  if (blink_shown) return static_cast<std::uint8_t>(background | (attribute & 0x0F));
-  return static_cast<std::uint8_t>(background | background >> 4);
+ConsoleScreen console_screen(const machine::MonitorState& look) {
+  ConsoleScreen out;
+  for (int row = 0; row < machine::text_rows; ++row)
+    for (int col = 0; col < machine::text_columns; ++col)
+      out.cells[row * machine::text_columns + col] = console_cell(look.cell(col, row));
+  out.colours = text_colours(look);
+  return out;
 }
 
-void read_console_frame(const machine::Machine& m, ConsoleFrame& into) {
-  const machine::Video& video = m.video();
-  const machine::RasterState state = machine::raster_state(m);
-  const machine::TextPhases phases = machine::text_phases(video, state.cursor_col, state.cursor_row, state.frame);
-  const std::uint8_t* text = video.text_memory();
-  into.blink_seen = false;
-  for (int i = 0; i < screen_cells; ++i) {
-    const std::uint8_t attribute = text[i * 2 + 1];
-    into.blink_seen |= phases.blink_enabled && (attribute & 0x80);
-    into.cells[i] = static_cast<std::uint16_t>(
-        text[i * 2] | shown_attribute(attribute, phases.blink_enabled, phases.blink_shown) << 8);
-  }
-  into.colours = text_colours(video);
-  into.font_generation = video.font().generation();
-  into.cursor = {};
-  if (phases.cursor_present)
-    into.cursor = {true, phases.cursor_col, phases.cursor_row, nearest_cursor_size(phases.cursor)};
+ConsoleCursor console_cursor(const machine::MonitorState& look) {
+  if (look.cursor_phase < 0) return {};
+  return {true, look.cursor_col, look.cursor_row, nearest_cursor_size(look.cursor_lines)};
 }
 
-bool cell_needs_writing(const ConsoleFrame& before, const ConsoleFrame& now, int i) {
-  const std::uint16_t cell = now.cells[i];
-  if (cell != before.cells[i]) return true;
-  const int fg = cell >> 8 & 0x0F, bg = cell >> 12 & 0x0F;
-  return before.colours[fg] != now.colours[fg] || before.colours[bg] != now.colours[bg];
+bool cell_needs_writing(const machine::ChangeTracker& changes, const ConsoleScreen& shown, const TextColours& colours,
+                        int i) {
+  if (changes.cell_changed(i % machine::text_columns, i / machine::text_columns)) return true;
+  const int attribute = shown.cells[i] >> 8, fg = attribute & 0x0F, bg = attribute >> 4;
+  return shown.colours[fg] != colours[fg] || shown.colours[bg] != colours[bg];
 }
 
 }  // namespace hosts::vt

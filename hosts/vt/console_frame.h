@@ -1,17 +1,22 @@
-// What the Linux console should show of the machine's text mode at one moment: the 80x25 cells
-// as the console's screen buffer takes them (a character and an attribute, written through
-// /dev/vcsaN past the console's Unicode map), the sixteen colours (console_palette.h), the font
-// RAM's generation and the cursor.
+// What the Linux console shows of the machine's text mode: the 80x25 cells as the console's
+// screen buffer takes them (a character and an attribute, written through /dev/vcsaN past the
+// console's Unicode map), its sixteen colours (console_palette.h) and its cursor, all from one
+// look at the monitor (machine/monitor.h) and its shown cell.
 //
 // Blink. The framebuffer console shows attribute bit 7 as a bright background and never blinks.
-// With blink disabled that is the VGA's own reading of the bit, and the attribute is written as
-// it is. With blink enabled (mode 3's default) the VGA limits the background to bits 4-6 and
-// blinks the foreground on the 32-frame period (machine/monitor.h): the cell is written with bit
-// 7 clear, and in the blanked half of the period with its foreground made its background.
+// So a cell is written in the colours it shows in the look's frame: its foreground over its
+// background (with blink enabled the background has no bit 7, as the VGA limits it), and in the
+// blanked half of a blinking cell's period its foreground made its background.
+//
+// Which cells are written. The change tracker (machine/change_tracker.h) says which cells show
+// something new. The console adds one rule of its own: it does not repaint what it drew when a
+// colour of its palette changes, and it redraws a cell (under its cursor, say) in the colours its
+// buffer names. So a cell is written again too when a colour its written attribute names changes,
+// even where the cell, now in other colour numbers of the same colour, looks the same.
 //
 // The cursor. The console draws its own cursor at the bottom of the cell in a few sizes (two
-// lines, a third, half, two thirds, the whole cell) and flashes it on its own timer: the shape
-// monitor.h gives is shown as the size that covers the most nearly the same lines, and the
+// lines, a third, half, two thirds, the whole cell) and flashes it on its own timer: the lines the
+// look's cursor covers are shown as the size that covers the most nearly the same lines, and the
 // console's flash is set to the VGA's 8 frames on and 8 off (the console's phase is its own).
 #pragma once
 
@@ -19,12 +24,9 @@
 #include <cstdint>
 
 #include "hosts/vt/console_palette.h"
+#include "machine/change_tracker.h"
 #include "machine/monitor.h"
 #include "machine/video.h"
-
-namespace machine {
-class Machine;
-}
 
 namespace hosts::vt {
 
@@ -56,23 +58,27 @@ struct ConsoleCursor {
 
 inline constexpr int screen_cells = machine::text_columns * machine::text_rows;
 
-struct ConsoleFrame {
+// What the console holds of ours: the cells as written and the colours as set.
+struct ConsoleScreen {
   std::array<std::uint16_t, screen_cells> cells{};  // character | attribute << 8
   TextColours colours{};
-  std::uint32_t font_generation = 0;
-  ConsoleCursor cursor;
-  bool blink_seen = false;  // a blinking cell is on the screen: the frame changes with the phase
 };
 
-// The attribute the console is given for the VGA's `attribute` (see Blink above).
-std::uint8_t shown_attribute(std::uint8_t attribute, bool blink_enabled, bool blink_shown);
+// A shown cell as the console's screen buffer takes it (see Blink above).
+inline std::uint16_t console_cell(const machine::ShownCell& c) {
+  const int fg = c.hidden ? c.bg : c.fg;
+  return static_cast<std::uint16_t>(c.code | (c.bg << 4 | fg) << 8);
+}
 
-// The machine's text mode as the console should show it at the machine's frame.
-void read_console_frame(const machine::Machine& m, ConsoleFrame& into);
+// The whole text screen of `look` as the console should hold it.
+ConsoleScreen console_screen(const machine::MonitorState& look);
 
-// Whether cell `i` of `now` must be written again after `before` was shown: it changed, or one of
-// its two colours did (the console does not repaint what it drew when a colour of its palette
-// changes).
-bool cell_needs_writing(const ConsoleFrame& before, const ConsoleFrame& now, int i);
+// The cursor of `look` as the console shows it.
+ConsoleCursor console_cursor(const machine::MonitorState& look);
+
+// Whether cell `i` must be written for the look `changes` took last, the console holding
+// `shown` and about to be given `colours` (see Which cells are written above).
+bool cell_needs_writing(const machine::ChangeTracker& changes, const ConsoleScreen& shown, const TextColours& colours,
+                        int i);
 
 }  // namespace hosts::vt

@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "machine/raster.h"
-#include "machine/video.h"
+#include "machine/dac.h"
+#include "machine/monitor.h"
 
 namespace hosts::vt {
 
-TextColours text_colours(const machine::Video& video) {
+TextColours text_colours(const machine::MonitorState& look) {
   TextColours out{};
-  for (int i = 0; i < 16; ++i) {
-    const machine::Rgb& c = video.dac().reg(video.palette()[i]);
+  for (std::uint8_t i = 0; i < 16; ++i) {
+    const machine::Rgb& c = look.colour(i);
     out[i] = static_cast<std::uint32_t>(machine::dac_to_8bit(c.r)) << 16 |
              static_cast<std::uint32_t>(machine::dac_to_8bit(c.g)) << 8 | machine::dac_to_8bit(c.b);
   }

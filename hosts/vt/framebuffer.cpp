@@ -28,12 +28,9 @@ void pack_pixel(const PixelFormat& f, std::uint32_t rgb, std::uint8_t* out) {
   for (int i = 0; i < f.bytes_per_pixel; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-Placement place(int w, int h, int sw, int sh) {
-  Placement p;
-  p.scale = std::max(1, std::min(sw / std::max(w, 1), sh / std::max(h, 1)));
-  p.x = std::max(0, (sw - w * p.scale) / 2);
-  p.y = std::max(0, (sh - h * p.scale) / 2);
-  return p;
+machine::PixelRect place(int w, int h, int sw, int sh) {
+  const int scale = std::max(1, std::min(sw / std::max(w, 1), sh / std::max(h, 1)));
+  return {std::max(0, (sw - w * scale) / 2), std::max(0, (sh - h * scale) / 2), w * scale, h * scale};
 }
 
 Framebuffer::Framebuffer(const char* path) {
@@ -99,15 +96,16 @@ void Framebuffer::clear() {
 
 void Framebuffer::draw(const machine::Image& picture, const std::vector<bool>& rows) {
   if (!ok() || picture.width == 0) return;
-  const Placement p = place(picture.width, picture.height, width_, height_);
-  const int shown_w = std::min(picture.width * p.scale, width_);
+  const machine::PixelRect p = place(picture.width, picture.height, width_, height_);
+  const int scale = p.w / picture.width;
+  const int shown_w = std::min(p.w, width_);
   row_.resize(static_cast<std::size_t>(shown_w) * format_.bytes_per_pixel);
   for (int y = 0; y < picture.height; ++y) {
     if (!rows.empty() && (y >= static_cast<int>(rows.size()) || !rows[y])) continue;
     for (int x = 0; x < shown_w; ++x)
-      pack_pixel(format_, picture.rgb(x / p.scale, y), &row_[static_cast<std::size_t>(x) * format_.bytes_per_pixel]);
-    for (int k = 0; k < p.scale; ++k) {
-      const int sy = p.y + y * p.scale + k;
+      pack_pixel(format_, picture.rgb(x / scale, y), &row_[static_cast<std::size_t>(x) * format_.bytes_per_pixel]);
+    for (int k = 0; k < scale; ++k) {
+      const int sy = p.y + y * scale + k;
       if (sy < height_) write_row(sy, row_, p.x);
     }
   }

@@ -24,13 +24,10 @@ struct PixelFormat {
 // 0xRRGGBB in the layout, into out[0 .. bytes_per_pixel).
 void pack_pixel(const PixelFormat& format, std::uint32_t rgb, std::uint8_t* out);
 
-// Where a picture of w x h goes on a screen of sw x sh: the largest whole scale (at least 1) and
-// the top left corner that centres it.
-struct Placement {
-  int scale = 1;
-  int x = 0, y = 0;
-};
-Placement place(int w, int h, int sw, int sh);
+// Where a picture of w x h goes on a screen of sw x sh: enlarged by the largest whole scale (at
+// least 1) and centred, its top left corner on the screen (a larger picture is cut at the right
+// and the bottom).
+machine::PixelRect place(int w, int h, int sw, int sh);
 
 class Framebuffer {
  public:

@@ -37,8 +37,8 @@ int bin(std::uint32_t c) { return static_cast<int>((c >> 20 & 0xF) << 8 | (c >> 
 
 }  // namespace
 
-PictureCells picture_cells(const machine::Image& picture) {
-  PictureCells out;
+ConsoleScreen picture_cells(const machine::Image& picture) {
+  ConsoleScreen out;
   if (picture.width < machine::text_columns * cell_w || picture.height < machine::text_rows * 2 * half_h) return out;
   std::vector<std::uint32_t> halves(static_cast<std::size_t>(screen_cells) * 2);
   for (int row = 0; row < machine::text_rows; ++row)

@@ -6,7 +6,6 @@
 // attribute bit 7 as a bright background, so all sixteen serve as backgrounds too.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "hosts/vt/console_font.h"
@@ -18,12 +17,7 @@ namespace hosts::vt {
 // The code the cells use, and the only glyph of the font they are shown with.
 inline constexpr std::uint8_t upper_half_code = 0xDF;
 
-struct PictureCells {
-  std::array<std::uint16_t, screen_cells> cells{};  // character | attribute << 8
-  TextColours colours{};
-};
-
-PictureCells picture_cells(const machine::Image& picture);
+ConsoleScreen picture_cells(const machine::Image& picture);
 
 // A font whose every glyph is the upper half of the cell.
 ConsoleFont upper_half_font(int width);

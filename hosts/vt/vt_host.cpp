@@ -9,11 +9,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "hosts/vt/picture_cells.h"
 #include "base/codepage.h"
-#include "machine/crt.h"
+#include "hosts/vt/picture_cells.h"
 #include "machine/machine.h"
-#include "machine/raster.h"
 
 namespace hosts::vt {
 
@@ -22,7 +20,6 @@ using machine::Machine;
 namespace {
 
 constexpr std::uint16_t blank_cell = 0x0020;  // a space in colour 0 on colour 0: the margins
-constexpr int mode_13 = 0x13;
 
 std::string cursor_sequences(const ConsoleCursor& c) {
   if (!c.shown) return "\033[?25l";
@@ -94,11 +91,12 @@ void VtHost::switch_events(Machine& m) {
 
 bool VtHost::present(Machine& m) {
   if (!session_.active()) return true;  // nothing is drawn while away; all is drawn on return
-  if (m.video().mode() == mode_13) {
+  machine::read_monitor_state(m, look_);
+  if (look_.graphics()) {
     if (framebuffer_.ok())
-      present_picture(m);
+      present_picture();
     else
-      present_picture_cells(m);
+      present_picture_cells();
     return true;
   }
   if (graphics_) leave_graphics();
@@ -107,23 +105,25 @@ bool VtHost::present(Machine& m) {
     font_shown_ = false;
     redraw_ = true;
   }
-  present_text(m);
+  present_text();
   return true;
 }
 
 std::uint64_t VtHost::next_wake_us(const Machine& m) const {
-  if (graphics_ || picture_cells_ || !shown_.blink_seen || !session_.active()) return realtime::never;
-  const std::uint64_t next = machine::next_phase_change_frame(machine::crt::frame_at(m.now_us()), true, false);
-  return next == machine::no_phase_change ? realtime::never : machine::crt::frame_start_us(next);
+  if (!session_.active()) return realtime::never;
+  // The console flashes its own cursor: only a blinking cell on the screen wants a wake.
+  const std::uint64_t next = machine::next_phase_change_us({look_.seen().blink, false}, m.now_us());
+  return next == machine::no_phase_change ? realtime::never : next;
 }
 
-void VtHost::load_font(const Machine& m) {
+void VtHost::load_font() {
   font_shown_ = true;
+  font_generation_ = look_.font_generation;
   if (font_width_ < 0) return;
   // Nine dots where the console takes them and still holds 80x25 with them, else eight.
   for (int width : {9, 8}) {
     if (font_width_ != 0 && width != font_width_) continue;
-    if (!session_.load_font(console_font(m.video().font(), width))) continue;
+    if (!session_.load_font(console_font(look_.video->font(), width))) continue;
     if (width == 9 && font_width_ == 0 &&
         (session_.columns() < machine::text_columns || session_.rows() < machine::text_rows))
       continue;
@@ -133,73 +133,92 @@ void VtHost::load_font(const Machine& m) {
   font_width_ = -1;
 }
 
-void VtHost::write_frame_cells(const ConsoleFrame& frame, bool all) {
+void VtHost::write_cells(const std::array<bool, screen_cells>* which) {
   const int left = std::max(0, (columns_ - machine::text_columns) / 2);
   const int top = std::max(0, (rows_ - machine::text_rows) / 2);
   const int cols = std::min(columns_, machine::text_columns);
   const int rows = std::min(rows_, machine::text_rows);
+  auto wanted = [which](int i) { return !which || (*which)[static_cast<std::size_t>(i)]; };
   for (int row = 0; row < rows; ++row) {
     const int base = row * machine::text_columns;
     int col = 0;
     while (col < cols) {
-      if (!all && !cell_needs_writing(shown_, frame, base + col)) {
+      if (!wanted(base + col)) {
         ++col;
         continue;
       }
-      // A run of cells to write, through short stretches that need none (one write beats many).
+      // A run of cells to write, through short stretches that need none (one write beats many):
+      // those hold what the console holds already.
       int end = col + 1, last = col;
       while (end < cols && end - last <= 4) {
-        if (all || cell_needs_writing(shown_, frame, base + end)) last = end;
+        if (wanted(base + end)) last = end;
         ++end;
       }
-      session_.write_cells((top + row) * columns_ + left + col, &frame.cells[base + col], last - col + 1);
+      session_.write_cells((top + row) * columns_ + left + col, &shown_.cells[base + col], last - col + 1);
       col = last + 1;
     }
   }
 }
 
-void VtHost::present_text(const Machine& m) {
-  read_console_frame(m, now_);
+void VtHost::present_text() {
+  changes_.update(look_);
   bool all = redraw_;
-  if (!font_shown_ || now_.font_generation != shown_.font_generation) {
-    load_font(m);
+  if (!font_shown_ || look_.font_generation != font_generation_) {
+    load_font();
     all = true;
   }
+  const TextColours colours = text_colours(look_);
   const int columns = session_.columns(), rows = session_.rows();
   if (all || columns != columns_ || rows != rows_) {
     columns_ = columns;
     rows_ = rows;
     all = true;
     // The margins first, in colour 0 as the colours are about to be.
-    session_.write_tty(palette_sequences(now_.colours, now_.colours, true));
+    session_.write_tty(palette_sequences(colours, colours, true));
     std::vector<std::uint16_t> blank(static_cast<std::size_t>(columns_) * rows_, blank_cell);
     session_.write_cells(0, blank.data(), static_cast<int>(blank.size()));
   } else {
     // The colours before the cells drawn in them.
-    const std::string colours = palette_sequences(shown_.colours, now_.colours);
-    if (!colours.empty()) session_.write_tty(colours);
+    const std::string sequences = palette_sequences(shown_.colours, colours);
+    if (!sequences.empty()) session_.write_tty(sequences);
   }
-  write_frame_cells(now_, all);
-  if (all || now_.cursor != shown_.cursor) {
+  // The cells to write, decided against what the console holds before it takes them.
+  const bool colours_changed = colours != shown_.colours;
+  bool any = all;
+  for (int row = 0; row < machine::text_rows; ++row) {
+    const bool row_may = all || colours_changed || changes_.row_changed(row);
+    for (int col = 0; col < machine::text_columns; ++col) {
+      const int i = row * machine::text_columns + col;
+      bool& write = writing_[static_cast<std::size_t>(i)];
+      write = row_may && (all || cell_needs_writing(changes_, shown_, colours, i));
+      if (!write) continue;
+      shown_.cells[static_cast<std::size_t>(i)] = console_cell(look_.cell(col, row));
+      any = true;
+    }
+  }
+  shown_.colours = colours;
+  if (any) write_cells(all ? nullptr : &writing_);
+  const ConsoleCursor cursor = console_cursor(look_);
+  if (all || cursor != cursor_) {
     const int left = std::max(0, (columns_ - machine::text_columns) / 2);
     const int top = std::max(0, (rows_ - machine::text_rows) / 2);
-    ConsoleCursor c = now_.cursor;
+    ConsoleCursor c = cursor;
     if (c.shown && (left + c.col >= columns_ || top + c.row >= rows_)) c.shown = false;
     if (c.shown) session_.place_cursor(left + c.col, top + c.row);
     session_.write_tty(cursor_sequences(c));
+    cursor_ = cursor;
   }
-  shown_ = now_;
   redraw_ = false;
 }
 
-void VtHost::present_picture(const Machine& m) {
+void VtHost::present_picture() {
   const bool entering = !graphics_;
   if (entering) {
     session_.set_graphics(true);
     graphics_ = true;
     framebuffer_.clear();
   }
-  const bool changed = raster_.update(machine::raster_state(m));
+  const bool changed = raster_.update(look_);
   if (entering)
     framebuffer_.draw(raster_.picture(), {});
   else if (changed)
@@ -213,7 +232,7 @@ void VtHost::leave_graphics() {
   redraw_ = true;
 }
 
-void VtHost::present_picture_cells(const Machine& m) {
+void VtHost::present_picture_cells() {
   const bool entering = !picture_cells_;
   if (entering) {
     picture_cells_ = true;
@@ -221,18 +240,13 @@ void VtHost::present_picture_cells(const Machine& m) {
     font_shown_ = false;
     session_.write_tty("\033[?25l");
   }
-  if (!raster_.update(machine::raster_state(m)) && !entering) return;
-  const PictureCells pc = picture_cells(raster_.picture());
-  ConsoleFrame frame = shown_;
-  frame.cells = pc.cells;
-  frame.colours = pc.colours;
-  session_.write_tty(palette_sequences(shown_.colours, frame.colours, entering));
+  if (!raster_.update(look_) && !entering) return;
+  const ConsoleScreen picture = picture_cells(raster_.picture());
+  session_.write_tty(palette_sequences(shown_.colours, picture.colours, entering));
   columns_ = session_.columns();
   rows_ = session_.rows();
-  write_frame_cells(frame, true);
-  shown_.cells = frame.cells;
-  shown_.colours = frame.colours;
-  shown_.blink_seen = false;
+  shown_ = picture;
+  write_cells(nullptr);
 }
 
 }  // namespace hosts::vt

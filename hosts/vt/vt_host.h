@@ -5,6 +5,10 @@
 // and sleeps here in ppoll(), which wakes for the keyboard's bytes, for the kernel's word that
 // the console is to be let go or is back, and for a blink phase change of what is on the screen.
 //
+// At each present the host looks at what the monitor shows once (machine/monitor.h); the change
+// tracker (machine/change_tracker.h) says what of it changed; it wakes for a blink phase change
+// of what it shows (the console flashes its own cursor).
+//
 // Text mode. The font RAM is the console's font (console_font.h: nine dots wide where the console
 // takes it, else eight; loaded again whenever the program loads glyphs), the attribute palette
 // and the DAC are the console's sixteen colours (console_palette.h, so fades and every palette
@@ -29,6 +33,7 @@
 // to standard output as UTF-8 once the console is given back (finish()).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -38,7 +43,9 @@
 #include "hosts/vt/console_session.h"
 #include "hosts/vt/framebuffer.h"
 #include "hosts/vt/raw_keys.h"
+#include "machine/change_tracker.h"
 #include "machine/live_raster.h"
+#include "machine/monitor.h"
 
 namespace hosts::vt {
 
@@ -63,27 +70,33 @@ class VtHost : public realtime::RealtimeHost {
   bool present(machine::Machine& m) override;
   std::uint64_t next_wake_us(const machine::Machine& m) const override;
 
-  void present_text(const machine::Machine& m);
-  void present_picture(const machine::Machine& m);
-  void present_picture_cells(const machine::Machine& m);
-  // The font RAM as the console's font, at the width the console takes.
-  void load_font(const machine::Machine& m);
+  void present_text();
+  void present_picture();
+  void present_picture_cells();
+  // The look's font RAM as the console's font, at the width the console takes.
+  void load_font();
   void leave_graphics();
   void switch_events(machine::Machine& m);
-  void write_frame_cells(const ConsoleFrame& frame, bool all);
+  // Writes the cells of shown_ flagged in `which` (all of them for none) to the console.
+  void write_cells(const std::array<bool, screen_cells>* which);
 
   ConsoleSession session_;
   Framebuffer framebuffer_;
   RawKeys raw_keys_;
   realtime::KeyInput input_;
-  ConsoleFrame shown_, now_;
-  bool redraw_ = true;          // the console shows nothing of ours: everything is drawn anew
-  bool font_shown_ = false;     // the console holds the font RAM as shown_.font_generation was
+  machine::MonitorState look_;                // the look at each present, kept for its storage
+  machine::ChangeTracker changes_;            // what the text mode's looks changed
+  machine::LiveRaster raster_;                // mode 0x13's picture, and what its looks changed
+  ConsoleScreen shown_;                       // what the console holds of ours
+  ConsoleCursor cursor_;                      // the cursor as the console was last told it
+  std::array<bool, screen_cells> writing_{};  // the cells a present writes
+  bool redraw_ = true;                        // the console shows nothing of ours: everything is drawn anew
+  bool font_shown_ = false;                   // the console holds the font RAM of generation font_generation_
+  std::uint32_t font_generation_ = 0;
   int font_width_ = 0;          // 9 or 8 once chosen; -1: the console takes neither (its own font stays)
   int columns_ = 0, rows_ = 0;  // the console's size at the last drawing
   bool graphics_ = false;       // in KD_GRAPHICS, the picture in the framebuffer
   bool picture_cells_ = false;  // the console shows mode 0x13 as cells
-  machine::LiveRaster raster_;
   std::string console_output_;
 };
 

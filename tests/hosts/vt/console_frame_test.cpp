@@ -10,28 +10,45 @@
 
 namespace {
 
-using hosts::vt::ConsoleFrame;
+using hosts::vt::ConsoleScreen;
 using hosts::vt::CursorSize;
-using hosts::vt::shown_attribute;
+
+// The look at the machine in `frame`, with the attribute controller's blink bit as given (no
+// program of this system clears it).
+machine::MonitorState look_at(const test::HeadlessSession& s, std::uint64_t frame, bool blink_enabled = true) {
+  machine::MonitorState look = machine::monitor_state(s.machine.video(), 0, 0, frame);
+  if (!blink_enabled) {
+    look.blink_enabled = false;
+    look.blink_phase = -1;
+  }
+  return look;
+}
 
 struct AttributeCase {
   std::uint8_t attribute;
-  bool blink_enabled, blink_shown;
+  bool blink_enabled;
+  std::uint64_t frame;  // 3 in the blink's shown half, 20 in its blanked half
   std::uint8_t shown;
   const char* why;
 };
 
 TEST(ConsoleFrame, BlinkingCellsAreWrittenAsTheVgaShowsThem) {
   for (const AttributeCase& c : {
-           AttributeCase{0x1E, true, true, 0x1E, "no blink bit: as it is"},
-           {0x1E, true, false, 0x1E, "no blink bit: as it is in either half"},
-           {0x9E, true, true, 0x1E, "the shown half: bit 7 cleared, a dark background"},
-           {0x9E, true, false, 0x11, "the blanked half: the foreground in the background's colour"},
-           {0xF4, true, false, 0x77, "background 7, blanked"},
-           {0x9E, false, true, 0x9E, "blink off: bit 7 is a bright background, as the console shows it"},
-           {0x9E, false, false, 0x9E, "blink off: no phase"},
-       })
-    EXPECT_EQ(shown_attribute(c.attribute, c.blink_enabled, c.blink_shown), c.shown) << c.why;
+           AttributeCase{0x1E, true, 3, 0x1E, "no blink bit: as it is"},
+           {0x1E, true, 20, 0x1E, "no blink bit: as it is in either half"},
+           {0x9E, true, 3, 0x1E, "the shown half: bit 7 cleared, a dark background"},
+           {0x9E, true, 20, 0x11, "the blanked half: the foreground in the background's colour"},
+           {0xF4, true, 20, 0x77, "background 7, blanked"},
+           {0x9E, false, 3, 0x9E, "blink off: bit 7 is a bright background, as the console shows it"},
+           {0x9E, false, 20, 0x9E, "blink off: no phase"},
+       }) {
+    test::HeadlessSession s;
+    pc::text_memory()[0] = 'q';
+    pc::text_memory()[1] = c.attribute;
+    const std::uint16_t cell = hosts::vt::console_cell(look_at(s, c.frame, c.blink_enabled).cell(0, 0));
+    EXPECT_EQ(cell & 0xFF, 'q') << c.why;
+    EXPECT_EQ(cell >> 8, c.shown) << c.why;
+  }
 }
 
 TEST(ConsoleFrame, TheCursorAsTheConsoleSizeNearestItsLines) {
@@ -61,18 +78,18 @@ TEST(ConsoleFrame, TheCursorAsTheConsoleSizeNearestItsLines) {
   EXPECT_EQ(hosts::vt::cursor_flash_ms, 114) << "8 frames of 14.268 ms";
 }
 
-// What the framebuffer console draws for a frame in a 9-dot font: each cell's glyph in the
+// What the framebuffer console draws of what it holds in a 9-dot font: each cell's glyph in the
 // attribute's foreground (bits 0-3) over its background (bits 4-7, bit 7 bright), each colour the
 // console's own number's, as the palette sequences set it.
-machine::Image console_picture(const ConsoleFrame& frame, const hosts::vt::ConsoleFont& font) {
+machine::Image console_picture(const ConsoleScreen& screen, const hosts::vt::ConsoleFont& font) {
   std::uint32_t console_palette[16] = {};
-  for (int vga = 0; vga < 16; ++vga) console_palette[hosts::vt::console_colour(vga)] = frame.colours[vga];
+  for (int vga = 0; vga < 16; ++vga) console_palette[hosts::vt::console_colour(vga)] = screen.colours[vga];
   machine::Image img;
   img.width = 720;
   img.height = 400;
   img.rgba.assign(720u * 400 * 4, 0xFF);
   for (int i = 0; i < hosts::vt::screen_cells; ++i) {
-    const std::uint8_t code = frame.cells[i] & 0xFF, attr = frame.cells[i] >> 8;
+    const std::uint8_t code = screen.cells[i] & 0xFF, attr = screen.cells[i] >> 8;
     // The screen buffer keeps the VGA's numbers; the console draws them in its own.
     const std::uint32_t fg = console_palette[hosts::vt::console_colour(attr & 0x0F)];
     const std::uint32_t bg = console_palette[hosts::vt::console_colour(attr >> 4)];
@@ -104,11 +121,11 @@ TEST(ConsoleFrame, WhatTheConsoleDrawsIsTheRaster) {
   for (std::uint8_t v : {0x01, 0x22, 0x33}) pc::outp(0x3C9, v);
   for (std::uint64_t frame : {std::uint64_t{3}, std::uint64_t{20}}) {
     s.machine.advance_to(machine::crt::frame_start_us(frame));
-    ConsoleFrame f;
-    hosts::vt::read_console_frame(s.machine, f);
-    EXPECT_TRUE(f.blink_seen);
-    const machine::Image want = machine::render(s.machine);
-    const machine::Image got = console_picture(f, hosts::vt::console_font(s.machine.video().font(), 9));
+    const machine::MonitorState look = machine::monitor_state(s.machine);
+    EXPECT_TRUE(look.seen().blink);
+    const machine::Image want = machine::render(look);
+    const machine::Image got =
+        console_picture(hosts::vt::console_screen(look), hosts::vt::console_font(s.machine.video().font(), 9));
     long differ = 0;
     for (int y = 0; y < 400; ++y)
       for (int x = 0; x < 720; ++x) differ += got.rgb(x, y) != want.rgb(x, y);
@@ -116,23 +133,43 @@ TEST(ConsoleFrame, WhatTheConsoleDrawsIsTheRaster) {
   }
 }
 
+// Sets text colour `colour`'s DAC register (the default palette's) to `rgb`.
+void set_colour(int colour, machine::Rgb rgb) {
+  static constexpr std::uint8_t register_of[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  pc::outp(0x3C8, register_of[colour]);
+  for (std::uint8_t v : {rgb.r, rgb.g, rgb.b}) pc::outp(0x3C9, v);
+}
+
 TEST(ConsoleFrame, ACellIsWrittenAgainWhenItOrOneOfItsColoursChanged) {
   test::HeadlessSession s;
   std::uint8_t* text = pc::text_memory();
-  text[0 * 2 + 1] = 0x14;  // blue on red... in the VGA's numbers: red (4) on blue (1)
+  text[0 * 2 + 1] = 0x14;  // in the VGA's numbers: red (4) on blue (1)
   text[1 * 2 + 1] = 0x41;
   text[2 * 2 + 1] = 0x07;
-  ConsoleFrame before, after;
-  hosts::vt::read_console_frame(s.machine, before);
-  pc::outp(0x3C8, 4);  // colour 4's register
-  for (int i = 0; i < 3; ++i) pc::outp(0x3C9, 0x3F);
+  text[5 * 2 + 1] = 0x02;  // green, which becomes colour 10 set to the same green
+  set_colour(10, {0, 0x2A, 0});
+  machine::ChangeTracker changes;
+  changes.update(machine::monitor_state(s.machine));
+  const ConsoleScreen before = hosts::vt::console_screen(changes.state());
+  text[5 * 2 + 1] = 0x0A;
+  set_colour(4, {0x3F, 0x3F, 0x3F});
+  set_colour(2, {0x3F, 0, 0x3F});
   text[3 * 2] = 'x';
-  hosts::vt::read_console_frame(s.machine, after);
-  EXPECT_TRUE(hosts::vt::cell_needs_writing(before, after, 0)) << "its foreground changed";
-  EXPECT_TRUE(hosts::vt::cell_needs_writing(before, after, 1)) << "its background changed";
-  EXPECT_FALSE(hosts::vt::cell_needs_writing(before, after, 2)) << "neither of its colours changed";
-  EXPECT_TRUE(hosts::vt::cell_needs_writing(before, after, 3)) << "its character changed";
-  EXPECT_FALSE(hosts::vt::cell_needs_writing(before, after, 4));
+  changes.update(machine::monitor_state(s.machine));
+  const hosts::vt::TextColours now = hosts::vt::text_colours(changes.state());
+  struct Case {
+    int cell;
+    bool write;
+    const char* why;
+  };
+  for (const Case& c : {Case{0, true, "its foreground changed"},
+                        {1, true, "its background changed"},
+                        {2, false, "neither of its colours changed"},
+                        {3, true, "its character changed"},
+                        {4, false, "nothing of it changed"},
+                        {5, true, "it looks the same, but the colour the console holds it in changed"}})
+    EXPECT_EQ(hosts::vt::cell_needs_writing(changes, before, now, c.cell), c.write) << c.why;
+  EXPECT_FALSE(changes.cell_changed(5, 0)) << "colour 10 shows what colour 2 showed";
 }
 
 TEST(ConsoleFrame, TheCursorWhereTheBiosKeepsIt) {
@@ -140,12 +177,10 @@ TEST(ConsoleFrame, TheCursorWhereTheBiosKeepsIt) {
   s.machine.set_cursor_shape(0x0607);
   pc::set_bios_data(machine::bda_cursor_col, 12);
   pc::set_bios_data(machine::bda_cursor_row, 5);
-  ConsoleFrame f;
-  hosts::vt::read_console_frame(s.machine, f);
-  EXPECT_EQ(f.cursor, (hosts::vt::ConsoleCursor{true, 12, 5, CursorSize::underline}));
+  EXPECT_EQ(hosts::vt::console_cursor(machine::monitor_state(s.machine)),
+            (hosts::vt::ConsoleCursor{true, 12, 5, CursorSize::underline}));
   pc::set_bios_data(machine::bda_cursor_row, 25);  // past the screen: none to show
-  hosts::vt::read_console_frame(s.machine, f);
-  EXPECT_FALSE(f.cursor.shown);
+  EXPECT_FALSE(hosts::vt::console_cursor(machine::monitor_state(s.machine)).shown);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(ConsolePalette, TheConsolesColourIsTheVgasWithBitsZeroAndTwoSwapped) {
 
 TEST(ConsolePalette, TheColoursAreTheRastersThroughTheAttributePalette) {
   test::HeadlessSession s;
-  const hosts::vt::TextColours c = text_colours(s.machine.video());
+  const hosts::vt::TextColours c = text_colours(machine::monitor_state(s.machine));
   EXPECT_EQ(c[0], 0x000000u);
   EXPECT_EQ(c[1], 0x0000AAu);
   EXPECT_EQ(c[6], 0xAA5500u) << "colour 6 shows DAC register 20, brown";
@@ -28,17 +28,18 @@ TEST(ConsolePalette, TheColoursAreTheRastersThroughTheAttributePalette) {
   for (std::uint8_t v = 0; v < 64; ++v) {
     pc::outp(0x3C8, 63);
     for (int i = 0; i < 3; ++i) pc::outp(0x3C9, v);
-    EXPECT_EQ(text_colours(s.machine.video())[15], machine::dac_to_8bit(v) * 0x010101u) << "level " << int(v);
+    EXPECT_EQ(text_colours(machine::monitor_state(s.machine))[15], machine::dac_to_8bit(v) * 0x010101u)
+        << "level " << int(v);
   }
 }
 
 TEST(ConsolePalette, OnlyTheChangedColoursAreSentByTheConsolesNumbers) {
   test::HeadlessSession s;
-  const hosts::vt::TextColours before = text_colours(s.machine.video());
+  const hosts::vt::TextColours before = text_colours(machine::monitor_state(s.machine));
   EXPECT_EQ(hosts::vt::palette_sequences(before, before), "");
   pc::outp(0x3C8, 1);  // colour 1's register
   for (std::uint8_t v : {0x3F, 0x15, 0x00}) pc::outp(0x3C9, v);
-  const hosts::vt::TextColours after = text_colours(s.machine.video());
+  const hosts::vt::TextColours after = text_colours(machine::monitor_state(s.machine));
   EXPECT_EQ(hosts::vt::palette_sequences(before, after), "\033]P4FF5500");
   const std::string all = hosts::vt::palette_sequences(before, after, true);
   EXPECT_EQ(all.size(), 16u * 10);

@@ -40,10 +40,8 @@ TEST(Framebuffer, TheLargestWholeScaleCentred) {
                              {640, 480, 2, 0, 40},
                              {1920, 1080, 5, 160, 40},
                              {300, 100, 1, 0, 0}}) {
-    const hosts::vt::Placement p = hosts::vt::place(320, 200, c.sw, c.sh);
-    EXPECT_EQ(p.scale, c.scale) << c.sw << "x" << c.sh;
-    EXPECT_EQ(p.x, c.x) << c.sw << "x" << c.sh;
-    EXPECT_EQ(p.y, c.y) << c.sw << "x" << c.sh;
+    const machine::PixelRect p = hosts::vt::place(320, 200, c.sw, c.sh);
+    EXPECT_EQ(p, (machine::PixelRect{c.x, c.y, 320 * c.scale, 200 * c.scale})) << c.sw << "x" << c.sh;
   }
 }
 

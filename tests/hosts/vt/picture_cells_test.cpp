@@ -23,13 +23,13 @@ machine::Image picture(std::uint32_t (*colour)(int x, int y)) {
   return img;
 }
 
-std::uint32_t fg(const hosts::vt::PictureCells& p, int i) { return p.colours[p.cells[i] >> 8 & 0x0F]; }
-std::uint32_t bg(const hosts::vt::PictureCells& p, int i) { return p.colours[p.cells[i] >> 12 & 0x0F]; }
+std::uint32_t fg(const hosts::vt::ConsoleScreen& p, int i) { return p.colours[p.cells[i] >> 8 & 0x0F]; }
+std::uint32_t bg(const hosts::vt::ConsoleScreen& p, int i) { return p.colours[p.cells[i] >> 12 & 0x0F]; }
 
 TEST(PictureCells, EachCellsHalvesInTheirColours) {
   // Red above, blue below in every cell (4 rows each); the left half of the screen green over
   // yellow instead.
-  const hosts::vt::PictureCells p = hosts::vt::picture_cells(picture([](int x, int y) -> std::uint32_t {
+  const hosts::vt::ConsoleScreen p = hosts::vt::picture_cells(picture([](int x, int y) -> std::uint32_t {
     const bool top = y % 8 < 4;
     if (x < 160) return top ? 0x00AA00 : 0xFFFF55;
     return top ? 0xAA0000 : 0x0000AA;
@@ -44,7 +44,7 @@ TEST(PictureCells, EachCellsHalvesInTheirColours) {
 
 TEST(PictureCells, MoreThanSixteenColoursAreTheNearestOfTheCommonest) {
   // Eighteen columns of grey, the two narrowest nearly the same as their neighbours.
-  const hosts::vt::PictureCells p = hosts::vt::picture_cells(picture([](int x, int) -> std::uint32_t {
+  const hosts::vt::ConsoleScreen p = hosts::vt::picture_cells(picture([](int x, int) -> std::uint32_t {
     const int band = x < 288 ? x / 18 : 16 + (x - 288) / 16;
     const std::uint32_t v = band < 16 ? static_cast<std::uint32_t>(band * 16) : 0xF0 + (band - 16) * 2;
     return v * 0x010101;

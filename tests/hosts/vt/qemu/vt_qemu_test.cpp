@@ -29,6 +29,7 @@
 #include "hosts/headless/headless.h"
 #include "hosts/realtime/hid_usage.h"
 #include "hosts/realtime/set1_keys.h"
+#include "hosts/start/host_files.h"
 #include "kit_demo/kit_demo.h"
 #include "machine/machine.h"
 #include "machine/raster.h"
@@ -92,16 +93,16 @@ long differing(const machine::Image& got, const machine::Image& want, int scale,
 // The title's prompt at every level of its pulse: DAC register 63 at grey v, v, v for v 0-63.
 std::vector<machine::Image> pulse_rasters() {
   hosts::headless::Headless host(hosts::headless::parse_script("wait 2500 snap Space"));
-  machine::Machine m(host);
+  machine::Machine m(host, hosts::start::host_files());
   pc::Session session(m);
   std::vector<machine::Image> out;
   host.on_snapshot([&](const hosts::headless::Snapshot& s) {
     if (s.why != "snap" || !out.empty()) return;
-    const machine::RasterState state = machine::raster_state(m);
+    const machine::MonitorState look = machine::monitor_state(m);
     for (std::uint8_t v = 0; v < 64; ++v) {
       machine::Video video = m.video();
       video.dac().set_reg(63, {v, v, v});
-      out.push_back(machine::render(machine::RasterState{video, state.cursor_col, state.cursor_row, state.frame}));
+      out.push_back(machine::render(machine::monitor_state(video, look.cursor_col, look.cursor_row, look.frame)));
     }
   });
   try {
