@@ -51,9 +51,11 @@ ConsoleCursor console_cursor(const machine::MonitorState& look) {
 }
 
 bool cell_needs_writing(const machine::ChangeTracker& changes, const ConsoleScreen& shown, const TextColours& colours,
-                        int i) {
-  if (changes.cell_changed(i % machine::text_columns, i / machine::text_columns)) return true;
-  const int attribute = shown.cells[i] >> 8, fg = attribute & 0x0F, bg = attribute >> 4;
+                        int i, std::uint16_t cell) {
+  const std::size_t at = static_cast<std::size_t>(i);
+  if (changes.cell_changed(i % machine::text_columns, i / machine::text_columns) && shown.cells[at] != cell)
+    return true;
+  const int attribute = shown.cells[at] >> 8, fg = attribute & 0x0F, bg = attribute >> 4;
   return shown.colours[fg] != colours[fg] || shown.colours[bg] != colours[bg];
 }
 

@@ -9,10 +9,12 @@
 // blanked half of a blinking cell's period its foreground made its background.
 //
 // Which cells are written. The change tracker (machine/change_tracker.h) says which cells show
-// something new. The console adds one rule of its own: it does not repaint what it drew when a
-// colour of its palette changes, and it redraws a cell (under its cursor, say) in the colours its
-// buffer names. So a cell is written again too when a colour its written attribute names changes,
-// even where the cell, now in other colour numbers of the same colour, looks the same.
+// something new; of those, a cell is written where the console holds another (the cursor's phase
+// changes a cell's picture, not what the console holds: the console flashes its own). The console
+// adds one rule of its own: it does not repaint what it drew when a colour of its palette
+// changes, and it redraws a cell (under its cursor, say) in the colours its buffer names. So a
+// cell is written again too when a colour its written attribute names changes, even where the
+// cell, now in other colour numbers of the same colour, looks the same.
 //
 // The cursor. The console draws its own cursor at the bottom of the cell in a few sizes (two
 // lines, a third, half, two thirds, the whole cell) and flashes it on its own timer: the lines the
@@ -76,9 +78,9 @@ ConsoleScreen console_screen(const machine::MonitorState& look);
 // The cursor of `look` as the console shows it.
 ConsoleCursor console_cursor(const machine::MonitorState& look);
 
-// Whether cell `i` must be written for the look `changes` took last, the console holding
-// `shown` and about to be given `colours` (see Which cells are written above).
+// Whether cell `i` must be written as `cell` for the look `changes` took last, the console
+// holding `shown` and about to be given `colours` (see Which cells are written above).
 bool cell_needs_writing(const machine::ChangeTracker& changes, const ConsoleScreen& shown, const TextColours& colours,
-                        int i);
+                        int i, std::uint16_t cell);
 
 }  // namespace hosts::vt

@@ -190,9 +190,12 @@ void VtHost::present_text() {
     for (int col = 0; col < machine::text_columns; ++col) {
       const int i = row * machine::text_columns + col;
       bool& write = writing_[static_cast<std::size_t>(i)];
-      write = row_may && (all || cell_needs_writing(changes_, shown_, colours, i));
+      write = false;
+      if (!row_may) continue;
+      const std::uint16_t cell = console_cell(look_.cell(col, row));
+      write = all || cell_needs_writing(changes_, shown_, colours, i, cell);
       if (!write) continue;
-      shown_.cells[static_cast<std::size_t>(i)] = console_cell(look_.cell(col, row));
+      shown_.cells[static_cast<std::size_t>(i)] = cell;
       any = true;
     }
   }

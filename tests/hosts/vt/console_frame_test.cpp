@@ -148,6 +148,9 @@ TEST(ConsoleFrame, ACellIsWrittenAgainWhenItOrOneOfItsColoursChanged) {
   text[2 * 2 + 1] = 0x07;
   text[5 * 2 + 1] = 0x02;  // green, which becomes colour 10 set to the same green
   set_colour(10, {0, 0x2A, 0});
+  s.machine.set_cursor_shape(0x0607);
+  pc::set_bios_data(machine::bda_cursor_col, 6);  // in its on half
+  pc::set_bios_data(machine::bda_cursor_row, 0);
   machine::ChangeTracker changes;
   changes.update(machine::monitor_state(s.machine));
   const ConsoleScreen before = hosts::vt::console_screen(changes.state());
@@ -155,8 +158,9 @@ TEST(ConsoleFrame, ACellIsWrittenAgainWhenItOrOneOfItsColoursChanged) {
   set_colour(4, {0x3F, 0x3F, 0x3F});
   set_colour(2, {0x3F, 0, 0x3F});
   text[3 * 2] = 'x';
+  s.machine.advance_to(machine::crt::frame_start_us(machine::crt::cursor_half_frames));  // its off half
   changes.update(machine::monitor_state(s.machine));
-  const hosts::vt::TextColours now = hosts::vt::text_colours(changes.state());
+  const ConsoleScreen now = hosts::vt::console_screen(changes.state());
   struct Case {
     int cell;
     bool write;
@@ -167,9 +171,11 @@ TEST(ConsoleFrame, ACellIsWrittenAgainWhenItOrOneOfItsColoursChanged) {
                         {2, false, "neither of its colours changed"},
                         {3, true, "its character changed"},
                         {4, false, "nothing of it changed"},
-                        {5, true, "it looks the same, but the colour the console holds it in changed"}})
-    EXPECT_EQ(hosts::vt::cell_needs_writing(changes, before, now, c.cell), c.write) << c.why;
+                        {5, true, "it looks the same, but the colour the console holds it in changed"},
+                        {6, false, "the cursor's phase changed its picture, not what the console holds"}})
+    EXPECT_EQ(hosts::vt::cell_needs_writing(changes, before, now.colours, c.cell, now.cells[c.cell]), c.write) << c.why;
   EXPECT_FALSE(changes.cell_changed(5, 0)) << "colour 10 shows what colour 2 showed";
+  EXPECT_TRUE(changes.cell_changed(6, 0)) << "the cursor went off";
 }
 
 TEST(ConsoleFrame, TheCursorWhereTheBiosKeepsIt) {

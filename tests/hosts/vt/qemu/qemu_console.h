@@ -3,7 +3,8 @@
 // framebuffer console on it. The test talks to it by two unix sockets in its scratch folder: the
 // serial line, where init.sh runs one shell command a line and answers "@@ <status>" after its
 // output, and QMP, for the monitor's `screendump` and `sendkey`. qemu is ended by its process id
-// when the object goes (a quit first, then SIGTERM and SIGKILL).
+// when the object goes (a quit first, then SIGTERM and SIGKILL), and dies with the test when the
+// test is killed outright (ChildProcess has the kernel send it SIGTERM at its parent's death).
 #pragma once
 
 #include <chrono>
