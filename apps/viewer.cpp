@@ -1,10 +1,11 @@
-// The `viewer` a person runs: the magazine in the terminal it is started from.
+// The `viewer` a person runs: the magazine on the Linux console or in the terminal it is started
+// from.
 #include "viewer/viewer.h"
+#include "apps/console_or_terminal.h"
 #include "apps/terminal_glyphs.h"
-#include "hosts/terminal/run.h"
 #include "viewer/start/issue_folder.h"
 
 int main(int argc, char** argv) {
-  return hosts::terminal::terminal_folder_main(argc, argv, "viewer", "The magazine in this terminal.", run_viewer,
-                                               magazine_glyphs(), magazine_folder());
+  return console_or_terminal_main(argc, argv, "viewer", "The magazine on this console or in this terminal.", run_viewer,
+                                  magazine_glyphs(), magazine_folder());
 }

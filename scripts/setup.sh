@@ -12,6 +12,12 @@ brolik_packages=(
   xvfb xdotool x11-apps kitty xterm
   emscripten node-acorn chromium python3-websocket brotli
 )
+# What only ./test needs besides: the emulated PC the console host's end-to-end test boots (qemu,
+# busybox for its initramfs) and, in build/packages/, the package file of Debian's kernel, which
+# the test unpacks and never installs.
+brolik_test_packages=(qemu-system-x86 busybox-static)
+brolik_kernel_package=linux-image-amd64
+brolik_packages_dir=build/packages
 # emscripten's optimiser finds acorn (node-acorn) only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 
@@ -46,13 +52,15 @@ brolik_setup_npm() {
 }
 
 brolik_setup_debian() {
-  local missing=()
-  for p in "${brolik_packages[@]}"; do
+  local missing=() wanted=("${brolik_packages[@]}")
+  # Sourced by ./test: the tests' own packages too.
+  [ "$(basename "$0")" = test ] && wanted+=("${brolik_test_packages[@]}")
+  for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$p")
     fi
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
+  [ ${#missing[@]} -eq 0 ] && { [ "$(basename "$0")" != test ] || brolik_kernel_file; return 0; }
   if [ "$(id -u)" -ne 0 ]; then
     echo "Missing packages: ${missing[*]}" >&2
     echo "Install them with:  sudo apt-get install -y ${missing[*]}" >&2
@@ -64,6 +72,21 @@ brolik_setup_debian() {
   export DEBIAN_FRONTEND=noninteractive
   brolik_setup_step "Updating the package lists" apt-get update
   brolik_setup_step "Installing the packages" apt-get install -y "${missing[@]}"
+  [ "$(basename "$0")" != test ] || brolik_kernel_file
+}
+
+# The package file of the kernel linux-image-amd64 stands for (the metapackage names it), fetched
+# into build/packages/ once: downloaded, not installed.
+brolik_kernel_file() {
+  ls "$brolik_packages_dir"/linux-image-*-amd64_*.deb >/dev/null 2>&1 && return 0
+  [ "$(id -u)" -eq 0 ] || return 0  # without it the test says it skips, and why
+  local image
+  image=$(apt-cache depends "$brolik_kernel_package" 2>/dev/null | awk '/Depends: linux-image-/ {print $2; exit}')
+  [ -n "$image" ] || { apt-get update >>"$brolik_setup_log" 2>&1 || true; image=$(apt-cache depends "$brolik_kernel_package" 2>/dev/null | awk '/Depends: linux-image-/ {print $2; exit}'); }
+  [ -n "$image" ] || { echo "No kernel package found for $brolik_kernel_package: the console host's qemu test will skip" >&2; return 0; }
+  mkdir -p "$brolik_packages_dir" "$(dirname "$brolik_setup_log")"
+  local log=$PWD/$brolik_setup_log
+  (cd "$brolik_packages_dir" && brolik_setup_log=$log brolik_setup_step "Fetching the package file of $image" apt-get download "$image")
 }
 
 # brolik_setup_step WHAT COMMAND...: one line, the command's output into the log.

@@ -66,13 +66,17 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
 }
 
 int terminal_folder_main(int argc, char** argv, const char* fallback_name, std::string_view what,
-                         int (*program)(int, char**), ProgramGlyphs glyphs, const start::ProgramFolder& folder) {
+                         int (*program)(int, char**), ProgramGlyphs glyphs, const start::ProgramFolder& folder,
+                         std::string_view more_options, std::string_view more_synopsis) {
+  std::string synopsis(more_synopsis);
+  if (!synopsis.empty()) synopsis += " ";
+  synopsis += terminal_options_synopsis;
   const TerminalOptions options = take_terminal_options(argc, argv);
   if (!options.error.empty()) {
     start::Command command{start::program_name(argc > 0 ? argv[0] : nullptr, fallback_name), "", ""};
     const bool has_articles = !folder.section_sizes.empty() && folder.article_keys;
     command.synopsis =
-        command.name + " " + terminal_options_synopsis + (has_articles ? " [--article S.P] [FOLDER]" : " [FOLDER]");
+        command.name + " " + synopsis + (has_articles ? " [--article S.P] [FOLDER]" : " [FOLDER]");
     return start::usage_error(command, options.error);
   }
   if (!options.graphics)
@@ -90,9 +94,10 @@ int terminal_folder_main(int argc, char** argv, const char* fallback_name, std::
     std::printf("%s\n", line.c_str());
     return 0;
   }
-  const std::string help = std::string(what) + "\n\n" + terminal_options_help + environment_help();
+  const std::string help =
+      std::string(what) + "\n\n" + terminal_options_help + std::string(more_options) + environment_help();
   const start::FolderStart start =
-      start::start_in_folder(argc, argv, fallback_name, help, folder, terminal_options_synopsis);
+      start::start_in_folder(argc, argv, fallback_name, help, folder, synopsis);
   if (start.exit_status) return *start.exit_status;
   return run_in_terminal(start.name.c_str(), program, argc, argv, glyphs, graphics_request(options), start.typed_keys);
 }

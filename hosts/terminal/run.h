@@ -25,10 +25,12 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
 
 // The main() of a program that runs in a folder of its files in this terminal: the terminal's own
 // options (terminal_options.h; --probe prints its line and ends), the start into `folder`
-// (folder_start.h, with `what` for --help; the keys an --article asks for typed), then
-// run_in_terminal.
+// (folder_start.h, with `what` for --help and `more_options`, lines of the caller's own options,
+// after the terminal's, and `more_synopsis`, those options as the usage line shows them, before the
+// terminal's; the keys an --article asks for typed), then run_in_terminal.
 int terminal_folder_main(int argc, char** argv, const char* fallback_name, std::string_view what,
-                         int (*program)(int, char**), ProgramGlyphs glyphs, const start::ProgramFolder& folder);
+                         int (*program)(int, char**), ProgramGlyphs glyphs, const start::ProgramFolder& folder,
+                         std::string_view more_options = {}, std::string_view more_synopsis = {});
 
 // The environment variables the terminal host reads, as lines for a program's --help.
 std::string environment_help();

@@ -79,7 +79,7 @@ check "brolik7-dump-issue --tree of the installed issue: status $rc ($(cat "$wor
 check "brolik7-pack-issue of those sources: status $rc ($(cat "$work/err.txt"))" [ "$rc" = 0 ]
 check "brolik7-pack-issue puts in the installed font" cmp -s "$work/packed/brolik.fnt" "$work/root/usr/share/brolik7/brolik.fnt"
 check "brolik7-pack-issue packs the same files" cmp -s "$work/packed/brl1.dat" "$work/root/usr/share/brolik7/brl1.dat"
-check "brolik7 --help names itself" grep -q '^usage: brolik7 \[--graphics=MODE\] \[--probe\] \[--article S.P\] \[FOLDER\]' <<<"$("$work/root/usr/bin/brolik7" --help)"
+check "brolik7 --help names itself" grep -q '^usage: brolik7 \[--vt|--no-vt\] \[--graphics=MODE\] \[--probe\] \[--article S.P\] \[FOLDER\]' <<<"$("$work/root/usr/bin/brolik7" --help)"
 if command -v man >/dev/null; then
   check "the manual page reads" grep -q 'brolik7' <<<"$(MANWIDTH=80 man -l "$work/root/usr/share/man/man1/brolik7.1.gz" 2>/dev/null)"
 fi
