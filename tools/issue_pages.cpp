@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "data/contents.h"
+#include "data/edition.h"
 #include "tools/issue_commands.h"
 
 namespace issue {
@@ -118,8 +119,10 @@ bool is_laid_out(std::string_view line) {
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
     if ((u & 0xC0) == 0x80 || c == ' ') continue;
-    if (u >= 0x80 || std::isalnum(u)) ++letters;
-    else ++marks;
+    if (u >= 0x80 || std::isalnum(u))
+      ++letters;
+    else
+      ++marks;
   }
   return marks > letters;
 }
@@ -182,12 +185,10 @@ std::string text_block(const std::vector<std::string>& lines) {
     return twice_middle + 8 >= source_width && twice_middle <= source_width + 8;
   });
   if (!centred.empty()) return centred;
-  const std::string right = placed("right", [](const std::string& line) {
-    return indent(line) >= 20 && columns(line) + 4 >= source_width - 8;
-  });
+  const std::string right = placed(
+      "right", [](const std::string& line) { return indent(line) >= 20 && columns(line) + 4 >= source_width - 8; });
   if (!right.empty()) return right;
-  if (lines.size() == 1 && indent(lines[0]) == 0 && !is_laid_out(lines[0]))
-    return "<p>" + escaped(lines[0]) + "</p>\n";
+  if (lines.size() == 1 && indent(lines[0]) == 0 && !is_laid_out(lines[0])) return "<p>" + escaped(lines[0]) + "</p>\n";
   // Paragraphs and list items, unless a line is laid out or set in other than as its item's
   // continuation.
   struct Unit {
@@ -219,7 +220,8 @@ std::string text_block(const std::vector<std::string>& lines) {
     const bool opens = units[i].item && (i == 0 || !units[i - 1].item);
     const bool closes = units[i].item && (i + 1 == units.size() || !units[i + 1].item);
     if (opens) out += "<ul class=\"lines\">\n";
-    out += std::string(units[i].item ? "<li>" : "<p>") + flowed(units[i].lines, units[i].item) + (units[i].item ? "</li>\n" : "</p>\n");
+    out += std::string(units[i].item ? "<li>" : "<p>") + flowed(units[i].lines, units[i].item) +
+           (units[i].item ? "</li>\n" : "</p>\n");
     if (closes) out += "</ul>\n";
   }
   return out;
@@ -265,7 +267,8 @@ std::string page(const std::string& title, const std::string& nav, const std::st
   return html;
 }
 
-const std::string magazine = "Brolik 7, styczeń 2000";
+// The issue the pages are of, as their titles name it: "Brolik 7, styczeń 2000".
+std::string magazine() { return std::string("Brolik ") + issue_number + ", " + issue_month; }
 
 std::string nav_links(const std::string& more = "") {
   return "<a href=\"../index.html\">Magazyn</a> <a href=\"index.html\">Spis treści</a>" + more;
@@ -277,7 +280,7 @@ std::string link(const std::string& href, const std::string& text, const char* r
 }
 
 std::string contents_page() {
-  std::string body = "<h1>" + escaped(magazine) +
+  std::string body = "<h1>" + escaped(magazine()) +
                      "</h1>\n"
                      "<p>Magazyn dyskowy w wersji tekstowej: do czytania, szukania, kopiowania i druku. "
                      "Na ekranie, z grafiką i dźwiękiem, jest <a href=\"../index.html\">tutaj</a>.</p>\n";
@@ -293,7 +296,7 @@ std::string contents_page() {
   body +=
       "<h2>Poza działami</h2>\n<ul>\n<li><a href=\"help.html\">Pomoc</a></li>\n"
       "<li><a href=\"authors.html\">Autorzy</a></li>\n</ul>\n";
-  return page("Spis treści — " + escaped(magazine), "<a href=\"../index.html\">Magazyn</a>", body);
+  return page("Spis treści — " + escaped(magazine()), "<a href=\"../index.html\">Magazyn</a>", body);
 }
 
 std::string article_page(const Issue& issue, int s, int k) {
@@ -327,7 +330,7 @@ std::string article_page(const Issue& issue, int s, int k) {
                      article_author(g) + "</p>\n";
   if (!description.empty()) body += "<p class=\"description\">" + description + "</p>\n";
   body += article_text(a.text);
-  return page(article_title(g) + " — " + escaped(magazine), nav_links(more), body);
+  return page(article_title(g) + " — " + escaped(magazine()), nav_links(more), body);
 }
 
 }  // namespace
@@ -342,8 +345,8 @@ std::vector<TextPage> text_pages(const Issue& issue) {
   for (int s = 0; s < section_count; ++s)
     for (int k = 0; k < section_size(s); ++k) pages.push_back({article_page_name(s, k), article_page(issue, s, k)});
   pages.push_back(
-      {"help.html", page("Pomoc — " + escaped(magazine), nav_links(), "<h1>Pomoc</h1>\n" + lines_block(issue.help))});
-  pages.push_back({"authors.html", page("Autorzy — " + escaped(magazine), nav_links(),
+      {"help.html", page("Pomoc — " + escaped(magazine()), nav_links(), "<h1>Pomoc</h1>\n" + lines_block(issue.help))});
+  pages.push_back({"authors.html", page("Autorzy — " + escaped(magazine()), nav_links(),
                                         "<h1>Autorzy</h1>\n" + lines_block(issue.authors))});
   return pages;
 }
