@@ -76,7 +76,7 @@ bool window_manager_present(SDL_Window* window) {
 
 }  // namespace
 
-Window::Window(const std::string& title, const WindowOptions& options) {
+Window::Window(const std::string& title, const WindowOptions& options) : fit_(options.fit) {
   // The surface as plain memory copied to the display, not an OpenGL texture: the scaling is
   // ours, and where OpenGL is rendered in software it would cost far more memory and time than
   // the copy. A user's SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
@@ -147,13 +147,15 @@ void Window::redraw() {
 
 void Window::draw(SDL_Surface* s, const std::vector<bool>& changed) {
   const bool all = changed.empty();
-  const Rect r = fit_picture(s->w, s->h, picture_.width, picture_.height);
+  const Rect r = place(s->w, s->h);
   const int bpp = s->format->BytesPerPixel;
   rects_.clear();
   if (all) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
   {
     SurfaceLock lock(s);
-    if (r.w > 0 && r.h > 0) {
+    if (sharp(r)) {
+      draw_sharp(s, r, changed);
+    } else if (r.w > 0 && r.h > 0) {
       column_.resize(static_cast<std::size_t>(r.w));
       for (int x = 0; x < r.w; ++x)
         column_[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * picture_.width / r.w);
@@ -189,9 +191,42 @@ void Window::draw(SDL_Surface* s, const std::vector<bool>& changed) {
     SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
 }
 
+Rect Window::place(int w, int h) const {
+  return fit_ ? fill_picture(w, h, picture_.width, picture_.height)
+              : fit_picture(w, h, picture_.width, picture_.height);
+}
+
+bool Window::sharp(const Rect& r) const {
+  if (!fit_ || picture_.width <= 0 || picture_.height <= 0 || r.w < picture_.width || r.h < picture_.height)
+    return false;
+  return r.w % picture_.width != 0 || r.h % picture_.height != 0 || r.w / picture_.width != r.h / picture_.height;
+}
+
+void Window::draw_sharp(SDL_Surface* s, const Rect& r, const std::vector<bool>& changed) {
+  const bool all = changed.empty();
+  const int bpp = s->format->BytesPerPixel;
+  sharp_.resize(picture_.width, picture_.height, r.w, r.h);
+  sharp_row_.resize(static_cast<std::size_t>(r.w) * 4);
+  auto* pixels = static_cast<std::uint8_t*>(s->pixels);
+  for (int y = 0; y < r.h; ++y) {
+    const int src = sharp_.first_row(y);
+    const bool stale =
+        all || changed[static_cast<std::size_t>(src)] ||
+        (src + 1 < picture_.height && sharp_.reads(y, src + 1) && changed[static_cast<std::size_t>(src + 1)]);
+    if (!stale) continue;
+    sharp_.row(picture_, y, sharp_row_.data());
+    std::uint8_t* out = pixels + static_cast<std::size_t>(r.y + y) * s->pitch + static_cast<std::size_t>(r.x) * bpp;
+    SDL_ConvertPixels(r.w, 1, SDL_PIXELFORMAT_RGBA32, sharp_row_.data(), r.w * 4, s->format->format, out, r.w * bpp);
+    if (!rects_.empty() && rects_.back().y + rects_.back().h == r.y + y)
+      ++rects_.back().h;
+    else
+      rects_.push_back(SDL_Rect{r.x, r.y + y, r.w, 1});
+  }
+}
+
 Rect Window::picture_rect() {
   SDL_Surface* s = surface();
-  return s ? fit_picture(s->w, s->h, picture_.width, picture_.height) : Rect{};
+  return s ? place(s->w, s->h) : Rect{};
 }
 
 bool Window::fullscreen() const {
