@@ -381,6 +381,49 @@ TEST_F(SdlHostTest, AltEnterSwitchesFullScreenAndTheProgramSeesNoKey) {
   EXPECT_TRUE(host->window().fullscreen());
 }
 
+// A game pad plugged in (SDL's virtual joystick, of the game controller type): the host opens
+// it, and each mapped button pressed reaches the DOS queue as its key, one at a time: the button
+// before is let go and the next pressed, then the program waits for what it types. Y stands for
+// no key. SDL takes a pad's buttons only while a window has the focus, which the dummy driver's
+// never has: the test lets them through (SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS).
+constexpr SDL_GameControllerButton pad_buttons[] = {SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                    SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                                    SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_A,
+                                                    SDL_CONTROLLER_BUTTON_B,         SDL_CONTROLLER_BUTTON_X,
+                                                    SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_BACK};
+SDL_Joystick* pad = nullptr;
+
+int press_pad_buttons(int, char**) {
+  for (int i = 0; i < 200 && report.host->gamepads().open() == 0; ++i) pc::delay(10);
+  if (report.host->gamepads().open() != 1) report.failures.push_back("the pad was not opened");
+  for (std::size_t b = 0; b < std::size(pad_buttons); ++b) {
+    if (b > 0) SDL_JoystickSetVirtualButton(pad, pad_buttons[b - 1], SDL_RELEASED);
+    SDL_JoystickSetVirtualButton(pad, pad_buttons[b], SDL_PRESSED);
+    // A key comes within a few of the host's looks at its events (bound: 2 s); none is to come of Y.
+    const int waits = pad_buttons[b] == SDL_CONTROLLER_BUTTON_Y ? 10 : 200;
+    for (int i = 0; i < waits && !pc::dos_key_status(); ++i) pc::delay(10);
+    while (pc::dos_key_status()) report.keys.push_back(pc::dos_read_key());
+  }
+  SDL_JoystickSetVirtualButton(pad, pad_buttons[std::size(pad_buttons) - 1], SDL_RELEASED);
+  pc::delay(50);
+  while (pc::dos_key_status()) report.keys.push_back(pc::dos_read_key());
+  return 0;
+}
+
+TEST_F(SdlHostTest, AGamePadsButtonsReachTheDosQueueAsKeys) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  EXPECT_EQ(run(press_pad_buttons), 0);
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  EXPECT_EQ(report.keys, (std::vector<int>{0, 0x48, 0, 0x50, 0, 0x4B, 0, 0x4D, 13, 27, ' ', 9, 0, 0x3B}));
+  EXPECT_EQ(report.failures, std::vector<std::string>{});
+}
+
 int read_keys_for_ever(int, char**) {
   for (;;) report.keys.push_back(pc::dos_read_key());
 }
