@@ -60,6 +60,11 @@ std::string picture_problem(const std::string& bytes) {
   return {};
 }
 
+bool kit_file(const std::string& name) {
+  const std::string ext = lower(fs::path(name).extension().string());
+  return ext == ".pal" || ext == ".gfx";
+}
+
 std::vector<ExtraFile> read_extras(const fs::path& dir, const std::vector<fs::path>& font_folders,
                                    std::vector<Problem>& problems) {
   std::vector<ExtraFile> extras;
@@ -98,9 +103,8 @@ std::vector<ExtraFile> read_extras(const fs::path& dir, const std::vector<fs::pa
 
   std::vector<fs::path> files;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string ext = lower(it->path().extension().string());
     std::error_code kind;
-    if ((ext == ".pal" || ext == ".gfx") && it->is_regular_file(kind)) files.push_back(it->path());
+    if (kit_file(it->path().filename().string()) && it->is_regular_file(kind)) files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& f : files)

@@ -240,6 +240,10 @@ TEST(PackIssue, WritesTheFontPalettesAndPicturesBesideTheTexts) {
   t.write(dir / "src");
   test::Run run = test::pack(dir / "src", dir / "out");
   ASSERT_EQ(run.status, 0) << run.err;
+  // What the pictures and palettes are for is said: not the viewer, which shows none.
+  EXPECT_EQ(run.err,
+            "pack_issue: note: ZIMA.PAL, okladka.gfx packed for the screen kit's picture and palette readers (the "
+            "kit demo, the authors' own programs); the viewer shows no picture\n");
   EXPECT_EQ(test::read_file(dir / "out/brolik.fnt"), font);
   EXPECT_EQ(test::read_file(dir / "out/ZIMA.PAL"), palette);
   EXPECT_EQ(test::read_file(dir / "out/okladka.gfx"), picture());
