@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "data/contents.h"
+#include "data/edition.h"
 #include "tools/issue_lines.h"
 #include "tools/issue_sections.h"
 
@@ -22,6 +23,8 @@ std::string source_text(const char* cp852) {
 Contents compiled_contents() {
   Contents c;
   c.title_line = line_to_utf8(status_lines[0]);
+  c.number = issue_number;
+  c.date = issue_date;
   std::size_t authors = 1;
   for (int g = 0; g < article_total(); ++g) authors = std::max<std::size_t>(authors, article_authors[g] + 1u);
   for (std::size_t a = 0; a < authors; ++a) c.authors.push_back(source_text(author_names[a]));

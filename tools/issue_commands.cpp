@@ -146,6 +146,15 @@ int pack_issue_command(const std::vector<std::string>& args, std::ostream& err,
       return 1;
     case Written::some: err << "pack_issue: " << out_dir << " holds some new files and some old\n"; return 1;
   }
+  // The pictures and palettes go with the issue for the kit's readers: the viewer shows none, as
+  // the original showed none. Said, so that an author does not look for them in the magazine.
+  std::string for_the_kit;
+  for (const ExtraFile& f : files)
+    if (kit_file(f.name)) for_the_kit += (for_the_kit.empty() ? "" : ", ") + f.name;
+  if (!for_the_kit.empty())
+    err << "pack_issue: note: " << for_the_kit
+        << " packed for the screen kit's picture and palette readers (the kit demo, the authors' own "
+           "programs); the viewer shows no picture\n";
   // The menu's names come from the viewer, not from the folder: say so when they differ.
   if (contents_tables(issue.contents) != contents_tables(compiled_contents()))
     err << "pack_issue: note: " << (fs::path(args[0]) / "contents.txt").generic_string()

@@ -94,6 +94,10 @@ class ContentsReader {
       section(n, trim(text.substr(7)));
     } else if (text.starts_with("title ") || text == "title") {
       title(n, trim(text.substr(5)));
+    } else if (text.starts_with("number ") || text == "number") {
+      issue_number(n, trim(text.substr(6)));
+    } else if (text.starts_with("date ") || text == "date") {
+      issue_date(n, trim(text.substr(4)));
     } else {
       block_ = Block::unknown;  // its entries are not told again
       problem(n, tools::quoted(text) +
@@ -116,6 +120,40 @@ class ContentsReader {
     std::optional<std::size_t> width = cells(n, contents_.title_line, true);
     if (width && *width > title_line_width)
       problem(n, "the title line takes " + number(*width) + " columns (row 0 has 80; tildes take none)");
+  }
+
+  // The issue's number: what its package is named after (brolik7), so digits only.
+  void issue_number(std::size_t n, std::string_view digits) {
+    if (number_line_) {
+      problem(n, "a second number line (the first is on line " + number(number_line_) + ")");
+      return;
+    }
+    number_line_ = n;
+    const bool good = !digits.empty() && digits.size() <= 3 && digits.front() != '0' &&
+                      digits.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!good) {
+      problem(n, "the issue's number is a whole number from 1 to 999 (number 8)");
+      return;
+    }
+    contents_.number = std::string(digits);
+  }
+
+  // The year and month the issue came out, as the pages name it ("luty 2000").
+  void issue_date(std::size_t n, std::string_view when) {
+    if (date_line_) {
+      problem(n, "a second date line (the first is on line " + number(date_line_) + ")");
+      return;
+    }
+    date_line_ = n;
+    const auto digit = [&](std::size_t i) { return when[i] >= '0' && when[i] <= '9'; };
+    const bool shaped =
+        when.size() == 7 && when[4] == '-' && digit(0) && digit(1) && digit(2) && digit(3) && digit(5) && digit(6);
+    const int month = shaped ? (when[5] - '0') * 10 + (when[6] - '0') : 0;
+    if (month < 1 || month > 12) {
+      problem(n, "the date is the year and month the issue came out (date 2000-02)");
+      return;
+    }
+    contents_.date = std::string(when);
   }
 
   void section(std::size_t n, std::string_view name) {
@@ -237,6 +275,8 @@ class ContentsReader {
   std::string_view line_;
   std::size_t title_line_ = 0;
   std::size_t carriage_returns_ = 0, first_carriage_return_ = 0;
+  std::size_t number_line_ = 0;
+  std::size_t date_line_ = 0;
   std::map<std::string, std::size_t> index_;   // author name -> index
   std::map<std::size_t, std::size_t> listed_;  // author index -> source line
   std::vector<bool> used_;                     // of the listed authors, from index 1
@@ -281,6 +321,10 @@ std::string contents_text(const Contents& c) {
          "# the order of the compiled-in table, and the eight sections with their articles in order\n"
          "# (TITLE | AUTHOR). Section s's articles are the files of sS/, taken in the order of their names.\n\n";
   out << "title \"" << c.title_line << "\"\n";
+  // Issue 7's number and date are what the lines' absence means.
+  const Contents issue_7;
+  if (c.number != issue_7.number) out << "number " << c.number << '\n';
+  if (c.date != issue_7.date) out << "date " << c.date << '\n';
   if (c.authors.size() > 1) {
     out << "\nauthors\n";
     for (std::size_t i = 1; i < c.authors.size(); ++i) out << "  " << c.authors[i] << '\n';

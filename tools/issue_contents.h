@@ -3,6 +3,8 @@
 //
 // The source, line by line; empty lines and lines starting with # are left out:
 //   title "  ~Brolik #7~ - ..."   the title line of row 0, between quotes, tilde-marked
+//   number 7                      the issue's number, 1 to 999 (optional: 7)
+//   date 2000-01                  the year and month it came out (optional: 2000-01)
 //   authors                       the author names, each on an indented line below, in the order
 //                                 of the compiled-in table (those only named by articles follow)
 //   section NAME                  a section, its articles on indented lines below:
@@ -47,7 +49,11 @@ struct ContentsSection {
 };
 
 struct Contents {
-  std::string title_line;            // UTF-8, tilde-marked
+  std::string title_line;  // UTF-8, tilde-marked
+  // Not shown by the viewer: the issue's web pages and package are named by them. Issue 7's when
+  // the source leaves them out.
+  std::string number = "7";
+  std::string date = "2000-01";      // year-month
   std::vector<std::string> authors;  // entry 0 is the empty name of unsigned articles
   std::vector<ContentsSection> sections;
 };

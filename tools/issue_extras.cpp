@@ -61,6 +61,11 @@ std::string picture_problem(const std::string& bytes) {
   return {};
 }
 
+bool kit_file(const std::string& name) {
+  const std::string ext = lower(fs::path(name).extension().string());
+  return ext == ".pal" || ext == ".gfx";
+}
+
 std::vector<ExtraFile> read_extras(const fs::path& dir, const std::vector<fs::path>& font_folders,
                                    std::vector<Problem>& problems) {
   std::vector<ExtraFile> extras;
@@ -102,9 +107,8 @@ std::vector<ExtraFile> read_extras(const fs::path& dir, const std::vector<fs::pa
 
   std::vector<fs::path> files;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string ext = lower(it->path().extension().string());
     // Whatever is named so is taken, to be read or told: a pipe or a folder is not left out unsaid.
-    if (ext == ".pal" || ext == ".gfx") files.push_back(it->path());
+    if (kit_file(it->path().filename().string())) files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& f : files)

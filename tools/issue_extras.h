@@ -25,6 +25,10 @@ std::vector<ExtraFile> read_extras(const std::filesystem::path& dir,
                                    const std::vector<std::filesystem::path>& font_folders,
                                    std::vector<Problem>& problems);
 
+// Whether a file of an issue folder is a palette (.pal) or picture (.gfx), which the kit's readers
+// read and the viewer never does.
+bool kit_file(const std::string& name);
+
 // What is wrong with a palette file (a byte N, then N + 1 triples of 6-bit red, green, blue), or
 // nothing.
 std::string palette_problem(const std::string& bytes);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "data/contents.h"
+#include "data/edition.h"
 #include "tools/flowing_text.h"
 #include "tools/issue_commands.h"
 
@@ -65,7 +66,8 @@ std::string page(const std::string& title, const std::string& nav, const std::st
   return html;
 }
 
-const std::string magazine = "Brolik 7, styczeń 2000";
+// The issue the pages are of, as their titles name it: "Brolik 7, styczeń 2000".
+std::string magazine() { return std::string("Brolik ") + issue_number + ", " + issue_month; }
 
 std::string nav_links(const std::string& more = "") {
   return "<a href=\"../index.html\">Magazyn</a> <a href=\"index.html\">Spis treści</a>" + more;
@@ -77,7 +79,7 @@ std::string link(const std::string& href, const std::string& text, const char* r
 }
 
 std::string contents_page() {
-  std::string body = "<h1>" + html_text(magazine) +
+  std::string body = "<h1>" + html_text(magazine()) +
                      "</h1>\n"
                      "<p>Magazyn dyskowy w wersji tekstowej: do czytania, szukania, kopiowania i druku. "
                      "Na ekranie, z grafiką i dźwiękiem, jest <a href=\"../index.html\">tutaj</a>.</p>\n";
@@ -93,7 +95,7 @@ std::string contents_page() {
   body +=
       "<h2>Poza działami</h2>\n<ul>\n<li><a href=\"help.html\">Pomoc</a></li>\n"
       "<li><a href=\"authors.html\">Autorzy</a></li>\n</ul>\n";
-  return page("Spis treści — " + html_text(magazine), "<a href=\"../index.html\">Magazyn</a>", body);
+  return page("Spis treści — " + html_text(magazine()), "<a href=\"../index.html\">Magazyn</a>", body);
 }
 
 std::string article_page(const Issue& issue, int s, int k) {
@@ -127,7 +129,7 @@ std::string article_page(const Issue& issue, int s, int k) {
                      article_author(g) + "</p>\n";
   if (!description.empty()) body += "<p class=\"description\">" + description + "</p>\n";
   body += flowing_text(utf8_lines(a.text), reader_columns);
-  return page(article_title(g) + " — " + html_text(magazine), nav_links(more), body);
+  return page(article_title(g) + " — " + html_text(magazine()), nav_links(more), body);
 }
 
 }  // namespace
@@ -147,10 +149,10 @@ std::vector<TextPage> text_pages(const Issue& issue) {
     for (int k = 0; k < section_size(s); ++k) pages.push_back({article_page_name(s, k), article_page(issue, s, k)});
   // The help box's columns; the authors wrapped their pages a little short of the screen's, at
   // the help's width past their margin.
-  pages.push_back({"help.html", page("Pomoc — " + html_text(magazine), nav_links(),
+  pages.push_back({"help.html", page("Pomoc — " + html_text(magazine()), nav_links(),
                                      "<h1>Pomoc</h1>\n" + flowing_screen(utf8_lines(issue.help), help_width))});
   pages.push_back(
-      {"authors.html", page("Autorzy — " + html_text(magazine), nav_links(),
+      {"authors.html", page("Autorzy — " + html_text(magazine()), nav_links(),
                             "<h1>Autorzy</h1>\n" + flowing_screen(utf8_lines(issue.authors), help_width + 1))});
   return pages;
 }

@@ -19,9 +19,11 @@ int main(int argc, char** argv) {
       "Packs the issue's UTF-8 sources (the table of contents, the articles with their descriptions,\n"
       "the authors' pages, the help page) into brl1.dat ... brl8.dat in OUT_DIR, checking every limit\n"
       "of the screens, and puts brolik.fnt (the sources' own, else the installed one) and the\n"
-      "sources' .pal and .gfx files beside them; with any problem it writes nothing and tells each\n"
-      "as FILE:LINE: what (status 1). The table of contents is compiled into the viewer: build the\n"
-      "viewer with -DBROLIK_ISSUE=ISSUE_SOURCE_DIR to show a changed one.\n"
+      "sources' .pal and .gfx files beside them (for the screen kit's picture and palette readers:\n"
+      "the kit demo and the authors' own programs; the viewer shows no picture); with any problem\n"
+      "it writes nothing and tells each as FILE:LINE: what (status 1). The table of contents is\n"
+      "compiled into the viewer: build the viewer with -DBROLIK_ISSUE=ISSUE_SOURCE_DIR to show a\n"
+      "changed one.\n"
       "\n"
       "  --help, --version\n";
   if (std::optional<int> done = hosts::start::help_or_version(command, argc, argv)) return *done;

@@ -36,12 +36,18 @@ WindowCommandLine take_window_options(int argc, char** argv) {
       } else if (i + 1 < argc) {
         value = argv[++i];
       } else {
-        if (c.error.empty()) c.error = "--scale needs a number";
+        if (c.error.empty()) c.error = "--scale needs a number or fit";
         continue;
       }
-      if (!parse_scale(value, c.window.scale) && c.error.empty())
-        c.error = "--scale takes a whole number from 1 to " + std::to_string(max_scale) + ", not '" +
+      if (value == "fit") {
+        c.window.fit = true;
+        c.window.scale = 0;
+      } else if (parse_scale(value, c.window.scale)) {
+        c.window.fit = false;
+      } else if (c.error.empty()) {
+        c.error = "--scale takes a whole number from 1 to " + std::to_string(max_scale) + ", or fit, not '" +
                   std::string(value) + "'";
+      }
     } else {
       c.args.push_back(argv[i]);
     }
@@ -54,6 +60,8 @@ std::string window_options_help() {
   return "  --scale N     the window at N times 720x400, N from 1 to " + std::to_string(max_scale) +
          " (default: 2 where\n"
          "                the display takes it, else 1)\n"
+         "  --scale fit   the picture as large as the window holds, at any size (sharp:\n"
+         "                whole pixels, one mixed where an edge falls inside one)\n"
          "  --fullscreen  start full screen (Alt+Enter switches)";
 }
 

@@ -2,6 +2,7 @@
 // their command line before the rest goes on to the program's common start (hosts/start/):
 //
 //   --scale N      the window at N times the text screen's 720x400 (1 to 8)
+//   --scale fit    the picture as large as the window holds, at any scale
 //   --fullscreen   full screen from the start (Alt+Enter switches back)
 //
 // Both "--scale N" and "--scale=N" are taken.

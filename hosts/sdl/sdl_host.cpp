@@ -37,8 +37,7 @@ void SdlHost::stop_for_signal(int signal) {
   SDL_PushEvent(&e);
 }
 
-void SdlHost::show(const machine::Image& picture, const std::vector<bool>& changed_rows,
-                       const machine::PixelRect&) {
+void SdlHost::show(const machine::Image& picture, const std::vector<bool>& changed_rows, const machine::PixelRect&) {
   window_.show(picture, changed_rows);
 }
 
@@ -88,6 +87,12 @@ void SdlHost::handle_events(Machine& m, const std::vector<SDL_Event>& batch) {
         if (e.type != SDL_TEXTINPUT) key_log_.record(m.now_us(), e.key);
         if (const std::optional<realtime::KeyEvent> key = key_event(e)) keys.push_back(*key);
         break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (const std::optional<realtime::KeyEvent> key = button_key_event(e, SDL_GetModState())) keys.push_back(*key);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED: pads_.device_event(e); break;
       default:
         if (e.type == stop_event_ && stop_event_ != static_cast<std::uint32_t>(-1)) stop_signal = e.user.code;
         break;

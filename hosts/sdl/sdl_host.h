@@ -8,7 +8,8 @@
 // rendering it anew.
 //
 // Input. SDL events are taken at every such point: keys and text through KeyInput (key_input.h)
-// into the machine, each key also to the key log where one is asked for (key_log.h). Closing the window (or
+// into the machine, each key also to the key log where one is asked for (key_log.h); a game
+// pad's buttons as the keys they stand for (gamepads.h), the same way. Closing the window (or
 // SIGINT/SIGTERM, which SDL turns into a quit event) hides it and ends the run: the point where it is seen throws
 // machine::RunStopped{0}, as the person chose to end it.
 //
@@ -28,6 +29,7 @@
 #include "hosts/realtime/key_input.h"
 #include "hosts/realtime/raster_host.h"
 #include "hosts/sdl/audio_output.h"
+#include "hosts/sdl/gamepads.h"
 #include "hosts/sdl/key_log.h"
 #include "hosts/sdl/window.h"
 
@@ -50,6 +52,7 @@ class SdlHost : public realtime::RasterHost {
   void speaker_changed(machine::Machine& m, std::uint32_t hz) override;
 
   Window& window() { return window_; }
+  const Gamepads& gamepads() const { return pads_; }
   // Whether the speaker is heard: opens the sound device if that was not tried yet (the host
   // itself opens it at the speaker's first tone).
   bool has_sound() { return audio_.open(); }
@@ -66,6 +69,7 @@ class SdlHost : public realtime::RasterHost {
   void handle_events(machine::Machine& m, const std::vector<SDL_Event>& batch);
 
   SdlLibrary library_;
+  Gamepads pads_;
   Window window_;
   AudioOutput audio_;
   std::function<void(const std::string&)> no_sound_;

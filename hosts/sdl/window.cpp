@@ -76,7 +76,7 @@ bool window_manager_present(SDL_Window* window) {
 
 }  // namespace
 
-Window::Window(const std::string& title, const WindowOptions& options) {
+Window::Window(const std::string& title, const WindowOptions& options) : fit_(options.fit) {
   // The surface as plain memory copied to the display, not an OpenGL texture: the scaling is
   // ours, and where OpenGL is rendered in software it would cost far more memory and time than
   // the copy. A user's SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
@@ -141,13 +141,15 @@ void Window::redraw() {
 
 void Window::draw(SDL_Surface* s, const std::vector<bool>& changed) {
   const bool all = changed.empty();
-  const machine::PixelRect r = fit_picture(s->w, s->h, picture_width(), picture_height());
+  const machine::PixelRect r = place(s->w, s->h);
   const int bpp = s->format->BytesPerPixel;
   rects_.clear();
   if (all) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
   {
     SurfaceLock lock(s);
-    if (picture_ && r.w > 0 && r.h > 0) {
+    if (sharp(r)) {
+      draw_sharp(s, r, changed);
+    } else if (picture_ && r.w > 0 && r.h > 0) {
       const Image& picture = *picture_;
       column_.resize(static_cast<std::size_t>(r.w));
       for (int x = 0; x < r.w; ++x)
@@ -184,9 +186,44 @@ void Window::draw(SDL_Surface* s, const std::vector<bool>& changed) {
     SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
 }
 
+machine::PixelRect Window::place(int w, int h) const {
+  const int pw = picture_width(), ph = picture_height();
+  return fit_ ? fill_picture(w, h, pw, ph) : fit_picture(w, h, pw, ph);
+}
+
+bool Window::sharp(const machine::PixelRect& r) const {
+  const int pw = picture_width(), ph = picture_height();
+  if (!fit_ || pw <= 0 || ph <= 0 || r.w < pw || r.h < ph) return false;
+  return r.w % pw != 0 || r.h % ph != 0 || r.w / pw != r.h / ph;
+}
+
+// Only called with a picture shown (sharp() is false without one).
+void Window::draw_sharp(SDL_Surface* s, const machine::PixelRect& r, const std::vector<bool>& changed) {
+  const Image& picture = *picture_;
+  const bool all = changed.empty();
+  const int bpp = s->format->BytesPerPixel;
+  sharp_.resize(picture.width, picture.height, r.w, r.h);
+  sharp_row_.resize(static_cast<std::size_t>(r.w) * 4);
+  auto* pixels = static_cast<std::uint8_t*>(s->pixels);
+  for (int y = 0; y < r.h; ++y) {
+    const int src = sharp_.first_row(y);
+    const bool stale =
+        all || changed[static_cast<std::size_t>(src)] ||
+        (src + 1 < picture.height && sharp_.reads(y, src + 1) && changed[static_cast<std::size_t>(src + 1)]);
+    if (!stale) continue;
+    sharp_.row(picture, y, sharp_row_.data());
+    std::uint8_t* out = pixels + static_cast<std::size_t>(r.y + y) * s->pitch + static_cast<std::size_t>(r.x) * bpp;
+    SDL_ConvertPixels(r.w, 1, SDL_PIXELFORMAT_RGBA32, sharp_row_.data(), r.w * 4, s->format->format, out, r.w * bpp);
+    if (!rects_.empty() && rects_.back().y + rects_.back().h == r.y + y)
+      ++rects_.back().h;
+    else
+      rects_.push_back(SDL_Rect{r.x, r.y + y, r.w, 1});
+  }
+}
+
 machine::PixelRect Window::picture_rect() {
   SDL_Surface* s = surface();
-  return s ? fit_picture(s->w, s->h, picture_width(), picture_height()) : machine::PixelRect{};
+  return s ? place(s->w, s->h) : machine::PixelRect{};
 }
 
 bool Window::fullscreen() const {

@@ -1,8 +1,9 @@
 // The window: an SDL window whose own surface holds the last picture shown, scaled into it by
-// whole-pixel nearest scaling and placed as layout.h says. The picture is the presenter's
-// (raster_host.h), which the window reads again where it must draw in full: it keeps no copy.
-// No renderer: SDL is asked not to back the surface with OpenGL, which on a display without a
-// GPU driver is a software rasteriser of some 60 MB doing what a plain copy does.
+// whole-pixel nearest scaling and placed as layout.h says; with the "fit" choice as large as the
+// window holds, scaled sharply (sharp_scale.h). The picture is the presenter's (raster_host.h),
+// which the window reads again where it must draw in full: it keeps no copy. No renderer: SDL is
+// asked not to back the surface with OpenGL, which on a display without a GPU driver is a
+// software rasteriser of some 60 MB doing what a plain copy does.
 //
 // Showing a picture copies only the rows that changed into the surface, and only those rows go
 // to the display.
@@ -22,12 +23,14 @@
 #include <vector>
 
 #include "hosts/sdl/layout.h"
+#include "hosts/sdl/sharp_scale.h"
 #include "machine/raster.h"
 
 namespace hosts::sdl {
 
 struct WindowOptions {
-  int scale = 0;  // the text screen's size times this; 0: the largest of 1 and 2 the display takes
+  int scale = 0;     // the text screen's size times this; 0: the largest of 1 and 2 the display takes
+  bool fit = false;  // the picture as large as the window holds, at any scale (the window's size is scale's)
   bool fullscreen = false;
 };
 
@@ -69,6 +72,12 @@ class Window {
   // display; with `changed` empty, the whole surface: the picture and black round it.
   void draw(SDL_Surface* s, const std::vector<bool>& changed);
   void set_fullscreen(bool on);
+  // Where the picture goes in a surface of w x h.
+  machine::PixelRect place(int w, int h) const;
+  // Whether the picture in `r` is scaled by other than a whole number, and so drawn by draw_sharp.
+  bool sharp(const machine::PixelRect& r) const;
+  // draw's rows for a picture scaled sharply into `r`.
+  void draw_sharp(SDL_Surface* s, const machine::PixelRect& r, const std::vector<bool>& changed);
 
   // The size of the picture shown; 0x0 before the first.
   int picture_width() const { return picture_ ? picture_->width : 0; }
@@ -84,6 +93,9 @@ class Window {
   std::vector<std::uint8_t> row_;  // one picture row in the surface's pixel format
   std::vector<int> column_;        // for each surface column of the picture, its picture column
   std::vector<SDL_Rect> rects_;    // the runs of surface rows sent to the display
+  bool fit_ = false;
+  SharpScale sharp_;
+  std::vector<std::uint8_t> sharp_row_;  // one scaled row, RGBA
   std::string scale_note_;
   // Full screen where no window manager would make it so: a borderless window over the whole
   // display, and where the window was before.

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # A new issue from nothing, as its authors make it: its sources written here (its own title line,
-# section names, two articles with Polish titles in the first section, one in each other), packed
-# with pack_issue into a folder that opens as it is, and a viewer built from the same sources in a
-# build tree of its own. The headless runner then shows its menu and its reader.
+# number and date, section names, two articles with Polish titles in the first section, one in
+# each other), packed with pack_issue into a folder that opens as it is, and a viewer built from
+# the same sources in a build tree of its own. The headless runner then shows its menu and its
+# reader. Then its web site and its package, each in a build folder of its own beside issue 7's:
+# the site made from nothing, titled and cached as issue 8's; the package named and described as
+# issue 8's (configured, with its manual pages, desktop entry and changelog made: the programs in
+# it are the viewer's as built above). A build folder of one issue refuses another.
 #
 #   new_issue_test.sh SOURCE_DIR BIN_DIR [GENERATOR]
 set -uo pipefail
@@ -16,6 +20,8 @@ mkdir -p nowy/s{1,2,3,4,5,6,7,8}
 cat > nowy/contents.txt <<'TXT'
 # Numer próbny: spis treści.
 title "  ~Brolik #8~ - numer próbny                                         Luty - ~2000~ "
+number 8
+date 2000-02
 
 authors
   Żółw Łukasz
@@ -110,6 +116,93 @@ check "the reader: its text" grep -q "Źdźbło trawy wystaje spod śniegu." <<<
 # The last section's one article.
 reader=$(printf 'Enter PgDn PgDn PgDn PgDn PgDn PgDn PgDn Enter' | "$viewer" --issue wydanie --text - | tail -25)
 check "the reader of the last section: its text" grep -q "Tekst działu 8." <<<"$reader"
+
+# The build folder is issue 8's: configured again for issue 7's sources it refuses, keeping its own.
+cmake -S "$src" -B build -DBROLIK_ISSUE="$src/issue" >again.txt 2>&1; rc=$?
+check "issue 8's build folder refuses issue 7's sources" [ "$rc" != 0 ]
+check "and says why" grep -q "is the build of the issue in $(realpath nowy): building" <<<"$(tr -s ' \n' '  ' <again.txt)"
+check "and keeps its own" grep -q "^BROLIK_ISSUE:PATH=.*/nowy$" build/CMakeCache.txt
+cmake build >again.txt 2>&1; rc=$?
+check "configured again as it was: status $rc" [ "$rc" = 0 ]
+
+# Issue 7's own site, where the tree has one, is left as it was by everything below.
+site7="$src/build/web/site"
+sums() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+[ -d "$site7" ] && sums "$site7" >site7.before
+
+# Issue 8's web site, in a folder of its own; what an earlier build of another issue left in the
+# site folder (issue 7's text pages, a stray file) goes.
+if command -v emcc >/dev/null; then
+  (cd "$src" && cmake --preset web -B "$work/web8" -DBROLIK_ISSUE="$work/nowy") >web-configure.txt 2>&1; rc=$?
+  check "configure the web preset for issue 8: status $rc" [ "$rc" = 0 ]
+  mkdir -p web8/site/text
+  printf 'Brolik 7\n' > web8/site/text/s2-12.html
+  printf 'Brolik 7\n' > web8/site/stary.txt
+  cmake --build web8 -j "$(nproc)" >web-build.txt 2>&1; rc=$?
+  check "build issue 8's site: status $rc" [ "$rc" = 0 ]
+  [ "$rc" = 0 ] || tail -20 web-build.txt
+  site=web8/site
+  check "issue 7's text page from an earlier build is gone" [ ! -e $site/text/s2-12.html ]
+  check "a stray file of an earlier build is gone" [ ! -e $site/stary.txt ]
+  check "one text page an article, with the contents, help and authors" \
+    [ "$(ls $site/text/*.html | wc -l)" = 12 ]
+  check "the page's title is issue 8's" grep -q "<title>Brolik 8 — luty 2000</title>" $site/index.html
+  check "the page names no other issue" [ -z "$(grep "Brolik 7" $site/index.html)" ]
+  check "the contents page's title" grep -q "<title>Spis treści — Brolik 8, luty 2000</title>" $site/text/index.html
+  check "an article's page title" grep -q "<title>Źdźbło w śniegu — Brolik 8, luty 2000</title>" $site/text/s1-02.html
+  check "no text page names issue 7" [ -z "$(grep -l -e "Brolik 7" -e "styczeń 2000" $site/text/*.html)" ]
+  check "the text pages hold its articles" grep -q "Źdźbło trawy wystaje spod śniegu." $site/text/s1-02.html
+  check "the site's issue files are issue 8's" cmp -s $site/brl1.dat wydanie/brl1.dat
+  # The service worker lists every file of the site, and no other, in a cache of issue 8's; the
+  # compressed copies beside them are the server's to send, not the worker's to keep.
+  listed=$(grep -oE "^  \['[^']+'" $site/sw.js | sed "s/^  \['//; s/'$//" | sort)
+  present=$(cd $site && find . -type f ! -name sw.js ! -name '*.gz' ! -name '*.br' | sed 's#^\./##' | sort)
+  check "the site made anew has its pages' .gz, of the pages as they are" \
+    cmp -s <(gzip -dc $site/text/s1-02.html.gz) $site/text/s1-02.html
+  check "and their .br" cmp -s <(brotli -dc $site/text/s1-02.html.br) $site/text/s1-02.html
+  check "the service worker lists files" [ -n "$listed" ]
+  check "the service worker lists exactly the site's files" [ "$listed" = "$present" ]
+  check "its cache is issue 8's" grep -q "const CACHE = 'brolik8-" $site/sw.js
+  check "it clears only issue 8's older caches" grep -q "startsWith('brolik8-')" $site/sw.js
+else
+  echo "SKIP: no emscripten (emcc): issue 8's site not built"
+fi
+
+# Issue 8's package, in a folder of its own: its name, description, manual pages, desktop entry,
+# changelog and doc folder.
+maintainer="Anna Nowak <anna.nowak@example.org>"
+(cd "$src" && cmake --preset package -B "$work/package8" -DBROLIK_ISSUE="$work/nowy" \
+  -DBROLIK_PACKAGE_CONTACT="$maintainer") >package-configure.txt 2>&1; rc=$?
+check "configure the package preset for issue 8: status $rc" [ "$rc" = 0 ]
+cpack_config=package8/CPackConfig.cmake
+check "the package is brolik8" grep -q 'set(CPACK_PACKAGE_NAME "brolik8")' $cpack_config
+check "its summary is issue 8's" \
+  grep -q 'set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "issue 8 of the Polish disk magazine Brolik' $cpack_config
+check "its description is issue 8's" grep -q 'Issue 8 (February 2000) of Brolik' $cpack_config
+check "it takes the place of another issue's" grep -q 'set(CPACK_DEBIAN_PACKAGE_CONFLICTS "brolik-issue")' $cpack_config
+check "its documents go to /usr/share/doc/brolik8" grep -q 'share/doc/brolik8' package8/cmake_install.cmake
+check "nothing goes to issue 7's doc folder" [ -z "$(grep 'share/doc/brolik7' package8/cmake_install.cmake)" ]
+made=(man_pages changelog)
+# The desktop entry where the window build is made (SDL found).
+grep -q '^build desktop_entry: phony' package8/build.ninja 2>/dev/null && made+=(desktop_entry)
+cmake --build package8 --target "${made[@]}" >package-build.txt 2>&1; rc=$?
+check "make its ${made[*]}: status $rc" [ "$rc" = 0 ]
+man=$(zcat package8/man/brolik7.1.gz 2>/dev/null)
+check "the manual page's header is issue 8's" grep -q '^.TH BROLIK7 1 "2000-02" "Brolik 8" "Games"$' <<<"$man"
+check "the manual page says issue 8" grep -q "shows issue 8 (February 2000) of" <<<"$man"
+check "the manual pages name issue 7 nowhere" \
+  [ -z "$(for m in package8/man/*.1.gz; do zcat "$m"; done | grep -e "issue 7" -e "Brolik 7" -e "January 2000")" ]
+check "the changelog is brolik8's" grep -q "^brolik8 (1.0.0)" <<<"$(zcat package8/changelog.gz)"
+if [ -f package8/brolik7-sdl.desktop ]; then
+  check "the desktop entry is issue 8's" grep -qx "Name=Brolik 8" package8/brolik7-sdl.desktop
+  check "its Polish comment too" grep -qx "Comment\[pl\]=Numer 8 magazynu dyskowego Brolik (luty 2000) z grą KWADRO" \
+    package8/brolik7-sdl.desktop
+fi
+
+if [ -f site7.before ]; then
+  sums "$site7" >site7.after
+  check "issue 7's site is as it was" cmp -s site7.before site7.after
+fi
 
 [ "$fail" = 0 ] && echo "ok"
 exit "$fail"

@@ -131,6 +131,52 @@ TEST(IssueContents, ANewIssueAtEveryLimit) {
   EXPECT_TRUE(issue_file_problems(dir / "out").empty());
 }
 
+// The number and date lines name the issue (its web pages, its package); without them it is
+// issue 7's. Each wrong one is told with its line, and the source form keeps them.
+TEST(IssueContents, NumberAndDateNameTheIssue) {
+  const issue::Contents plain = parse(full_issue);
+  EXPECT_EQ(plain.number, "7");
+  EXPECT_EQ(plain.date, "2000-01");
+  EXPECT_EQ(issue::contents_text(plain).find("\nnumber"), std::string::npos);
+
+  const std::string title_line = full_issue.substr(0, full_issue.find('\n', full_issue.find("title")) + 1);
+  const auto with = [&](const std::string& lines) { return title_line + lines + full_issue.substr(title_line.size()); };
+  const issue::Contents eighth = parse(with("number 8\ndate 2000-02\n"));
+  EXPECT_EQ(eighth.number, "8");
+  EXPECT_EQ(eighth.date, "2000-02");
+  const issue::Contents again = parse(issue::contents_text(eighth));
+  EXPECT_EQ(again.number, "8");
+  EXPECT_EQ(again.date, "2000-02");
+  EXPECT_EQ(parse(with("number 123\ndate 1999-12\n")).number, "123");
+
+  const std::string number_rule = "the issue's number is a whole number from 1 to 999 (number 8)";
+  const std::string date_rule = "the date is the year and month the issue came out (date 2000-02)";
+  const struct {
+    std::string lines;
+    std::string problem;  // on line 3, the one after the title
+  } wrong[] = {
+      {"number 0\n", number_rule},
+      {"number 08\n", number_rule},
+      {"number 1000\n", number_rule},
+      {"number ósmy\n", number_rule},
+      {"number\n", number_rule},
+      {"date 2000-13\n", date_rule},
+      {"date 2000-00\n", date_rule},
+      {"date 2000-2\n", date_rule},
+      {"date luty 2000\n", date_rule},
+      {"date 20000-01\n", date_rule},
+      {"number 8\nnumber 9\n", "a second number line (the first is on line 3)"},
+      {"date 2000-02\ndate 2000-03\n", "a second date line (the first is on line 3)"},
+  };
+  for (const auto& w : wrong) {
+    std::vector<issue::Problem> problems;
+    issue::parse_contents(with(w.lines), "contents.txt", problems);
+    ASSERT_EQ(problems.size(), 1u) << w.lines;
+    const std::size_t line = w.problem.starts_with("a second") ? 4 : 3;
+    EXPECT_EQ(issue::describe(problems[0]), "contents.txt:" + std::to_string(line) + ": " + w.problem) << w.lines;
+  }
+}
+
 struct Command {
   int status;
   std::string err;
@@ -194,6 +240,10 @@ TEST(PackIssue, WritesTheFontPalettesAndPicturesBesideTheTexts) {
   t.write(dir / "src");
   test::Run run = test::pack(dir / "src", dir / "out");
   ASSERT_EQ(run.status, 0) << run.err;
+  // What the pictures and palettes are for is said: not the viewer, which shows none.
+  EXPECT_EQ(run.err,
+            "pack_issue: note: ZIMA.PAL, okladka.gfx packed for the screen kit's picture and palette readers (the "
+            "kit demo, the authors' own programs); the viewer shows no picture\n");
   EXPECT_EQ(test::read_file(dir / "out/brolik.fnt"), font);
   EXPECT_EQ(test::read_file(dir / "out/ZIMA.PAL"), palette);
   EXPECT_EQ(test::read_file(dir / "out/okladka.gfx"), picture());

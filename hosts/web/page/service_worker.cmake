@@ -1,9 +1,14 @@
 # Writes the site's service worker, SITE/sw.js, from TEMPLATE: the list of every file under SITE
-# (but sw.js and the compressed copies) with its SHA-256, and a cache name made from them all.
+# (but sw.js and the compressed copies) with its SHA-256, and a cache name made from them all
+# after CACHE_PREFIX, the issue's package name (brolik7 when not given): the worker clears the
+# caches of earlier builds of its own issue's site, not another issue's.
 #
-#   cmake -DSITE=build/web/site -DTEMPLATE=hosts/web/page/sw.js.in -P service_worker.cmake
+#   cmake -DSITE=build/web/site -DTEMPLATE=hosts/web/page/sw.js.in [-DCACHE_PREFIX=brolik7] -P service_worker.cmake
 if(NOT SITE OR NOT TEMPLATE)
-  message(FATAL_ERROR "usage: cmake -DSITE=FOLDER -DTEMPLATE=sw.js.in -P service_worker.cmake")
+  message(FATAL_ERROR "usage: cmake -DSITE=FOLDER -DTEMPLATE=sw.js.in [-DCACHE_PREFIX=NAME] -P service_worker.cmake")
+endif()
+if(NOT CACHE_PREFIX)
+  set(CACHE_PREFIX brolik7)
 endif()
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
@@ -19,7 +24,7 @@ foreach(f ${files})
 endforeach()
 string(SHA256 site_hash "${all}")
 string(SUBSTRING ${site_hash} 0 16 site_hash)
-set(CACHE_NAME "brolik7-${site_hash}")
+set(CACHE_NAME "${CACHE_PREFIX}-${site_hash}")
 list(JOIN rows ",\n" FILE_LIST)
 set(FILE_LIST "[\n${FILE_LIST},\n]")
 configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -1,5 +1,6 @@
 // Where the picture goes in the window: whole-number scales, letterboxed; scaled down in a
-// window smaller than the picture; the scale a window opens at.
+// window smaller than the picture; as large as the window holds for the fit choice; the scale a
+// window opens at.
 #include "hosts/sdl/layout.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,9 @@
 #include <ostream>
 
 namespace machine {
-void PrintTo(const PixelRect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}"; }
+void PrintTo(const PixelRect& r, std::ostream* os) {
+  *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
+}
 }  // namespace machine
 
 namespace {
@@ -41,6 +44,18 @@ TEST(FitPicture, AWindowSmallerThanThePictureScalesItDownKeepingItsShape) {
   EXPECT_EQ(fit_picture(1, 1, 720, 400), (PixelRect{0, 0, 1, 1}));
   EXPECT_EQ(fit_picture(0, 400, 720, 400), PixelRect{});
   EXPECT_EQ(fit_picture(720, 400, 0, 0), PixelRect{});
+}
+
+// The "fit" choice: as large as the window holds at any scale, centred.
+TEST(FillPicture, TheLargestThePicturesShapeTakesCentred) {
+  using hosts::sdl::fill_picture;
+  EXPECT_EQ(fill_picture(1280, 900, 720, 400), (PixelRect{0, 94, 1280, 711}));  // the width limits
+  EXPECT_EQ(fill_picture(1920, 1080, 720, 400), (PixelRect{0, 7, 1920, 1066}));
+  EXPECT_EQ(fill_picture(2000, 800, 720, 400), (PixelRect{280, 0, 1440, 800}));  // the height limits
+  EXPECT_EQ(fill_picture(1440, 800, 720, 400), (PixelRect{0, 0, 1440, 800}));    // a whole scale as it is
+  EXPECT_EQ(fill_picture(1000, 700, 320, 200), (PixelRect{0, 37, 1000, 625}));
+  EXPECT_EQ(fill_picture(360, 400, 720, 400), fit_picture(360, 400, 720, 400));  // smaller: as fit_picture
+  EXPECT_EQ(fill_picture(0, 400, 720, 400), PixelRect{});
 }
 
 TEST(InitialScale, TwiceWhereTheDisplayTakesItElseOnce) {

@@ -1,5 +1,5 @@
-// The window's own options: --scale N (or --scale=N) from 1 to 8 and --fullscreen are taken out
-// of the command line, everything else is left in order for the program's common start.
+// The window's own options: --scale N (or --scale=N) from 1 to 8, --scale fit and --fullscreen are
+// taken out of the command line, everything else is left in order for the program's common start.
 #include "hosts/sdl/options.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +15,11 @@ struct Case {
   bool fullscreen;
   std::vector<std::string> rest;  // after argv[0]
   std::string error;
+  bool fit = false;
 };
 
 TEST(WindowOptions, AreTakenOutOfTheCommandLineAndWhatIsWrongIsNamed) {
-  const std::string bad = "--scale takes a whole number from 1 to 8, not ";
+  const std::string bad = "--scale takes a whole number from 1 to 8, or fit, not ";
   const std::vector<Case> cases = {
       {{}, 0, false, {}, ""},
       {{"--scale", "3"}, 3, false, {}, ""},
@@ -29,7 +30,13 @@ TEST(WindowOptions, AreTakenOutOfTheCommandLineAndWhatIsWrongIsNamed) {
       {{"--scale=9"}, 0, false, {}, bad + "'9'"},
       {{"--scale", "2x", "dir"}, 0, false, {"dir"}, bad + "'2x'"},
       {{"--scale="}, 0, false, {}, bad + "''"},
-      {{"dir", "--scale"}, 0, false, {"dir"}, "--scale needs a number"},
+      {{"dir", "--scale"}, 0, false, {"dir"}, "--scale needs a number or fit"},
+      // fit: the picture as large as the window holds; the last --scale counts.
+      {{"--scale", "fit", "dir"}, 0, false, {"dir"}, "", true},
+      {{"--scale=fit", "--fullscreen"}, 0, true, {}, "", true},
+      {{"--scale", "fit", "--scale", "3"}, 3, false, {}, "", false},
+      {{"--scale", "2", "--scale=fit"}, 0, false, {}, "", true},
+      {{"--scale", "FIT"}, 0, false, {}, bad + "'FIT'"},
       // "--" ends the options: what follows, "--" with it, is left for the common start.
       {{"--fullscreen", "--", "--scale", "3"}, 0, true, {"--", "--scale", "3"}, ""},
   };
@@ -38,8 +45,7 @@ TEST(WindowOptions, AreTakenOutOfTheCommandLineAndWhatIsWrongIsNamed) {
     args.insert(args.begin(), "viewer-sdl");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    hosts::sdl::WindowCommandLine line =
-        hosts::sdl::take_window_options(static_cast<int>(argv.size()), argv.data());
+    hosts::sdl::WindowCommandLine line = hosts::sdl::take_window_options(static_cast<int>(argv.size()), argv.data());
     const std::string what = c.args.empty() ? "(none)" : c.args[0];
     EXPECT_EQ(line.error, c.error) << what;
     std::vector<std::string> rest;
@@ -51,6 +57,7 @@ TEST(WindowOptions, AreTakenOutOfTheCommandLineAndWhatIsWrongIsNamed) {
     if (!c.error.empty()) continue;
     EXPECT_EQ(line.window.scale, c.scale) << what;
     EXPECT_EQ(line.window.fullscreen, c.fullscreen) << what;
+    EXPECT_EQ(line.window.fit, c.fit) << what;
   }
 }
 

@@ -27,6 +27,7 @@
 #include "machine/raster.h"
 #include "machine/screen_text.h"
 #include "machine/session.h"
+#include "tests/hosts/sdl/area_average.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -162,6 +163,92 @@ TEST_F(SdlHostTest, TheWindowShowsTheRasterScaledAndLetterboxed) {
   EXPECT_EQ(report.failures, std::vector<std::string>{});
 }
 
+// With --scale fit: the raster `want` as the window is to show it, scaled into `where` (the
+// largest rectangle of its shape in the window), pixel by pixel the area average of the raster
+// under it, black around it.
+std::vector<std::uint32_t> scaled_to_fit(const machine::Image& want, const machine::PixelRect& where, int w, int h) {
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h, 0);
+  for (int y = 0; y < where.h; ++y)
+    for (int x = 0; x < where.w; ++x)
+      out[static_cast<std::size_t>(where.y + y) * w + where.x + x] = test::area_average(want, where.w, where.h, x, y);
+  return out;
+}
+
+// Where the window differs from `expected` by more than one level of a channel (rounding).
+std::string fit_window_difference(const std::vector<std::uint32_t>& expected, const machine::PixelRect& where) {
+  hosts::sdl::Window& w = report.host->window();
+  const machine::PixelRect r = w.picture_rect();
+  if (!(r == where))
+    return "picture rect " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+           std::to_string(r.h);
+  const machine::Image got = w.read_back();
+  if (expected.size() != static_cast<std::size_t>(got.width) * got.height) return "a window of another size";
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < got.height; ++y)
+    for (int x = 0; x < got.width; ++x) {
+      const std::uint32_t e = expected[static_cast<std::size_t>(y) * got.width + x];
+      if (test::channel_difference(got.rgb(x, y), e) <= 1) continue;
+      if (wrong++ == 0)
+        first = " (the first at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(got.rgb(x, y)) +
+                " for " + std::to_string(e) + ")";
+    }
+  return wrong ? std::to_string(wrong) + " pixels differ from the raster scaled" + first : std::string();
+}
+
+// Lets the program's time pass until the window, of w x h, shows the machine's raster as it is
+// now scaled into `where`. The waits are longer than a comparison takes even on a loaded host, so
+// that the program keeps up with the host's clock and the host presents.
+void check_fit_window_shows_soon(const machine::PixelRect& where, int w, int h) {
+  const std::vector<std::uint32_t> expected = scaled_to_fit(machine::render(pc::current()), where, w, h);
+  std::string why;
+  for (int i = 0; i < 100; ++i) {
+    pc::delay(50);
+    why = fit_window_difference(expected, where);
+    if (why.empty()) return;
+  }
+  report.failures.push_back(std::to_string(where.w) + "x" + std::to_string(where.h) + ": " + why);
+}
+
+// Every cell a letter in a colour of its own: edges everywhere for the scaling to keep.
+void paint_full_screen() {
+  std::uint8_t* t = pc::text_memory();
+  for (int i = 0; i < machine::text_columns * machine::text_rows; ++i) {
+    t[i * 2] = static_cast<std::uint8_t>('A' + i % 26);
+    t[i * 2 + 1] = static_cast<std::uint8_t>((i / 7 % 8) << 4 | (i % 15 + 1));
+  }
+}
+
+int paint_and_fit(int, char**) {
+  pc::set_cursor_shape(0x2000);
+  paint_full_screen();
+  // 1280x900, as a desktop browser's or a maximised window: 1.78 times, not 1.
+  SDL_SetWindowSize(report.host->window().sdl_window(), 1280, 900);
+  check_fit_window_shows_soon({0, 94, 1280, 711}, 1280, 900);
+  // One cell changed: the rows that read its row are drawn again, those mixed with the next too.
+  pc::text_memory()[10 * 160 + 40 * 2] = 0xDB;
+  pc::text_memory()[10 * 160 + 40 * 2 + 1] = 0x4E;
+  check_fit_window_shows_soon({0, 94, 1280, 711}, 1280, 900);
+  // Mode 0x13 at 3.125 times in 1000x700, and at a whole 4 times in 1280x800.
+  SDL_SetWindowSize(report.host->window().sdl_window(), 1000, 700);
+  pc::set_video_mode(0x13);
+  for (int i = 0; i < 320 * 200; ++i) pc::frame_buffer()[i] = static_cast<std::uint8_t>(i % 320 ^ i / 320);
+  check_fit_window_shows_soon({0, 37, 1000, 625}, 1000, 700);
+  SDL_SetWindowSize(report.host->window().sdl_window(), 1280, 800);
+  check_fit_window_shows_soon({0, 0, 1280, 800}, 1280, 800);
+  return 0;
+}
+
+TEST_F(SdlHostTest, FitScalesTheRasterSharplyToTheWholeWindow) {
+  host.reset();
+  hosts::sdl::WindowOptions options;
+  options.fit = true;
+  host.emplace("brolik test", options);
+  report.host = &*host;
+  EXPECT_EQ(run(paint_and_fit), 0);
+  EXPECT_EQ(report.failures, std::vector<std::string>{});
+}
+
 int still_then_changing(int, char**) {
   pc::set_cursor_shape(0x2000);
   paint("still", 0x07);
@@ -292,6 +379,49 @@ TEST_F(SdlHostTest, AltEnterSwitchesFullScreenAndTheProgramSeesNoKey) {
   EXPECT_EQ(run(read_one_key), 0);
   EXPECT_EQ(report.keys, std::vector<int>{'q'});
   EXPECT_TRUE(host->window().fullscreen());
+}
+
+// A game pad plugged in (SDL's virtual joystick, of the game controller type): the host opens
+// it, and each mapped button pressed reaches the DOS queue as its key, one at a time: the button
+// before is let go and the next pressed, then the program waits for what it types. Y stands for
+// no key. SDL takes a pad's buttons only while a window has the focus, which the dummy driver's
+// never has: the test lets them through (SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS).
+constexpr SDL_GameControllerButton pad_buttons[] = {SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                    SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                                    SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_A,
+                                                    SDL_CONTROLLER_BUTTON_B,         SDL_CONTROLLER_BUTTON_X,
+                                                    SDL_CONTROLLER_BUTTON_START,     SDL_CONTROLLER_BUTTON_BACK};
+SDL_Joystick* pad = nullptr;
+
+int press_pad_buttons(int, char**) {
+  for (int i = 0; i < 200 && report.host->gamepads().open() == 0; ++i) pc::delay(10);
+  if (report.host->gamepads().open() != 1) report.failures.push_back("the pad was not opened");
+  for (std::size_t b = 0; b < std::size(pad_buttons); ++b) {
+    if (b > 0) SDL_JoystickSetVirtualButton(pad, pad_buttons[b - 1], SDL_RELEASED);
+    SDL_JoystickSetVirtualButton(pad, pad_buttons[b], SDL_PRESSED);
+    // A key comes within a few of the host's looks at its events (bound: 2 s); none is to come of Y.
+    const int waits = pad_buttons[b] == SDL_CONTROLLER_BUTTON_Y ? 10 : 200;
+    for (int i = 0; i < waits && !pc::dos_key_status(); ++i) pc::delay(10);
+    while (pc::dos_key_status()) report.keys.push_back(pc::dos_read_key());
+  }
+  SDL_JoystickSetVirtualButton(pad, pad_buttons[std::size(pad_buttons) - 1], SDL_RELEASED);
+  pc::delay(50);
+  while (pc::dos_key_status()) report.keys.push_back(pc::dos_read_key());
+  return 0;
+}
+
+TEST_F(SdlHostTest, AGamePadsButtonsReachTheDosQueueAsKeys) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  EXPECT_EQ(run(press_pad_buttons), 0);
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  EXPECT_EQ(report.keys, (std::vector<int>{0, 0x48, 0, 0x50, 0, 0x4B, 0, 0x4D, 13, 27, ' ', 9, 0, 0x3B}));
+  EXPECT_EQ(report.failures, std::vector<std::string>{});
 }
 
 int read_keys_for_ever(int, char**) {
