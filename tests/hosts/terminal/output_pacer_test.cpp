@@ -108,7 +108,7 @@ TEST(OutputPacer, AnswersReadLateTogetherNeverOpenTheWindowPastTwiceItsSize) {
 
 // Nothing on its way: the next part goes at once, even one larger than the window, which bounds
 // only what waits behind a part not yet answered.
-TEST(OutputPacer, APartGoesAtOnceWhenNothingIsOnItsWay) {
+TEST(OutputPacer, TheNextWriteGoesAtOnceWhenNothingIsOnItsWay) {
   OutputPacer p(true);
   p.start(pieces(2, 5000));
   const auto first = p.next(0);
@@ -121,7 +121,7 @@ TEST(OutputPacer, APartGoesAtOnceWhenNothingIsOnItsWay) {
 }
 
 // A part takes whole pieces until it holds part_bytes; the last part of a frame may be smaller.
-TEST(OutputPacer, PartsAreCutAtThePartSize) {
+TEST(OutputPacer, EachWriteTakesWholePiecesUntilItHolds512Bytes) {
   OutputPacer p(true);
   p.start(pieces(20, 100));
   std::vector<std::size_t> pieces_a_part;
