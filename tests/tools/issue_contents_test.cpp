@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 
 #include "formats/gfx_format.h"
 #include "formats/issue_file.h"
@@ -129,6 +130,38 @@ TEST(IssueContents, ANewIssueAtEveryLimit) {
   EXPECT_EQ(brl1.chunks[6].lines, issue::Lines{"Pomoc"});
   EXPECT_EQ(issue::parse_issue_file(test::read_file(dir / "out/brl2.dat")).chunks.size(), 16u);
   EXPECT_TRUE(issue_file_problems(dir / "out").empty());
+}
+
+// Quotes and backslashes of the table of contents reach the generated source escaped, and no
+// line of it ends in a backslash, which would join the next line to it (a comment would take the
+// line after it in).
+TEST(IssueContents, BackslashesAndQuotesAreWrittenEscaped) {
+  struct Case {
+    const char* what;
+    std::string from, to;  // every `from` of the table of contents becomes `to`
+    std::string literal;   // as the generated source must hold it
+  };
+  const Case cases[] = {
+      {"a title", "  Wstęp | Łoś", "  C:\\BROLIK i \"cytat\" | Łoś", "\" C:\\\\BROLIK i \\\"cytat\\\" \"_cp,\n"},
+      {"a title ending in a backslash", "  Wstęp | Łoś", "  Katalog C:\\ | Łoś", "\" Katalog C:\\\\ \"_cp,\n"},
+      {"an author", "Łoś", "Ł\\oś", "\" Ł\\\\oś \"_cp,\n"},
+      {"a section name ending in a backslash", "section C:", "section C:\\", "    \"C:\\\\\"_cp,\n"},
+      {"the title line", "~Brolik #8~", "~Brolik\\#8~", "\"  ~Brolik\\\\#8~ - ~Luty~"},
+  };
+  for (const Case& c : cases) {
+    std::string contents = full_issue;
+    ASSERT_NE(contents.find(c.from), std::string::npos) << c.what;
+    for (std::size_t at = contents.find(c.from); at != std::string::npos; at = contents.find(c.from, at + c.to.size()))
+      contents.replace(at, c.from.size(), c.to);
+    const std::string tables = issue::contents_tables(parse(contents));
+    EXPECT_NE(tables.find(c.literal), std::string::npos) << c.what << ": no " << c.literal << " in\n" << tables;
+    std::istringstream lines(tables);
+    std::size_t number = 0;
+    for (std::string line; std::getline(lines, line);) {
+      ++number;
+      EXPECT_FALSE(line.ends_with('\\')) << c.what << ": line " << number << " ends in a backslash: " << line;
+    }
+  }
 }
 
 struct Command {
