@@ -53,7 +53,7 @@ check "a 16384x16384 PNG" "huge.png: the picture is 16384x16384, larger than the
   to-gfx "$work/huge.png" "$work/out.gfx"
 check "a 320x300 PNG" "tall.png: the picture is 320x300, larger than the 320x200 screen" \
   to-gfx "$work/tall.png" "$work/out.gfx"
-check "image 256" "gfx_picture: 256: an image number is 1 to 255" to-png "$work/seven.gfx" "$work/out.png" 256
+check "image 256" "gfx_picture: '256': an image number is 1 to 255" to-png "$work/seven.gfx" "$work/out.png" 256
 check "a Gfx header larger than its file" "huge.gfx: the file ends inside image 1" \
   to-png "$work/huge.gfx" "$work/out.png"
 check "an image of no rows" "no_rows.gfx: the image is 4x0: a PNG holds at least one row" \

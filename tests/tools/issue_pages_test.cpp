@@ -18,6 +18,9 @@ namespace {
 
 std::string cp(const char* utf8) { return *codepage::to_cp852(utf8); }
 
+// A kept block wider than a phone opens as a stop of the keyboard, named for a screen reader.
+const std::string wide_pre = "<pre tabindex=\"0\" role=\"group\" aria-label=\"Układ z ekranu, przewijany w bok\">";
+
 // Every article with one line of text naming it, and its three description lines.
 issue::Issue small_issue() {
   issue::Issue is;
@@ -146,8 +149,8 @@ TEST(IssuePages, ParagraphsFlowAndWhatTheTextLaysOutStays) {
       {"a paragraph opening with an ellipsis", {"...a potem cisza.", "Długa."},
        "<p>...a potem cisza.<br>\nDługa.</p>"},
       {"a lone star stays", {"*"}, "<pre>*\n</pre>"},
-      {"a centred row of stars stays", {std::string(33, ' ') + "* * *"},
-       "<pre>" + std::string(33, ' ') + "* * *\n</pre>"},
+      {"a centred row of stars stays, wider than a phone", {std::string(33, ' ') + "* * *"},
+       wide_pre + std::string(33, ' ') + "* * *\n</pre>"},
       {"columns stay", {"   Komputery ........ 30", "   Bez problemu ..... 24"},
        "<pre>   Komputery ........ 30\n   Bez problemu ..... 24\n</pre>"},
       {"a table with gaps stays", {"Nazwa      Rok", "Kret       1999"}, "<pre>Nazwa      Rok\nKret       1999\n</pre>"},
@@ -182,7 +185,7 @@ TEST(IssuePages, IssueSevensLayoutStays) {
   };
   const Case cases[] = {
       // The letters' page parts its letters by a centred "* * *".
-      {"s2-11.html", "<pre>" + std::string(33, ' ') + "* * *\n</pre>"},
+      {"s2-11.html", wide_pre + std::string(33, ' ') + "* * *\n</pre>"},
       // A lone star between two paragraphs.
       {"s7-12.html", "Poczekam.</p>\n<pre>*\n</pre>\n<p>UWAGA na koniec:"},
       // Titles centred by hand.
