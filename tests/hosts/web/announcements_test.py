@@ -6,7 +6,8 @@ Headless Chromium; every change of the live region is recorded as it happens. Th
 the menu, an article, the help and the authors' pages:
 
 - the title line (row 0) and the key lines (row 24), whole rows in a colour of their own, are
-  never announced as selected, while the menu's bar is;
+  never announced as selected, neither as a chosen entry ("Zaznaczone: ...") nor as a list's
+  entry ("Dział 1 z 8: ...", "Artykuł 2 z 4: ..."), while the menu's bar is, as its list's entry;
 - a key that changes nothing on the screen (Up, PgUp and Home on the first entry of the first
   section) announces nothing, once the program has read the screen after it; the Down after
   them does.
@@ -17,6 +18,7 @@ Exit status 77 (skipped) when the site has not been built.
 
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -43,6 +45,11 @@ KEYS = [('Space', 'Space'), ('ArrowDown', 'Down'), ('Enter', 'Enter'), ('ArrowDo
         ('ArrowUp', 'Up')]
 # At the menu's first entry of its first section, these change nothing.
 NOTHING = [('ArrowUp', 'Up'), ('PageUp', 'PgUp'), ('Home', 'Home')]
+
+
+# What announces an entry as selected: a chosen entry outside the lists, or a list's current entry
+# (the page's names for the menu's two lists, its place and its text).
+SELECTED = re.compile(r'^(?:Zaznaczone|(?:Dział|Artykuł) \d+ z \d+): (.*)$')
 
 
 def spoken(text):
@@ -76,8 +83,10 @@ def run(site, script_runner):
         for code, _ in KEYS:
             key_read(page, code)
         said = page.evaluate('window.testSaid')
-        selected = [line[len('Zaznaczone: '):] for lines in said for line in lines if line.startswith('Zaznaczone: ')]
-        if not selected:
+        lines = [line for announcement in said for line in announcement]
+        selected = [m.group(1) for m in map(SELECTED.match, lines) if m]
+        # The first Down on the menu moves its bar to the second article of the four.
+        if not any(line.startswith('Artykuł 2 z 4: ') for line in lines):
             raise AssertionError('the menu\'s bar was never announced: %s' % said)
         rows = status_rows(script_runner, site, [item for _, item in KEYS])
         for entry in selected:
