@@ -2,9 +2,10 @@
 
     site_addresses_test.py SITE SCREENSHOT OUT_DIR
 
-1. index.html#a=9.1 names a ninth section, which the issue does not have: the page types no key
-   for it (its time of the last key stays unset) and the title waits for one, as on a plain load;
-   the Space typed then shows the menu, the headless machine's picture of Space alone.
+1. index.html#a=9.1 names a ninth section, which the issue does not have: the page takes the
+   reader past the title (the one key it types, Space) and leaves them at the menu as Space alone
+   shows it, on the headless machine's picture of that, with one line saying that the issue has
+   sections 1 to 8 and the address cleared.
 2. The site visited at its folder's address (/) once, its worker installed, the server stopped
    and the browser's own cache emptied: the same address opens the magazine from the worker's
    cache, whose title is the headless machine's.
@@ -20,6 +21,10 @@ from canvas_compare import COMPARE_JS, Mismatch, Session  # noqa: E402
 from offline_test import TITLE_AREAS, wait_kept  # noqa: E402
 
 
+# The line the page shows for #a=9.1.
+NO_SECTION_9 = 'W tym numerze nie ma działu 9 (są działy od 1 do 8). Oto spis treści.'
+
+
 def no_article(site_dir, screenshot, out_dir):
     with browser_run.served(site_dir) as (site, browser):
         page = browser.open(site.url('index.html?time=0#a=9.1'))
@@ -27,15 +32,16 @@ def no_article(site_dir, screenshot, out_dir):
                       what='the page with #a=9.1')
         page.evaluate(COMPARE_JS)
         s = Session(site_dir, screenshot, out_dir, page)
-        page.wait_for('window.brolik.announced.includes("Naciśnij dowolny klawisz")', 60,
-                      what='the title waiting for its key')
-        s.expect('title-of-a-link-to-no-article', areas=TITLE_AREAS,
-                 refs=[s.reference('title', 'wait 2500 snap Space', snap=0)])
-        typed = page.evaluate('window.brolik.lastKeyMs')
-        if typed is not None:
-            raise Mismatch('#a=9.1 typed a key (the last at %s ms)' % typed)
-        s.press('Space', 'Space')
+        s.script = ['Space']  # what the page typed past the title
         s.expect('menu-after-a-link-to-no-article')
+        page.wait_for('document.getElementById("status").textContent === %r' % NO_SECTION_9, 30,
+                      what='#a=9.1: the line %r' % NO_SECTION_9)
+        shown = page.evaluate('(() => { const s = document.getElementById("status"); '
+                              'return [s.hidden, s.querySelectorAll("p").length]; })()')
+        if shown != [False, 1]:
+            raise Mismatch('#a=9.1: the line is not shown as one line: hidden, lines = %r' % shown)
+        if page.evaluate('location.hash') != '':
+            raise Mismatch('#a=9.1 at the menu: the address still says %r' % page.evaluate('location.hash'))
 
 
 def folder_offline(site_dir, screenshot, out_dir):
@@ -63,7 +69,7 @@ def folder_offline(site_dir, screenshot, out_dir):
 def run(site_dir, screenshot, out_dir):
     no_article(site_dir, screenshot, out_dir)
     folder_offline(site_dir, screenshot, out_dir)
-    return '#a=9.1 opens no article, and / opens the magazine with no network'
+    return '#a=9.1 opens the menu with its line, and / opens the magazine with no network'
 
 
 def main():
