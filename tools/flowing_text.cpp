@@ -82,17 +82,24 @@ bool is_laid_out(std::string_view line) {
 // What the next line starts with that could have stood at this one's end: its first word, or
 // up to its first word of more than one letter (Polish typesetting never leaves "w" or "i" at a
 // line's end, so the authors moved them down with the word after), a number with the word after
-// it ("507 KB", "7 do 2") likewise.
+// it ("507 KB") likewise, and with the number after that word too where there is one: a score or
+// a range ("7 do 2", "5 x 3") is moved down whole.
 std::string first_word(std::string_view line) {
   line.remove_prefix(indent(line));
   std::size_t start = 0, end = line.find(' ');
-  const auto binds = [](std::string_view word) {
-    return columns(word) == 1 || word.find_first_not_of("0123456789") == std::string_view::npos;
+  const auto number = [](std::string_view word) {
+    return word.find_first_not_of("0123456789") == std::string_view::npos;
   };
+  const auto binds = [&](std::string_view word) { return columns(word) == 1 || number(word); };
+  bool after_number = false;
   while (end != std::string_view::npos && binds(line.substr(start, end - start))) {
+    after_number = number(line.substr(start, end - start));
     start = end + 1;
     end = line.find(' ', start);
   }
+  if (after_number && end != std::string_view::npos && end + 1 < line.size() && line[end + 1] >= '0' &&
+      line[end + 1] <= '9')
+    end = line.find(' ', end + 1);
   return std::string(line.substr(0, end));
 }
 

@@ -294,6 +294,10 @@ std::string escaped(std::string_view s) {
 
 std::string cp_literal(std::string_view s) { return std::string("\"").append(escaped(s)).append("\"_cp"); }
 
+// A line comment naming `s`. A backslash at the end of a line joins the next line to it, so a
+// comment ending in one would take the line below in (a section's first title): it is closed.
+std::string line_comment(std::string_view s) { return "// " + std::string(s) + (s.ends_with('\\') ? " |" : ""); }
+
 std::string spaced(const std::string& s) { return s.empty() ? s : " " + s + " "; }
 
 }  // namespace
@@ -364,7 +368,7 @@ std::string contents_tables(const Contents& c) {
          "// author it fits columns 30-75 of the menu.\n"
       << "const char* const article_titles[" << total << "] = {\n";
   for (const ContentsSection& s : c.sections) {
-    out << "    // " << s.name << '\n';
+    out << "    " << line_comment(s.name) << '\n';
     for (const ContentsArticle& a : s.articles) out << "    " << cp_literal(spaced(a.title)) << ",\n";
   }
   out << "};\n\n";

@@ -26,6 +26,8 @@ png_sig=89504e470d0a1a0a
 
 # 69 bytes declaring 16384x16384 16-bit RGBA: 2.1 GB if inflated before the size is checked.
 bytes "$png_sig$(chunk IHDR 00004000000040001006000000)$(chunk IDAT 789c030000000001)$(chunk IEND '')" "$work/huge.png"
+# 320x300 grey: as wide as the screen and taller, told as such, not as a PNG the reader refuses.
+bytes "$png_sig$(chunk IHDR 000001400000012c0800000000)$(chunk IDAT 789c030000000001)$(chunk IEND '')" "$work/tall.png"
 # A Gfx header of the largest raw image (65536x65535) and its palette, and nothing more.
 { printf 'Gfx\0\1\0\0\0\0\0\0\0\377\377\377\377'; head -c 768 /dev/zero; } >"$work/huge.gfx"
 # A raw image of 4x0 pixels: the reader draws nothing, a PNG cannot hold it.
@@ -49,6 +51,9 @@ check() {
 
 check "a 16384x16384 PNG" "huge.png: the picture is 16384x16384, larger than the 320x200 screen" \
   to-gfx "$work/huge.png" "$work/out.gfx"
+check "a 320x300 PNG" "tall.png: the picture is 320x300, larger than the 320x200 screen" \
+  to-gfx "$work/tall.png" "$work/out.gfx"
+check "image 256" "gfx_picture: '256': an image number is 1 to 255" to-png "$work/seven.gfx" "$work/out.png" 256
 check "a Gfx header larger than its file" "huge.gfx: the file ends inside image 1" \
   to-png "$work/huge.gfx" "$work/out.png"
 check "an image of no rows" "no_rows.gfx: the image is 4x0: a PNG holds at least one row" \
@@ -76,5 +81,5 @@ if [ "$rc" != 0 ] || [ "$(head -c 4 "$work/bomb.gfx" 2>/dev/null | od -An -c | t
   fail=1
 fi
 
-[ "$fail" = 0 ] && echo "ok: 7 hostile inputs, each refused in one line with status 1; a zlib bomb converted within 400 MB"
+[ "$fail" = 0 ] && echo "ok: 9 hostile inputs, each refused in one line with status 1; a zlib bomb converted within 400 MB"
 exit "$fail"

@@ -19,6 +19,8 @@ LIBRARIES = [
     ("planted_crt", "machine", "crt.cpp"),
     ("planted_kit", "kit", "cells.cpp"),
     ("planted_viewer", "viewer", "menu.cpp"),
+    ("planted_start", "viewer/start", "issue_folder.cpp"),
+    ("planted_demo", "kit_demo", "backdrop.cpp"),
     ("planted_realtime", "hosts/realtime", "key_input.cpp"),
     ("planted_terminal", "hosts/terminal", "colour.cpp"),
     ("planted_tests", "tests", "kit/cells_test.cpp"),
@@ -39,6 +41,10 @@ REFUSED = [
     ("planted_viewer", "planted_pc planted_crt", "planted_viewer (viewer) links planted_crt (machine)"),
     ("planted_realtime", "SDL2::SDL2", "planted_realtime (hosts/realtime) links SDL2::SDL2, whose SDL.h"),
     ("planted_terminal", "planted_unnamed", "planted_terminal (hosts/terminal) links planted_unnamed, which no"),
+    # viewer/start's own row, not viewer's, which names kit.
+    ("planted_start", "planted_kit", "planted_start (viewer/start) links planted_kit (kit)"),
+    # viewer's row names kit, the folder: kit_demo is not in it.
+    ("planted_viewer", "planted_demo", "planted_viewer (viewer) links planted_demo (kit_demo)"),
     (None, "target_link_libraries(planted_kit PRIVATE planted_viewer)",
      "planted_kit (kit) links planted_viewer (viewer)"),
     (None, "add_library(planted_bare STATIC viewer/menu.cpp)", "planted_bare: made without brolik_library"),

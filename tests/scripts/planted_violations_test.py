@@ -9,9 +9,10 @@ scripts/check_layers.py must name that line; a row's forbidden system header, a 
 climbs out with "..", an absolute path and a macro are planted the same way. Then the build's
 side: a file compiled with the flags the build gives that folder's target (from
 compile_commands.json) must fail to compile with the header outside its row, and compile with
-one inside it; and a small project on cmake/targets.cmake (planted_build.py, built with CMAKE,
-GENERATOR, MAKE_PROGRAM and CXX) must refuse the includes the include roots cannot, and the
-links past a row.
+one inside it; a few cases written out by hand (a row inside another's folder, a name that begins
+as a row's folder does) hold for both without the check's own reading of the table; and a small
+project on cmake/targets.cmake (planted_build.py, built with CMAKE, GENERATOR, MAKE_PROGRAM and
+CXX) must refuse the includes the include roots cannot, and the links past a row.
 """
 import concurrent.futures
 import json
@@ -94,6 +95,22 @@ def planted_are_caught(scratch, path, lines):
     return [i for i in range(len(lines)) if f"{path}:{i + 1}:" not in result.stdout]
 
 
+def check_says(scratch, path, line):
+    """What the check prints of LINE planted at the top of PATH in the scratch copy, or None."""
+    full = os.path.join(scratch, path)
+    with open(full, encoding="utf-8") as f:
+        original = f.read()
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(line + "\n" + original)
+    try:
+        result = subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "check_layers.py"), scratch],
+                                capture_output=True, text=True)
+    finally:
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(original)
+    return next((said for said in result.stdout.splitlines() if said.startswith(f"{path}:1:")), None)
+
+
 def compiles(command, directory, include_line):
     with tempfile.TemporaryDirectory() as tmp:
         probe = os.path.join(tmp, "probe.cpp")
@@ -114,6 +131,18 @@ def compiles(command, directory, include_line):
         result = subprocess.run(out + ["-fsyntax-only", probe], cwd=directory, capture_output=True, text=True)
         return result.returncode == 0
 
+
+# (file, include planted in it, why it must be refused, or None where its row allows it).
+NAMED = [
+    # viewer/start has a row of its own inside viewer's, the longer of the two: its rule applies,
+    # and it does not take viewer's.
+    ("viewer/start/issue_folder.cpp", '#include "viewer/menu.h"', "viewer/start may not include viewer/menu.h"),
+    ("viewer/start/issue_folder.cpp", '#include "viewer/issue_files.h"', None),
+    # viewer's row names kit: that is the folder kit/, not every name that begins with "kit".
+    ("viewer/menu.cpp", '#include "kit_demo/kit_demo.h"', "viewer may not include kit_demo/kit_demo.h"),
+    ("viewer/menu.cpp", "#include <kit_demo/kit_demo.h>", "viewer may not include kit_demo/kit_demo.h"),
+    ("viewer/menu.cpp", '#include "kit/cells.h"', None),
+]
 
 ROWS = check_layers.read_table(ROOT)
 files = tracked(ROOT)
@@ -175,6 +204,23 @@ with tempfile.TemporaryDirectory() as scratch, concurrent.futures.ThreadPoolExec
 
     if rules == 0:
         fail("the table holds no rule to plant")
+
+    # Two rules the loop above reaches through the check's own row_of and allows, so a fault in
+    # those could hide from it: here each case says by itself what must happen, for the check and
+    # for the include roots of the file's target.
+    for path, line, finding in NAMED:
+        said = check_says(scratch, path, line)
+        if finding and said != f"{path}:1: {line}: {finding}":
+            fail(f"`{line}` in {path}: the check says {said!r}, not {finding!r}")
+        elif not finding and said is not None:
+            fail(f"`{line}` in {path}: the check says {said!r}, but its row allows it")
+        entry = next((c for c in commands if os.path.relpath(c["file"], ROOT) == path), None)
+        if entry is None:
+            fail(f"{path} is not compiled in this build")
+        elif compiles(entry["command"], entry["directory"], line) != (finding is None):
+            fail(f"`{line}` {'compiles' if finding else 'does not compile'} with the flags of {path}")
+        else:
+            print(f"{path}: `{line}` " + (f"refused: {finding}" if finding else "taken"))
 
     with tempfile.TemporaryDirectory() as build:
         planted_build.check(planted_build.Project(ROOT, scratch, build, CMAKE, GENERATOR, MAKE_PROGRAM, CXX), fail)

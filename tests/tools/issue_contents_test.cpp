@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 
 #include "formats/gfx_format.h"
 #include "formats/issue_file.h"
@@ -174,6 +175,38 @@ TEST(IssueContents, NumberAndDateNameTheIssue) {
     ASSERT_EQ(problems.size(), 1u) << w.lines;
     const std::size_t line = w.problem.starts_with("a second") ? 4 : 3;
     EXPECT_EQ(issue::describe(problems[0]), "contents.txt:" + std::to_string(line) + ": " + w.problem) << w.lines;
+  }
+}
+
+// Quotes and backslashes of the table of contents reach the generated source escaped, and no
+// line of it ends in a backslash, which would join the next line to it (a comment would take the
+// line after it in).
+TEST(IssueContents, BackslashesAndQuotesAreWrittenEscaped) {
+  struct Case {
+    const char* what;
+    std::string from, to;  // every `from` of the table of contents becomes `to`
+    std::string literal;   // as the generated source must hold it
+  };
+  const Case cases[] = {
+      {"a title", "  Wstęp | Łoś", "  C:\\BROLIK i \"cytat\" | Łoś", "\" C:\\\\BROLIK i \\\"cytat\\\" \"_cp,\n"},
+      {"a title ending in a backslash", "  Wstęp | Łoś", "  Katalog C:\\ | Łoś", "\" Katalog C:\\\\ \"_cp,\n"},
+      {"an author", "Łoś", "Ł\\oś", "\" Ł\\\\oś \"_cp,\n"},
+      {"a section name ending in a backslash", "section C:", "section C:\\", "    \"C:\\\\\"_cp,\n"},
+      {"the title line", "~Brolik #8~", "~Brolik\\#8~", "\"  ~Brolik\\\\#8~ - ~Luty~"},
+  };
+  for (const Case& c : cases) {
+    std::string contents = full_issue;
+    ASSERT_NE(contents.find(c.from), std::string::npos) << c.what;
+    for (std::size_t at = contents.find(c.from); at != std::string::npos; at = contents.find(c.from, at + c.to.size()))
+      contents.replace(at, c.from.size(), c.to);
+    const std::string tables = issue::contents_tables(parse(contents));
+    EXPECT_NE(tables.find(c.literal), std::string::npos) << c.what << ": no " << c.literal << " in\n" << tables;
+    std::istringstream lines(tables);
+    std::size_t number = 0;
+    for (std::string line; std::getline(lines, line);) {
+      ++number;
+      EXPECT_FALSE(line.ends_with('\\')) << c.what << ": line " << number << " ends in a backslash: " << line;
+    }
   }
 }
 

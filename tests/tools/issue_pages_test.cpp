@@ -11,12 +11,15 @@
 #include "tests/support/temp_dir.h"
 #include "tests/tools/issue_fixture.h"
 #include "tools/issue_commands.h"
-#include "tools/issue_sources.h"
 #include "tools/issue_pages.h"
+#include "tools/issue_sources.h"
 
 namespace {
 
 std::string cp(const char* utf8) { return *codepage::to_cp852(utf8); }
+
+// A kept block wider than a phone opens as a stop of the keyboard, named for a screen reader.
+const std::string wide_pre = "<pre tabindex=\"0\" role=\"group\" aria-label=\"Układ z ekranu, przewijany w bok\">";
 
 // Every article with one line of text naming it, and its three description lines.
 issue::Issue small_issue() {
@@ -117,27 +120,59 @@ TEST(IssuePages, ParagraphsFlowAndWhatTheTextLaysOutStays) {
   };
   const Case cases[] = {
       {"a wrapped paragraph joins", {wrapped, "dalszy ciąg zdania."}, "<p>" + wrapped + " dalszy ciąg zdania.</p>"},
-      {"a line the next word fitted on ends there", {"Krótki wiersz,", "i drugi."},
+      {"a line the next word fitted on ends there",
+       {"Krótki wiersz,", "i drugi."},
        "<p>Krótki wiersz,<br>\ni drugi.</p>"},
-      {"one-letter words moved down with the next", {std::string(68, 'x'), "w kolejce po pączki."},
+      {"one-letter words moved down with the next",
+       {std::string(68, 'x'), "w kolejce po pączki."},
        "<p>" + std::string(68, 'x') + " w kolejce po pączki.</p>"},
-      {"a number moved down with its unit", {std::string(70, 'x'), "507 KB pamięci."},
+      {"a number moved down with its unit",
+       {std::string(70, 'x'), "507 KB pamięci."},
        "<p>" + std::string(70, 'x') + " 507 KB pamięci.</p>"},
-      {"list items, continuations joined", {"1. Pierwszy krok", "   i jego reszta.", "2. Drugi krok."},
+      {"a score moved down whole",
+       {std::string(69, 'x'), "7 do 2. Rewanż."},
+       "<p>" + std::string(69, 'x') + " 7 do 2. Rewanż.</p>"},
+      {"a number whose word fitted ends there",
+       {std::string(69, 'x'), "7 dni. Potem."},
+       "<p>" + std::string(69, 'x') + "<br>\n7 dni. Potem.</p>"},
+      {"list items, continuations joined",
+       {"1. Pierwszy krok", "   i jego reszta.", "2. Drugi krok."},
        "<ul class=\"lines\">\n<li>1. Pierwszy krok i jego reszta.</li>\n<li>2. Drugi krok.</li>\n</ul>"},
-      {"a list set in as a whole", {"   - pecet,", "   - 486 dla tych, którzy", "     chcieli."},
+      {"a list set in as a whole",
+       {"   - pecet,", "   - 486 dla tych, którzy", "     chcieli."},
        "<ul class=\"lines\">\n<li>- pecet,</li>\n<li>- 486 dla tych, którzy chcieli.</li>\n</ul>"},
-      {"dialogue and interview turns", {"- Sprawa? - zapytałem.", "- Tak.", "K: Skąd?", "Cichy: Z pracowni."},
+      {"dialogue and interview turns",
+       {"- Sprawa? - zapytałem.", "- Tak.", "K: Skąd?", "Cichy: Z pracowni."},
        "<ul class=\"lines\">\n<li>- Sprawa? - zapytałem.</li>\n<li>- Tak.</li>\n<li>K: Skąd?</li>\n"
        "<li>Cichy: Z pracowni.</li>\n</ul>"},
-      {"a paragraph before a list", {"Procedura:", "1. Zapisać."},
+      {"a paragraph before a list",
+       {"Procedura:", "1. Zapisać."},
        "<p>Procedura:</p>\n<ul class=\"lines\">\n<li>1. Zapisać.</li>\n</ul>"},
-      {"columns stay", {"   Komputery ........ 30", "   Bez problemu ..... 24"},
+      {"numbered items past a hundred, each its own",
+       {"99. Przedostatni,", "100. setny,", "101. i ostatni."},
+       "<ul class=\"lines\">\n<li>99. Przedostatni,</li>\n<li>100. setny,</li>\n<li>101. i ostatni.</li>\n</ul>"},
+      {"a numbered item after a wrapped line",
+       {wrapped, "100. punkt."},
+       "<p>" + wrapped + "</p>\n<ul class=\"lines\">\n<li>100. punkt.</li>\n</ul>"},
+      {"a year starting a line is no item",
+       {std::string(71, 'x'), "2000. Dalej."},
+       "<p>" + std::string(71, 'x') + " 2000. Dalej.</p>"},
+      {"an ellipsis alone stays", {"..."}, "<pre>...\n</pre>"},
+      {"a paragraph opening with an ellipsis", {"...a potem cisza.", "Długa."}, "<p>...a potem cisza.<br>\nDługa.</p>"},
+      {"a lone star stays", {"*"}, "<pre>*\n</pre>"},
+      {"a centred row of stars stays, wider than a phone",
+       {std::string(33, ' ') + "* * *"},
+       wide_pre + std::string(33, ' ') + "* * *\n</pre>"},
+      {"columns stay",
+       {"   Komputery ........ 30", "   Bez problemu ..... 24"},
        "<pre>   Komputery ........ 30\n   Bez problemu ..... 24\n</pre>"},
-      {"a table with gaps stays", {"Nazwa      Rok", "Kret       1999"}, "<pre>Nazwa      Rok\nKret       1999\n</pre>"},
+      {"a table with gaps stays",
+       {"Nazwa      Rok", "Kret       1999"},
+       "<pre>Nazwa      Rok\nKret       1999\n</pre>"},
       {"a drawing stays", {"+--+--+", "|##|  |"}, "<pre>+--+--+\n|##|  |\n</pre>"},
       {"lines set in otherwise stay", {"Wiersz", "    wcięty"}, "<pre>Wiersz\n    wcięty\n</pre>"},
-      {"a title centred by hand", {std::string(20, ' ') + "Trzeci przypadek Inspektora Bajta"},
+      {"a title centred by hand",
+       {std::string(20, ' ') + "Trzeci przypadek Inspektora Bajta"},
        "<p class=\"centred\">Trzeci przypadek Inspektora Bajta</p>"},
       {"a signature at the right",
        {std::string(60, ' ') + "Zgred", std::string(34, ' ') + "(zegar sprawdzony, bateria wymieniona)"},
@@ -151,6 +186,44 @@ TEST(IssuePages, ParagraphsFlowAndWhatTheTextLaysOutStays) {
     const std::string& html = page_named(pages, "s1-01.html").html;
     EXPECT_TRUE(has(html, "<div class=\"text\">\n" + c.html + "\n</div>")) << c.what << "\n" << html;
   }
+}
+
+// Issue 7's own texts, as their pages give them: what the authors laid out by hand stays so, each
+// numbered point starts a line of its own, and no paragraph breaks where the source only wrapped.
+TEST(IssuePages, IssueSevensLayoutStays) {
+  std::vector<issue::Problem> problems;
+  const issue::Issue seven = issue::read_sources(BROLIK_ISSUE_SOURCES, problems);
+  ASSERT_TRUE(problems.empty()) << issue::describe(problems.front());
+  const auto pages = issue::text_pages(seven);
+  struct Case {
+    const char* page;
+    std::string holds;
+  };
+  const Case cases[] = {
+      // The letters' page parts its letters by a centred "* * *".
+      {"s2-11.html", wide_pre + std::string(33, ' ') + "* * *\n</pre>"},
+      // A lone star between two paragraphs.
+      {"s7-12.html", "Poczekam.</p>\n<pre>*\n</pre>\n<p>UWAGA na koniec:"},
+      // Titles centred by hand.
+      {"s7-03.html", "<p class=\"centred\">Trzeci przypadek Inspektora Bajta</p>"},
+      {"s7-02.html", "<p class=\"centred\">Kudłaty, przy świeczce, styczeń 2000</p>"},
+      // Numbered points, one a block: each opens its own element.
+      {"s1-02.html", "<li>1. &quot;Wogóle&quot;."},
+      {"s1-02.html", "<li>2. &quot;Poszłem&quot;."},
+      {"s1-02.html", "<p>4. &quot;Tą grę&quot;."},
+      {"s1-02.html", "<li>5. Trzy wykrzykniki."},
+      {"s1-03.html", "<li>1. Zrób na twardym dysku katalog"},
+      {"s1-03.html", "</li>\n<li>2. Rozpakuj do niego wszystko"},
+      // Points numbered to 12, their numbers set right: kept as the source lays them out.
+      {"s2-06.html", "\n 6. LEWY BLIŹNIAK i\n 7. PRAWY BLIŹNIAK."},
+      {"s2-06.html", "\n10. TRÓJNIK. 386."},
+      // A year that starts a line is the sentence's, not a point.
+      {"s1-01.html", " 2000. Fabrykę Pierogów"},
+      // A score the author moved down whole: the line before only wrapped.
+      {"s5-08.html", "Grałem z bratem. Wygrałem 7 do 2."},
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(has(page_named(pages, c.page).html, c.holds)) << c.page << " has no\n" << c.holds;
 }
 
 TEST(IssuePages, EmptyLinesPartTheBlocks) {
@@ -189,24 +262,33 @@ TEST(IssuePages, AFileShortOfItsChunksIsToldAndNoPageWritten) {
     EXPECT_EQ(issue::issue_pages_command({dir.path().string(), (dir / "pages").string()}, err), 0) << err.str();
     EXPECT_TRUE(std::filesystem::exists(dir / "pages" / "index.html"));
   }
+  // brl2.dat without its last chunk: the file as packed, cut where that chunk begins.
+  const std::string brl2 = files[1];
+  const std::string brl2_short = brl2.substr(0, issue::parse_issue_file(brl2).chunks.back().offset);
   struct Case {
     const char* what;
+    const char* file;
     std::string bytes;
     const char* told;
   };
   const Case cases[] = {
-      {"zero bytes", "", "brl1.dat: holds 0 of the 7 chunks the pages are made of"},
-      {"cut inside a header", std::string("\x03\x00", 2), "brl1.dat: damaged: chunk 0: header cut short"},
-      {"one chunk of seven", issue::chunk_bytes({"a"}), "brl1.dat: holds 1 of the 7 chunks the pages are made of"},
+      {"zero bytes", "brl1.dat", "", "brl1.dat: holds 0 of the 7 chunks the pages are made of"},
+      {"cut inside a header", "brl1.dat", std::string("\x03\x00", 2), "brl1.dat: damaged: chunk 0: header cut short"},
+      {"one chunk of seven", "brl1.dat", issue::chunk_bytes({"a"}),
+       "brl1.dat: holds 1 of the 7 chunks the pages are made of"},
+      {"the last chunk missing", "brl2.dat", brl2_short, "brl2.dat: holds 11 of the 12 chunks the pages are made of"},
       // Pages are made of a sound issue only, and a file is read no further than the viewer reads.
-      {"a text cut short", files[0].substr(0, files[0].size() - 3), "brl1.dat: damaged: chunk 6: text_size is"},
-      {"noise", test::noise(1 << 20), "brl1.dat: damaged: "},
-      {"larger than the viewer reads", std::string(issue::largest_file + 1, '\0'),
+      {"a text cut short", "brl1.dat", files[0].substr(0, files[0].size() - 3),
+       "brl1.dat: damaged: chunk 6: text_size is"},
+      {"noise", "brl1.dat", test::noise(1 << 20), "brl1.dat: damaged: "},
+      {"larger than the viewer reads", "brl1.dat", std::string(issue::largest_file + 1, '\0'),
        "brl1.dat: cannot be read: larger than 16777984 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    dir.write("brl1.dat", c.bytes);
+    for (int s = 0; s < issue::section_count; ++s)
+      dir.write(issue::issue_file_name(s), files[static_cast<std::size_t>(s)]);
+    dir.write(c.file, c.bytes);
     std::filesystem::remove_all(dir / "out");
     std::ostringstream err;
     EXPECT_EQ(issue::issue_pages_command({dir.path().string(), (dir / "out").string()}, err), 1);

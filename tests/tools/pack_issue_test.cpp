@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 
+#include "formats/gfx_format.h"
 #include "formats/issue_file.h"
 #include "tests/tools/issue_fixture.h"
 #include "tools/issue_lines.h"
@@ -132,6 +133,16 @@ TEST_P(PackIssueRejects, NamingFileLineAndLimit) {
 
 const std::string a77(77, 'a');
 
+// A Gfx file of one small image, raw.
+std::string gfx_of_one_image() {
+  tools::GfxImage image;
+  image.width = 3;
+  image.height = 2;
+  image.pixels = {0, 1, 2, 3, 4, 5};
+  const std::vector<std::uint8_t> bytes = tools::encode_gfx(image, tools::Packing::raw);
+  return std::string(bytes.begin(), bytes.end());
+}
+
 // Changes the table of contents of the tree: the first `from` becomes `to`.
 void edit_contents(Tree& tree, const std::string& from, const std::string& to) {
   std::string& text = tree.files["contents.txt"];
@@ -155,6 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"AuthorsLineTooWide",
                [](Tree& tree) { tree.files["authors.txt"] = test::lines(299, "a") + std::string(80, 'w') + "\n"; },
                {"authors.txt:300: 80 characters (authors' lines hold at most 79)"}},
+        // A line over the limit that is wrong in other ways too: each of its problems is told.
+        Broken{"AuthorsLineTooWideAndWrongOtherwise",
+               [](Tree& tree) {
+                 tree.files["authors.txt"] = test::lines(299, "a") + "€" + std::string(79, 'w') + "°\n";
+               },
+               {"authors.txt:300: '€' (U+20AC) at column 1 is not in code page 852",
+                "authors.txt:300: '°' (U+00B0) at column 81 shows as the name picture piece in brolik.fnt",
+                "authors.txt:300: 81 characters (authors' lines hold at most 79)"}},
         Broken{"WideLettersCountAsOne",
                [](Tree& tree) { tree.files[Tree::article(3, 2)] = "\n\n\n---\nż" + std::string(76, 'z') + "\n"; },
                {"s4/03-a.txt:5: 77 characters (article lines hold at most 76)"}},
@@ -380,6 +399,9 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"FontOfAWrongSize",
                [](Tree& tree) { tree.files["brolik.fnt"] = std::string(4095, '\0'); },
                {"brolik.fnt: 4095 bytes (a font file is 256 glyphs of 16 bytes: 4096)"}},
+        Broken{"FontLongerThanItsGlyphs",
+               [](Tree& tree) { tree.files["brolik.fnt"] = std::string(4097, '\0'); },
+               {"brolik.fnt: 4097 bytes (a font file is 256 glyphs of 16 bytes: 4096)"}},
         Broken{"PaletteCutShort",
                [](Tree& tree) { tree.files["ciemna.pal"] = "\x0F" + std::string(47, '\0'); },
                {"ciemna.pal: 48 bytes, but its first byte 15 makes 16 colours: 49 bytes"}},
@@ -389,6 +411,16 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"PictureNotGfx",
                [](Tree& tree) { tree.files["okladka.gfx"] = "GIF89a"; },
                {"okladka.gfx: not a Gfx file: it does not begin with \"Gfx\" and a NUL"}},
+        // The first image whole, the second cut: inside its record, or inside its size field.
+        Broken{"SecondPictureCut",
+               [](Tree& tree) {
+                 const std::string one = gfx_of_one_image();
+                 tree.files["okladka.gfx"] = one + one.substr(8, one.size() - 8 - 10);
+               },
+               {"okladka.gfx: the file ends inside image 2"}},
+        Broken{"SecondPictureCutInItsSize",
+               [](Tree& tree) { tree.files["okladka.gfx"] = gfx_of_one_image() + "\x20\x03"; },
+               {"okladka.gfx: the file ends inside image 2"}},
         Broken{"EveryProblemIsTold",
                [](Tree& tree) {
                  tree.files[Tree::article(0, 0)] = "\n\n\n---\n" + a77 + "\n" + a77 + "\n";

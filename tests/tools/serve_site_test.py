@@ -41,11 +41,11 @@ def make_site(root):
 
 
 class Server:
-    """serve_site.py on port 0 of 127.0.0.1, its address read from its first line."""
+    """serve_site.py on a port of 127.0.0.1 (0: any free one), its address read from its first line."""
 
-    def __init__(self, site, idle_seconds='20'):
+    def __init__(self, site, idle_seconds='20', port='0'):
         env = dict(os.environ, BROLIK_IDLE_SECONDS=idle_seconds)
-        self.process = subprocess.Popen([sys.executable, SERVER, site, '0'], stdout=subprocess.PIPE,
+        self.process = subprocess.Popen([sys.executable, SERVER, site, port], stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True, env=env)
         line = self.process.stdout.readline()
         marker = 'http://127.0.0.1:'
@@ -286,6 +286,68 @@ class ServeSite(unittest.TestCase):
         finally:
             err = server.end()
         self.assertNotIn('Traceback', err)
+
+    def test_with_ten_ports_taken_it_serves_on_the_next(self):
+        taken, first = ports_taken(11)
+        try:
+            # The port asked for and the ten after it taken: none is left of those it tries.
+            r = subprocess.run([sys.executable, SERVER, self.site, str(first)], capture_output=True, text=True,
+                               timeout=30)
+            self.assertEqual(r.returncode, 1)
+            self.assertEqual(r.stderr.strip(), 'ports %d to %d are all taken: give another one' % (first, first + 10))
+            # Ten taken: it serves on the next.
+            taken.pop().close()
+            server = Server(self.site, port=str(first))
+            try:
+                self.assertEqual(server.port, first + 10)
+                self.assertEqual(server.get('/')[0], 200)
+            finally:
+                server.end()
+        finally:
+            for s in taken:
+                s.close()
+
+    def test_ctrl_c_with_a_request_half_sent_ends_at_once(self):
+        server = Server(self.site, idle_seconds='120')
+        half = socket.create_connection(('127.0.0.1', server.port), timeout=60)
+        try:
+            half.sendall(b'GET / HTTP/1.1\r\nHost: x\r\n')  # and never the rest
+            # A whole request after it, answered: the half one has been taken by then (connections
+            # are accepted in order), and its thread waits for the rest.
+            self.assertEqual(server.get('/')[0], 200)
+            start = time.monotonic()
+            server.process.send_signal(signal.SIGINT)
+            try:
+                _, err = server.process.communicate(timeout=20)
+            except subprocess.TimeoutExpired:
+                server.process.kill()
+                server.process.communicate()
+                self.fail('Ctrl-C did not end the server while a request was half sent')
+            self.assertLess(time.monotonic() - start, 10)
+            self.assertEqual(server.process.returncode, 0)
+            self.assertNotIn('Traceback', err)
+        finally:
+            half.close()
+            if server.process.poll() is None:
+                server.end()
+
+
+def ports_taken(count):
+    """`count` ports of 127.0.0.1 in a row, each bound and listening: the sockets and the first port."""
+    for first in range(20000 + os.getpid() % 20000, 65000, 37):
+        taken = []
+        try:
+            for port in range(first, first + count):
+                s = socket.socket()
+                taken.append(s)
+                s.bind(('127.0.0.1', port))
+                s.listen()
+        except OSError:
+            for s in taken:
+                s.close()
+            continue
+        return taken, first
+    raise AssertionError('no %d free ports in a row' % count)
 
 
 if __name__ == '__main__':

@@ -176,6 +176,30 @@ TEST_F(MainMenu, AnArticleWithoutAnAuthorShowsItsTitleOnly) {
   EXPECT_EQ(text(s, 5, 76 - length, length), codepage::cp852_to_utf8(signed_author));
 }
 
+// The description box holds 56 columns (5-60): a line of 56 shows whole, its last character in
+// column 60; a longer one is cut there, and the box's blanks stay beyond it.
+TEST_F(MainMenu, ADescriptionLineOf56CharactersShowsWhole) {
+  const std::string whole = "<" + std::string(54, 'm') + ">", longer = "[" + std::string(55, 'n') + "]";
+  std::vector<test::Lines> file0;
+  for (int n : article_lines) file0.push_back(test::numbered("line ", n));
+  test::Lines descriptions{whole, longer, ""};
+  for (int g = 1; g < 64; ++g)
+    for (int k = 0; k < 3; ++k) descriptions.push_back("desc " + std::to_string(g) + "." + std::to_string(k));
+  file0.push_back(descriptions);
+  file0.push_back(test::numbered("author line ", 300));
+  file0.push_back(help_lines());
+  test::write_issue_file("brl1.dat", file0);
+  run("");
+  const auto& s = snap(0);
+  EXPECT_EQ(text(s, 20, 5, 56), whole);
+  EXPECT_EQ(text(s, 20, 61, 2), "  ");
+  EXPECT_EQ(text(s, 21, 5, 56), longer.substr(0, 56));
+  EXPECT_EQ(text(s, 21, 61, 2), "  ");
+  EXPECT_EQ(text(s, 22, 5, 56), std::string(56, ' '));
+  EXPECT_EQ(text(s, 20, 63, 1), "║");
+  EXPECT_EQ(attr(s, 60, 20), 0x0A);
+}
+
 TEST_F(MainMenu, ScreenLayoutAndBarColours) {
   run("");
   const auto& s = snap(0);

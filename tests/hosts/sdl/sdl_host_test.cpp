@@ -424,6 +424,27 @@ TEST_F(SdlHostTest, AGamePadsButtonsReachTheDosQueueAsKeys) {
   EXPECT_EQ(report.failures, std::vector<std::string>{});
 }
 
+// Each Alt+Enter of one batch of events toggles once: two leave the window as it was, three
+// switch it.
+TEST_F(SdlHostTest, EveryAltEnterOfOneBatchTogglesFullScreen) {
+  static int presses = 0;
+  host->on_key_wanted([](machine::Machine&, bool) {
+    if (!report.keys.empty()) return;
+    push(key_event(SDL_SCANCODE_LALT, true, KMOD_LALT));
+    for (int i = 0; i < presses; ++i) push_key(SDL_SCANCODE_RETURN, KMOD_LALT);
+    push(key_event(SDL_SCANCODE_LALT, false));
+    push_key(SDL_SCANCODE_Q);
+  });
+  for (const int n : {1, 2, 3}) {
+    presses = n;
+    report.keys.clear();
+    const bool before = host->window().fullscreen();
+    EXPECT_EQ(run(read_one_key), 0);
+    EXPECT_EQ(report.keys, std::vector<int>{'q'}) << n << " times Alt+Enter";
+    EXPECT_EQ(host->window().fullscreen(), n % 2 == 1 ? !before : before) << n << " times Alt+Enter";
+  }
+}
+
 int read_keys_for_ever(int, char**) {
   for (;;) report.keys.push_back(pc::dos_read_key());
 }

@@ -36,6 +36,11 @@ const Recorded recorded[] = {
     {"noise", "x\x01\x1b[\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;4c", GraphicsMode::sixel, 0, 0, 0},
     // Another program's image answer is not ours.
     {"another id", "\x1b_Gi=7;OK\x1b\\\x1b[?62c", GraphicsMode::text, 0, 0, 0},
+    // A string sequence may end in BEL instead of ST: the kitty answer so ended is an answer.
+    {"kitty answer ended by BEL", "\x1b_Gi=31;OK\a\x1b[6;18;9t\x1b[?62;c", GraphicsMode::kitty, 0, 9, 18},
+    // Two cell sizes, one of them of no pixels: the one that says a size counts, either way round.
+    {"an empty cell size before a valid one", "\x1b[6;0;0t\x1b[6;16;8t\x1b[?62;4c", GraphicsMode::sixel, 0, 8, 16},
+    {"a valid cell size before a half one", "\x1b[6;20;10t\x1b[6;0;7t\x1b[?62;4c", GraphicsMode::sixel, 0, 10, 20},
 };
 
 TEST(GraphicsDetect, RecordedAnswersWholeAndSplitAtEveryByte) {

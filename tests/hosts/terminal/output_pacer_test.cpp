@@ -106,6 +106,62 @@ TEST(OutputPacer, AnswersReadLateTogetherNeverOpenTheWindowPastTwiceItsSize) {
   }
 }
 
+// Nothing on its way: the next part goes at once, even one larger than the window, which bounds
+// only what waits behind a part not yet answered.
+TEST(OutputPacer, TheNextWriteGoesAtOnceWhenNothingIsOnItsWay) {
+  OutputPacer p(true);
+  p.start(pieces(2, 5000));
+  const auto first = p.next(0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->size(), part_begin.size() + 5000 + part_end.size() + status_request.size());
+  EXPECT_GT(p.bytes_in_flight(), p.window());
+  EXPECT_FALSE(p.next(0)) << "the second waits while the first is on its way";
+  p.answered(1, 2000000);
+  EXPECT_TRUE(p.next(2000000)) << "and goes at once when it is answered";
+}
+
+// A part takes whole pieces until it holds part_bytes; the last part of a frame may be smaller.
+TEST(OutputPacer, EachWriteTakesWholePiecesUntilItHolds512Bytes) {
+  OutputPacer p(true);
+  p.start(pieces(20, 100));
+  std::vector<std::size_t> pieces_a_part;
+  std::uint64_t now = 0;
+  while (auto part = p.next(now)) {
+    const std::size_t text = part->size() - part_begin.size() - part_end.size() - status_request.size();
+    EXPECT_EQ(text % 100, 0u);
+    pieces_a_part.push_back(text / 100);
+    now += 1000;
+    p.answered(1, now);  // answered before the next, so that the window never holds one back
+  }
+  // 9 bytes of opening and five pieces make 509, short of 512: a sixth piece goes in.
+  EXPECT_EQ(pieces_a_part, (std::vector<std::size_t>{6, 6, 6, 2}));
+}
+
+// The window is a quarter second of the rate an answer measures (the part's bytes over the time
+// from its sending to its answer), at least window_floor_bytes, and at most twice what it was.
+TEST(OutputPacer, TheWindowIsAQuarterSecondOfTheMeasuredRate) {
+  struct Case {
+    std::uint64_t answered_after_us;
+    std::size_t window;
+  };
+  const Case cases[] = {
+      {1000000, 1024},  // 1000 bytes a second: 250, up to the floor
+      {200000, 1250},   // 5000 bytes a second
+      {125000, 2000},   // 8000 bytes a second
+      {100000, 2048},   // 10 000 bytes a second would be 2500: twice the window at most
+  };
+  for (const Case& c : cases) {
+    OutputPacer p(true);
+    // One piece of 979 bytes: a part of 1000 with its brackets and its request.
+    p.start(pieces(1, 1000 - part_begin.size() - part_end.size() - status_request.size()));
+    const auto part = p.next(0);
+    ASSERT_TRUE(part);
+    ASSERT_EQ(part->size(), 1000u);
+    p.answered(1, c.answered_after_us);
+    EXPECT_EQ(p.window(), c.window) << "answered after " << c.answered_after_us << " us";
+  }
+}
+
 TEST(OutputPacer, ATerminalThatStopsAnsweringIsNoLongerWaitedFor) {
   OutputPacer p(true);
   p.start(pieces(20, 500));

@@ -2,6 +2,8 @@
 // sends the rows that changed and no others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,50 @@ TEST_F(PictureRendererTest, SixelSendsTheCellRowsThatHoldChangedPixels) {
   EXPECT_EQ(count(one, "\x1bP9;1;0q"), 2);
   EXPECT_NE(one.find("\x1b[15;6H\x1bP"), std::string::npos);
   EXPECT_NE(one.find("\x1b[16;6H\x1bP"), std::string::npos);
+}
+
+// The cell rows (from 1, as the cursor moves name them) that the sixel images of a render start on.
+std::set<int> sixel_rows(const std::vector<std::string>& pieces) {
+  std::set<int> rows;
+  const std::string all = joined(pieces);
+  for (std::size_t at = all.find("H\x1bP"); at != std::string::npos; at = all.find("H\x1bP", at + 1)) {
+    // ESC [ row ; column H, either number left out for 1.
+    const std::size_t csi = all.rfind("\x1b[", at) + 2;
+    const std::string row = all.substr(csi, std::min(all.find(';', csi), at) - csi);
+    rows.insert(row.empty() ? 1 : std::stoi(row));
+  }
+  return rows;
+}
+
+// Mode 0x13 at 4x in cells 15 pixels high: a picture row is 4 rows of the enlarged picture and a
+// cell row 15, so some picture rows lie across two cell rows, and a change there must send both.
+TEST_F(PictureRendererTest, SixelAtFourTimesSendsEveryCellRowAChangedPixelRowTouches) {
+  s.machine.video().set_mode(0x13);
+  PictureRenderer r(GraphicsMode::sixel, 256);
+  const PixelGeometry g{160, 56, 1280, 840};  // cells of 8x15; 55 rows usable, 825 pixels: 4x
+  ASSERT_FALSE(r.render(state(), g).empty());
+  ASSERT_EQ(r.layout().scale, 4);
+  ASSERT_EQ(r.layout().y, 0);
+  struct Case {
+    int picture_row;
+    std::set<int> cell_rows;  // from 1
+  };
+  const Case cases[] = {
+      {0, {1}},      // enlarged rows 0-3
+      {3, {1, 2}},   // 12-15: the first cell row ends at 14
+      {4, {2}},      // 16-19
+      {7, {2, 3}},   // 28-31: the second ends at 29
+      {11, {3, 4}},  // 44-47: the third ends at 44
+      {14, {4}},     // 56-59: inside the fourth, 45-59
+      {199, {54}},   // 796-799: the last cell row, 795-799
+  };
+  std::uint8_t* frame = s.machine.video().frame_buffer();
+  for (const Case& c : cases) {
+    frame[c.picture_row * 320 + 100] = 15;
+    EXPECT_EQ(sixel_rows(r.render(state(), g)), c.cell_rows) << "picture row " << c.picture_row;
+    frame[c.picture_row * 320 + 100] = 0;
+    r.render(state(), g);
+  }
 }
 
 TEST_F(PictureRendererTest, WithoutThePixelSizeOneImageAtTheTopLeft) {

@@ -141,6 +141,19 @@ TEST(IssueFolder, AChunkFileOfTheLargestReachableSizeIsTheIssues) {
   EXPECT_TRUE(issue_file_problems(dir.path()).empty());
 }
 
+// An empty chunk is a header of two zeros and no text: a file may end in one (a section's
+// last article with no lines), or be one alone, and is still a file of the issue.
+TEST(IssueFolder, AFileEndingInAnEmptyChunkIsTheIssues) {
+  const std::string empty_chunk(4, '\0');
+  for (const std::string& brl8 : {one_chunk + empty_chunk, empty_chunk, one_chunk + empty_chunk + empty_chunk}) {
+    test::TempDir dir;
+    make_issue(dir.path());
+    std::ofstream(dir.path() / "brl8.dat", std::ios::binary) << brl8;
+    const std::vector<std::string> problems = issue_file_problems(dir.path());
+    EXPECT_TRUE(problems.empty()) << brl8.size() << " bytes: " << (problems.empty() ? "" : problems[0]);
+  }
+}
+
 TEST(IssueFolder, AnEmptyFolderLacksAllNineFiles) {
   test::TempDir dir;
   const std::vector<std::string> problems = issue_file_problems(dir.path());
