@@ -137,7 +137,9 @@ void PictureRenderer::render_sixel(const std::vector<bool>& changed, bool all, s
     // more than a small part behind (the pacer can pause only between images).
     std::string whole = encode_sixel(picture, l.scale, first, end, registers_);
     const int columns = (picture.width * l.scale + l.cell_width - 1) / l.cell_width;
-    const int parts = std::min(columns, static_cast<int>(whole.size() / sixel_part_bytes) + 1);
+    const int widest = std::max(1, sixel_max_width / l.cell_width);  // cells an image may span
+    const int parts = std::min(
+        columns, std::max((columns + widest - 1) / widest, static_cast<int>(whole.size() / sixel_part_bytes) + 1));
     for (int k = 0; k < parts; ++k) {
       const int c0 = columns * k / parts, c1 = columns * (k + 1) / parts;
       std::string s;

@@ -74,5 +74,8 @@ inline constexpr int kitty_bands = 25;
 // About the most a sixel image of the picture holds: a cell row that takes more is sent as
 // images of whole cells side by side.
 inline constexpr std::size_t sixel_part_bytes = 768;
+// The widest sixel image sent: xterm draws none wider than 1000 pixels (its largest graphic) and
+// drops a wider one whole, so a cell row wider than that goes as images of whole cells side by side.
+inline constexpr int sixel_max_width = 1000;
 
 }  // namespace hosts::terminal
