@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/terminal/colour_detect.h"
+#include "hosts/terminal/pixel_size.h"
 #include "hosts/terminal/terminal_question.h"
 
 namespace hosts::terminal {
@@ -15,14 +16,15 @@ namespace {
 
 constexpr char esc = '\x1b';
 
-// The numbers of a CSI's parameters; -1 for an empty one.
+// The numbers of a CSI's parameters; -1 for an empty one, and for one that is no plain number
+// (a sign, any other byte, more digits than an answer has), which no answer is read from.
 std::vector<int> numbers(std::string_view params) {
   std::vector<int> out;
   for (;;) {
     const std::size_t cut = params.find(';');
     const std::string_view p = params.substr(0, cut);
-    int v = p.empty() ? -1 : 0;
-    for (char c : p) v = c >= '0' && c <= '9' && v < 100000 ? v * 10 + (c - '0') : v;
+    int v = p.empty() || p.size() > 6 ? -1 : 0;
+    for (char c : p) v = v >= 0 && c >= '0' && c <= '9' ? v * 10 + (c - '0') : -1;
     out.push_back(v);
     if (cut == std::string_view::npos) break;
     params.remove_prefix(cut + 1);
@@ -51,11 +53,12 @@ void read_csi(std::string_view params, char final, GraphicsAnswers& a, bool& don
     done = true;
   } else if (private_form && final == 'S' && n.size() >= 3 && n[0] == 1 && n[1] == 0) {
     a.sixel_registers = n[2] > 0 ? n[2] : 0;
-  } else if (!private_form && final == 't' && n.size() >= 3 && n[1] > 0 && n[2] > 0) {
-    if (n[0] == 6) {
+  } else if (!private_form && final == 't' && n.size() >= 3) {
+    // Sizes past a real screen's are taken as not told (pixel_size.h).
+    if (n[0] == 6 && believable_cell(n[2], n[1])) {
       a.cell_height = n[1];
       a.cell_width = n[2];
-    } else if (n[0] == 4) {
+    } else if (n[0] == 4 && believable_area(n[2], n[1])) {
       a.area_height = n[1];
       a.area_width = n[2];
     }
@@ -158,8 +161,8 @@ GraphicsChoice choose_graphics(GraphicsRequest request, const std::optional<Grap
   if (answers->sixel)
     return {GraphicsMode::sixel, "the terminal's device attributes have 4 (sixel), " +
                                      std::to_string(answers->sixel_registers) + " colour registers"};
-  return {GraphicsMode::text, "no kitty graphics answer and no 4 (sixel) in the device attributes ?" +
-                                  answers->device_attributes + "c"};
+  return {GraphicsMode::text,
+          "no kitty graphics answer and no 4 (sixel) in the device attributes ?" + answers->device_attributes + "c"};
 }
 
 std::string ask_terminal(int in_fd, int out_fd, std::string_view questions, std::chrono::milliseconds wait) {
@@ -179,8 +182,7 @@ TerminalProbe probe_terminal(GraphicsRequest request, int out_fd) {
   const bool ask_graphics = request != GraphicsRequest::text && !(term && std::strcmp(term, "linux") == 0);
   // tmux and screen (TERM=tmux*, screen*) both take an APC for a title.
   const std::string_view term_name = term ? term : "";
-  const bool inside_tmux =
-      env("TMUX") != nullptr || term_name.starts_with("tmux") || term_name.starts_with("screen");
+  const bool inside_tmux = env("TMUX") != nullptr || term_name.starts_with("tmux") || term_name.starts_with("screen");
   std::string_view graphics = ask_graphics ? graphics_questions : std::string_view();
   if (ask_graphics && inside_tmux) graphics.remove_prefix(kitty_query.size());
   bool asked = false;
@@ -193,8 +195,8 @@ TerminalProbe probe_terminal(GraphicsRequest request, int out_fd) {
   // The colour known without asking: the graphics questions alone, ended by DA1, which is asked
   // even for text cells (its answer tells that the terminal answers the pacing's requests).
   if (!asked && ::isatty(0) && ::isatty(out_fd))
-    probe.answers = read_graphics_answers(
-        ask_terminal(0, out_fd, std::string(graphics) + std::string(device_attributes_question), startup_question_wait));
+    probe.answers = read_graphics_answers(ask_terminal(
+        0, out_fd, std::string(graphics) + std::string(device_attributes_question), startup_question_wait));
   probe.graphics = choose_graphics(request, probe.answers, inside_tmux);
   return probe;
 }

@@ -37,13 +37,14 @@ bool any_changed(const std::vector<bool>& changed, int first, int end) {
 
 PictureLayout layout_picture(GraphicsMode mode, int picture_width, int picture_height, const PixelGeometry& g) {
   PictureLayout l;
-  if (g.width_px <= 0 || g.height_px <= 0 || g.columns <= 0 || g.rows <= 0) return l;
+  if (g.columns <= 0 || g.rows <= 0 || !believable_area(g.width_px, g.height_px)) return l;
   l.cell_width = g.width_px / g.columns;
   l.cell_height = g.height_px / g.rows;
-  if (l.cell_width <= 0 || l.cell_height <= 0) return PictureLayout{};
+  if (!believable_cell(l.cell_width, l.cell_height) || picture_width <= 0 || picture_height <= 0)
+    return PictureLayout{};
   int width = g.columns * l.cell_width, height = g.rows * l.cell_height;
   if (mode == GraphicsMode::sixel) height -= l.cell_height;  // the last row stays free
-  l.scale = std::max(1, std::min(width / picture_width, height / picture_height));
+  l.scale = std::clamp(std::min(width / picture_width, height / picture_height), 1, max_picture_scale);
   const int x = std::max(0, (width - picture_width * l.scale) / 2);
   const int y = std::max(0, (height - picture_height * l.scale) / 2);
   if (mode == GraphicsMode::sixel) {
@@ -144,7 +145,8 @@ void PictureRenderer::render_sixel(const std::vector<bool>& changed, bool all, s
       const int c0 = columns * k / parts, c1 = columns * (k + 1) / parts;
       std::string s;
       append_cup(s, l.x / l.cell_width + c0, row);
-      s += parts == 1 ? whole : encode_sixel(picture, l.scale, first, end, registers_, c0 * l.cell_width, c1 * l.cell_width);
+      s += parts == 1 ? whole
+                      : encode_sixel(picture, l.scale, first, end, registers_, c0 * l.cell_width, c1 * l.cell_width);
       out.push_back(std::move(s));
     }
   }

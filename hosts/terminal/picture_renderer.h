@@ -7,10 +7,11 @@
 // under its id, which replaces it. Sixel: an image for each terminal cell row that holds changed
 // pixels, since a sixel image starts at the cursor and so on a cell's top.
 //
-// Placement: centred in the terminal's pixel area at the largest whole scale that fits (the
-// margins are the terminal's own background); sixel rounds the corner to a cell, and keeps off the
-// last row, where an image's end would scroll the screen. Where the pixel size is not known, at
-// 1x at the top left, as one image.
+// Placement: centred in the terminal's pixel area at the largest whole scale that fits, up to
+// max_picture_scale (the margins are the terminal's own background); sixel rounds the corner to a
+// cell, and keeps off the last row, where an image's end would scroll the screen. Where the pixel
+// size is not known or not believed (pixel_size.h), at 1x at the top left, as one image; where
+// even 1x does not fit, at 1x at the top left, cut.
 #pragma once
 
 #include <string>
@@ -18,16 +19,14 @@
 
 #include "hosts/terminal/graphics_detect.h"
 #include "hosts/terminal/kitty_graphics.h"
+#include "hosts/terminal/pixel_size.h"
 #include "machine/live_raster.h"
 
 namespace hosts::terminal {
 
-// The terminal's size in cells, and its text area in pixels (0 where not known).
-struct PixelGeometry {
-  int columns = 80, rows = 25;
-  int width_px = 0, height_px = 0;
-  friend bool operator==(const PixelGeometry&, const PixelGeometry&) = default;
-};
+// The largest scale the picture is drawn at, however large the terminal: each band of it is made
+// whole in memory, so its cost grows with the scale's square.
+inline constexpr int max_picture_scale = 8;
 
 // Where the picture goes: its scale, its top left corner in the terminal's pixels, the cell size.
 struct PictureLayout {

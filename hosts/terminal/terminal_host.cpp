@@ -61,14 +61,7 @@ TerminalHost::TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, Pr
   }
 }
 
-PixelGeometry TerminalHost::geometry() const {
-  PixelGeometry g{size_.columns, size_.rows, size_.width_px, size_.height_px};
-  if ((g.width_px <= 0 || g.height_px <= 0) && setup_.cell_width > 0 && setup_.cell_height > 0) {
-    g.width_px = setup_.cell_width * g.columns;
-    g.height_px = setup_.cell_height * g.rows;
-  }
-  return g;
-}
+PixelGeometry TerminalHost::geometry() const { return pixel_geometry(size_, setup_.cell_width, setup_.cell_height); }
 
 bool TerminalHost::present(Machine& m) {
   if (session_.output_pending() || !pacer_.idle()) {
