@@ -95,7 +95,9 @@ void PictureRenderer::render_kitty(const std::vector<bool>& changed, bool all, s
     if (!all && !any_changed(changed, b * band_rows, (b + 1) * band_rows)) continue;
     const int y = l.y + b * band_rows * l.scale;
     KittyPlacement where{kitty_band_id(b)};
-    std::string move;
+    // After a full clear no band is left to delete; else the one shown goes, its data freed
+    // (kitty_delete), in the same piece as the new one so that no frame shows neither.
+    std::string move = all ? std::string() : kitty_delete(where.id);
     if (placed) {
       where.x_offset = l.x % l.cell_width;
       where.y_offset = y % l.cell_height;

@@ -95,6 +95,7 @@ void PictureCanvas::feed(std::string_view b) {
   drawn_count_.assign(cells_.size(), 0);
   overdrawn_ = 0;
   cleared_ = false;
+  replaced_ = 0;
   for (std::size_t i = 0; i < b.size();) {
     if (b[i] == '\0') {  // the fill character
       ++i;
@@ -243,8 +244,13 @@ void PictureCanvas::kitty(std::string_view s) {
   const std::map<std::string, std::string> k = kitty_keys(keys);
   EXPECT_EQ(k.count("q") ? k.at("q") : "", "2") << "every command asks for no answer";
   if (k.count("a") && k.at("a") == "d") {
-    EXPECT_EQ(k.count("d") ? k.at("d") : "", "A") << "only a delete of every image";
-    layers_.clear();
+    const std::string what = k.count("d") ? k.at("d") : "";
+    if (what == "A")
+      layers_.clear();
+    else if (what == "I")
+      layers_.erase(static_cast<std::uint32_t>(key_number(k, "i")));
+    else
+      ADD_FAILURE() << "a delete that leaves the data behind, or of no one image: d=" << what;
     return;
   }
   if (kitty_keys_.empty()) kitty_keys_ = std::string(keys);
@@ -273,6 +279,7 @@ void PictureCanvas::kitty(std::string_view s) {
   for (int y = 0; y < d.height; ++y)
     for (int x = 0; x < d.width; ++x) count(d.x + x, d.y + y);
   const std::uint32_t id = static_cast<std::uint32_t>(key_number(first, "i"));
+  if (layers_.count(id)) ++replaced_;
   layers_[id] = Layer{d.x, d.y, d.width, d.height, std::move(rgb), next_order_++};
   drawn_.push_back(d);
 }

@@ -3,9 +3,12 @@
 // corner (pixels it gives no colour stay), unless it is larger than xterm draws (1000 pixels a
 // side), which is dropped whole; ED 2 blanks the cells. A kitty image is a layer over
 // the cells at the cursor cell plus its pixel offset, replaced when sent again under its id and
-// gone at a=d,d=A (not at ED). A resize keeps what was shown where it was, as the terminals do.
+// gone at a=d,d=A or a=d,d=I,i=id (not at ED). A resize keeps what was shown where it was, as the
+// terminals do.
 //
-// Each feed() is one frame: what it drew is listed, and pixels it drew more than once counted.
+// Each feed() is one frame: what it drew is listed, pixels it drew more than once counted, and
+// the kitty images it replaced without deleting them first (whose data kitty 0.26 goes on
+// counting against its storage quota, until past it images shown are dropped).
 // What the canvas cannot take (text, a sequence it does not know, a malformed image) fails the
 // test that fed it.
 #pragma once
@@ -42,7 +45,8 @@ class PictureCanvas {
   const std::vector<Drawn>& drawn() const { return drawn_; }
   // Pixels the last feed() drew more than once (an overlap of its images).
   long overdrawn() const { return overdrawn_; }
-  bool cleared() const { return cleared_; }  // the last feed() blanked the cells
+  bool cleared() const { return cleared_; }   // the last feed() blanked the cells
+  int replaced() const { return replaced_; }  // kitty images the last feed() replaced undeleted
 
   // What the terminal shows: the cells, and the kitty images over them in the order sent.
   machine::Image shown() const;
@@ -72,6 +76,7 @@ class PictureCanvas {
   std::vector<std::uint8_t> drawn_count_;  // this feed's draws of each pixel
   long overdrawn_ = 0;
   bool cleared_ = false;
+  int replaced_ = 0;
 };
 
 }  // namespace test

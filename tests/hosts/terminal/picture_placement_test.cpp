@@ -156,6 +156,7 @@ TEST_F(PicturePlacementTest, EveryRowOnceInItsPlaceAtEveryWholeScaleAndCellSize)
           }
           canvas.feed(joined(r.render(state(), g)));
           EXPECT_FALSE(canvas.cleared()) << "a change clears nothing";
+          EXPECT_EQ(canvas.replaced(), 0) << "a band sent again replaces no image undeleted";
           EXPECT_EQ(wrong_pixels(canvas.shown(), r.picture(), scale, l.x, l.y, tolerance), 0);
           EXPECT_EQ(canvas.overdrawn(), 0);
           EXPECT_FALSE(canvas.drawn().empty());

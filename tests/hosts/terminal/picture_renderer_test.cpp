@@ -73,7 +73,10 @@ TEST_F(PictureRendererTest, KittySendsTheBandsThatChangedUnderTheirIds) {
   put(5, 10, 'A');
   const std::string one = joined(r.render(state(), g));
   EXPECT_EQ(count(one, "a=T"), 1);
-  EXPECT_EQ(count(one, "i=" + std::to_string(kitty_band_id(10)) + ","), 1);
+  // The band shown deleted with its data, then sent again, in one piece.
+  EXPECT_EQ(one.find(kitty_delete(kitty_band_id(10))), 0u) << one.substr(0, 40);
+  EXPECT_EQ(count(one, "a=d"), 1);
+  EXPECT_EQ(count(one, "i=" + std::to_string(kitty_band_id(10)) + ","), 2);
   EXPECT_EQ(one.find("\x1b[2J"), std::string::npos) << "no clear for a change";
   // Band 10 starts 97 + 160 pixels down: cell row 14 (from 0), 5 pixels into it; 139 pixels in:
   // column 15, 4 pixels into it.
