@@ -3,9 +3,10 @@
 //
 // Only what changed is sent: the picture is kept up to date by a LiveRaster, and a present sends
 // the rows it changed (all the rows drawn in a colour a fade changed). kitty: the picture is 25
-// bands of fixed image ids, each placed at its own pixel offset, and a changed band is sent again
-// under its id, which replaces it. Sixel: an image for each terminal cell row that holds changed
-// pixels, since a sixel image starts at the cursor and so on a cell's top.
+// bands of fixed image ids, each placed at its own cell and pixel offset, and a changed band is
+// deleted and sent again under its id (kitty_delete says why not just replaced). Sixel: an image
+// for each terminal cell row that holds changed pixels, since a sixel image starts at the cursor
+// and so on a cell's top, cut into images of whole cells where the row is wider than xterm draws.
 //
 // Placement: centred in the terminal's pixel area at the largest whole scale that fits, up to
 // max_picture_scale (the margins are the terminal's own background); sixel rounds the corner to a
