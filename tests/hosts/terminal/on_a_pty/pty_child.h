@@ -1,8 +1,9 @@
 // A program started on a pseudo-terminal of its own (its controlling terminal, standard input and
 // output; standard error into a file), as a terminal would start it, and the terminal's side of
 // it: the master, read by a thread that answers the device attributes and status requests as a
-// terminal does, until told to stop answering or to stop reading altogether. The program is
-// ended by its process id on every way out of the test.
+// terminal does (and the cell size question, CSI 16 t, with what it is given), until told to
+// stop answering or to stop reading altogether. The program is ended by its process id on every
+// way out of the test.
 #pragma once
 
 #include <fcntl.h>
@@ -26,8 +27,10 @@ namespace test {
 class PtyChild {
  public:
   // `env`: NAME=value entries the child gets in place of the test's own of that name, or "NAME"
-  // alone to leave it out.
-  PtyChild(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& err_file) {
+  // alone to leave it out. `cell_size_answer`: what CSI 16 t is answered with ("": nothing).
+  PtyChild(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& err_file,
+           const std::string& cell_size_answer = "")
+      : cell_size_answer_(cell_size_answer) {
     std::vector<std::string> env_strings;
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
@@ -73,6 +76,7 @@ class PtyChild {
   PtyChild& operator=(const PtyChild&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   int master() const { return master_; }
   std::string all() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -122,13 +126,17 @@ class PtyChild {
       if (n <= 0) continue;
       std::lock_guard<std::mutex> lock(mutex_);
       got_.append(buf, static_cast<std::size_t>(n));
-      // Questions whole in what has come (one may straddle two reads): ESC [ c and ESC [ 5 n.
+      // Questions whole in what has come (one may straddle two reads): ESC [ c, ESC [ 5 n and
+      // ESC [ 1 6 t.
       std::string answers;
       for (std::size_t at = scanned; (at = got_.find("\x1b[", at)) != std::string::npos; ++at) {
-        if (at + 3 > got_.size() || (got_[at + 2] == '5' && at + 4 > got_.size())) break;
+        if (at + 3 > got_.size() || (got_[at + 2] == '5' && at + 4 > got_.size()) ||
+            (got_[at + 2] == '1' && at + 5 > got_.size()))
+          break;
         scanned = at + 1;
         if (!answering_) continue;
         if (got_[at + 2] == 'c') answers += "\x1b[?62;22c";
+        if (got_.compare(at + 2, 3, "16t") == 0) answers += cell_size_answer_;
         if (got_.compare(at + 2, 2, "5n") == 0) {
           answers += "\x1b[0n";
           ++status_answers_;
@@ -139,6 +147,7 @@ class PtyChild {
     }
   }
 
+  const std::string cell_size_answer_;
   pid_t pid_ = -1;
   int master_ = -1;
   std::optional<int> status_;
@@ -155,10 +164,11 @@ class PtyChild {
 // start-up question may come after the question's 60 ms, and a program that found its terminal
 // silent never asks. Once `answers` of them are answered; none when no start got so far.
 inline std::unique_ptr<PtyChild> start_paced(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                                             const std::string& err_file, int answers = 20, int attempts = 3) {
+                                             const std::string& err_file, int answers = 20, int attempts = 3,
+                                             const std::string& cell_size_answer = "") {
   using namespace std::chrono;
   for (int i = 0; i < attempts; ++i) {
-    auto child = std::make_unique<PtyChild>(argv, env, err_file);
+    auto child = std::make_unique<PtyChild>(argv, env, err_file, cell_size_answer);
     if (!child->started()) return nullptr;
     const auto start = steady_clock::now();
     while (child->running() && steady_clock::now() - start < seconds(60)) {
