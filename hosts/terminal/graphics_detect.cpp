@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "hosts/terminal/pixel_size.h"
 #include "hosts/terminal/startup_question.h"
 #include "hosts/terminal/terminal_question.h"
 
@@ -12,14 +13,15 @@ namespace {
 
 constexpr char esc = '\x1b';
 
-// The numbers of a CSI's parameters; -1 for an empty one.
+// The numbers of a CSI's parameters; -1 for an empty one, and for one that is no plain number
+// (a sign, any other byte, more digits than an answer has), which no answer is read from.
 std::vector<int> numbers(std::string_view params) {
   std::vector<int> out;
   for (;;) {
     const std::size_t cut = params.find(';');
     const std::string_view p = params.substr(0, cut);
-    int v = p.empty() ? -1 : 0;
-    for (char c : p) v = c >= '0' && c <= '9' && v < 100000 ? v * 10 + (c - '0') : v;
+    int v = p.empty() || p.size() > 6 ? -1 : 0;
+    for (char c : p) v = v >= 0 && c >= '0' && c <= '9' ? v * 10 + (c - '0') : -1;
     out.push_back(v);
     if (cut == std::string_view::npos) break;
     params.remove_prefix(cut + 1);
@@ -48,11 +50,12 @@ void read_csi(std::string_view params, char final, GraphicsAnswers& a, bool& don
     done = true;
   } else if (private_form && final == 'S' && n.size() >= 3 && n[0] == 1 && n[1] == 0) {
     a.sixel_registers = n[2] > 0 ? n[2] : 0;
-  } else if (!private_form && final == 't' && n.size() >= 3 && n[1] > 0 && n[2] > 0) {
-    if (n[0] == 6) {
+  } else if (!private_form && final == 't' && n.size() >= 3) {
+    // Sizes past a real screen's are taken as not told (pixel_size.h).
+    if (n[0] == 6 && believable_cell(n[2], n[1])) {
       a.cell_height = n[1];
       a.cell_width = n[2];
-    } else if (n[0] == 4) {
+    } else if (n[0] == 4 && believable_area(n[2], n[1])) {
       a.area_height = n[1];
       a.area_width = n[2];
     }
@@ -155,8 +158,8 @@ GraphicsChoice choose_graphics(GraphicsRequest request, const std::optional<Grap
   if (answers->sixel)
     return {GraphicsMode::sixel, "the terminal's device attributes have 4 (sixel), " +
                                      std::to_string(answers->sixel_registers) + " colour registers"};
-  return {GraphicsMode::text, "no kitty graphics answer and no 4 (sixel) in the device attributes ?" +
-                                  answers->device_attributes + "c"};
+  return {GraphicsMode::text,
+          "no kitty graphics answer and no 4 (sixel) in the device attributes ?" + answers->device_attributes + "c"};
 }
 
 std::string ask_terminal(int in_fd, int out_fd, std::string_view questions, std::chrono::milliseconds wait) {

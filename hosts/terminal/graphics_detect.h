@@ -4,7 +4,8 @@
 //   - the kitty graphics query (a 1x1 image with a=q, which such a terminal answers OK and does
 //     not show), answered before DA1;
 //   - XTSMGRAPHICS for the number of sixel colour registers;
-//   - the cell and text area sizes in pixels (CSI 16 t, CSI 14 t), where the terminal tells;
+//   - the cell and text area sizes in pixels (CSI 16 t, CSI 14 t), where the terminal tells
+//     ("unreal": a size no screen has, pixel_size.h, which is not taken);
 //   - DA1, whose 4 says sixel. The register count is trusted only beside that 4: some
 //     terminals answer XTSMGRAPHICS without drawing sixel.
 // Inside tmux (TMUX set, or TERM tmux* or screen*) the questions reach tmux, which answers DA1 without 4, and would take
@@ -30,8 +31,8 @@ struct GraphicsAnswers {
   bool kitty = false;          // the graphics query was answered OK
   bool sixel = false;          // DA1 lists 4
   int sixel_registers = 0;     // XTSMGRAPHICS's count of colour registers; 0 when refused or not told
-  int cell_width = 0, cell_height = 0;   // pixels of a cell (CSI 16 t); 0 when not told
-  int area_width = 0, area_height = 0;   // pixels of the text area (CSI 14 t); 0 when not told
+  int cell_width = 0, cell_height = 0;   // pixels of a cell (CSI 16 t); 0 when not told or unreal
+  int area_width = 0, area_height = 0;   // pixels of the text area (CSI 14 t); 0 when not told or unreal
   std::string device_attributes;         // DA1's parameters, as "62;4;22"
 };
 

@@ -31,6 +31,8 @@ std::string base64(const std::uint8_t* bytes, std::size_t size) {
   return out;
 }
 
+std::string kitty_delete(std::uint32_t id) { return "\x1b_Ga=d,d=I,i=" + std::to_string(id) + ",q=2\x1b\\"; }
+
 namespace {
 
 std::vector<std::uint8_t> zlib_rgb(const std::uint8_t* rgba, int width, int height) {

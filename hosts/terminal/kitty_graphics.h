@@ -20,9 +20,9 @@ enum class KittyFormat {
 };
 
 struct KittyPlacement {
-  std::uint32_t id = 1;        // the image's id (i=), 1 and up
-  int x_offset = 0;            // pixels right of the cursor cell's left edge (X=), below the cell width
-  int y_offset = 0;            // pixels below the cursor cell's top (Y=), below the cell height
+  std::uint32_t id = 1;  // the image's id (i=), 1 and up
+  int x_offset = 0;      // pixels right of the cursor cell's left edge (X=), below the cell width
+  int y_offset = 0;      // pixels below the cursor cell's top (Y=), below the cell height
 };
 
 // The payload chunk limit of the protocol, in base64 bytes (a multiple of 4).
@@ -37,6 +37,13 @@ std::vector<std::string> kitty_image(const std::uint8_t* rgba, int width, int he
 
 // Deletes every image the terminal shows, and frees their data (a=d,d=A).
 inline constexpr std::string_view kitty_delete_all = "\x1b_Ga=d,d=A,q=2\x1b\\";
+
+// Deletes the image of id `id`, and frees its data (a=d,d=I). An image sent again under its id
+// replaces the one shown, but kitty (0.26) goes on counting the replaced one's data against its
+// storage quota (320 MB), and past it drops the oldest images, shown or not: a picture whose
+// bands are sent again and again (a few hundred times at 3x) loses bands. Deleted first, the
+// data goes from the count.
+std::string kitty_delete(std::uint32_t id);
 
 // Standard base64 with padding.
 std::string base64(const std::uint8_t* bytes, std::size_t size);

@@ -37,13 +37,14 @@ bool any_changed(const std::vector<bool>& changed, int first, int end) {
 
 PictureLayout layout_picture(GraphicsMode mode, int picture_width, int picture_height, const PixelGeometry& g) {
   PictureLayout l;
-  if (g.width_px <= 0 || g.height_px <= 0 || g.columns <= 0 || g.rows <= 0) return l;
+  if (g.columns <= 0 || g.rows <= 0 || !believable_area(g.width_px, g.height_px)) return l;
   l.cell_width = g.width_px / g.columns;
   l.cell_height = g.height_px / g.rows;
-  if (l.cell_width <= 0 || l.cell_height <= 0) return PictureLayout{};
+  if (!believable_cell(l.cell_width, l.cell_height) || picture_width <= 0 || picture_height <= 0)
+    return PictureLayout{};
   int width = g.columns * l.cell_width, height = g.rows * l.cell_height;
   if (mode == GraphicsMode::sixel) height -= l.cell_height;  // the last row stays free
-  l.scale = std::max(1, std::min(width / picture_width, height / picture_height));
+  l.scale = std::clamp(std::min(width / picture_width, height / picture_height), 1, max_picture_scale);
   const int x = std::max(0, (width - picture_width * l.scale) / 2);
   const int y = std::max(0, (height - picture_height * l.scale) / 2);
   if (mode == GraphicsMode::sixel) {
@@ -94,7 +95,9 @@ void PictureRenderer::render_kitty(const std::vector<bool>& changed, bool all, s
     if (!all && !any_changed(changed, b * band_rows, (b + 1) * band_rows)) continue;
     const int y = l.y + b * band_rows * l.scale;
     KittyPlacement where{kitty_band_id(b)};
-    std::string move;
+    // After a full clear no band is left to delete; else the one shown goes, its data freed
+    // (kitty_delete), in the same piece as the new one so that no frame shows neither.
+    std::string move = all ? std::string() : kitty_delete(where.id);
     if (placed) {
       where.x_offset = l.x % l.cell_width;
       where.y_offset = y % l.cell_height;
@@ -137,7 +140,9 @@ void PictureRenderer::render_sixel(const std::vector<bool>& changed, bool all, s
     // more than a small part behind (the pacer can pause only between images).
     std::string whole = encode_sixel(picture, l.scale, first, end, registers_);
     const int columns = (picture.width * l.scale + l.cell_width - 1) / l.cell_width;
-    const int parts = std::min(columns, static_cast<int>(whole.size() / sixel_part_bytes) + 1);
+    const int widest = std::max(1, sixel_max_width / l.cell_width);  // cells an image may span
+    const int parts = std::min(
+        columns, std::max((columns + widest - 1) / widest, static_cast<int>(whole.size() / sixel_part_bytes) + 1));
     for (int k = 0; k < parts; ++k) {
       const int c0 = columns * k / parts, c1 = columns * (k + 1) / parts;
       std::string s;

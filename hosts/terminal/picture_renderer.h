@@ -3,15 +3,18 @@
 //
 // Only what changed is sent: the picture is kept up to date by a LiveRaster, and a present sends
 // the rows its change tracker found changed (all the rows drawn in a colour a fade changed).
-// kitty: the picture is 25 bands of fixed image ids, each placed at its own pixel offset, and a
-// changed band is sent again under its id, which replaces it. Sixel: an image for each terminal
-// cell row that holds changed pixels, since a sixel image starts at the cursor and so on a cell's
-// top. The picture's wakes are those of its moving parts: the cursor, a blinking cell.
+// kitty: the picture is 25 bands of fixed image ids, each placed at its own cell and pixel offset,
+// and a changed band is deleted and sent again under its id (kitty_delete says why not just
+// replaced). Sixel: an image for each terminal cell row that holds changed pixels, since a sixel
+// image starts at the cursor and so on a cell's top, cut into images of whole cells where the row
+// is wider than xterm draws. The picture's wakes are those of its moving parts: the cursor, a
+// blinking cell.
 //
-// Placement: centred in the terminal's pixel area at the largest whole scale that fits (the
-// margins are the terminal's own background); sixel rounds the corner to a cell, and keeps off the
-// last row, where an image's end would scroll the screen. Where the pixel size is not known, at
-// 1x at the top left, as one image.
+// Placement: centred in the terminal's pixel area at the largest whole scale that fits, up to
+// max_picture_scale (the margins are the terminal's own background); sixel rounds the corner to a
+// cell, and keeps off the last row, where an image's end would scroll the screen. Where the pixel
+// size is not known or not believed (pixel_size.h), at 1x at the top left, as one image; where
+// even 1x does not fit, at 1x at the top left, cut.
 #pragma once
 
 #include <cstdint>
@@ -20,17 +23,15 @@
 
 #include "hosts/terminal/graphics_detect.h"
 #include "hosts/terminal/kitty_graphics.h"
+#include "hosts/terminal/pixel_size.h"
 #include "machine/live_raster.h"
 #include "machine/monitor.h"
 
 namespace hosts::terminal {
 
-// The terminal's size in cells, and its text area in pixels (0 where not known).
-struct PixelGeometry {
-  int columns = 80, rows = 25;
-  int width_px = 0, height_px = 0;
-  friend bool operator==(const PixelGeometry&, const PixelGeometry&) = default;
-};
+// The largest scale the picture is drawn at, however large the terminal: each band of it is made
+// whole in memory, so its cost grows with the scale's square.
+inline constexpr int max_picture_scale = 8;
 
 // Where the picture goes: its scale, its top left corner in the terminal's pixels, the cell size.
 struct PictureLayout {
@@ -82,5 +83,8 @@ inline constexpr int kitty_bands = 25;
 // About the most a sixel image of the picture holds: a cell row that takes more is sent as
 // images of whole cells side by side.
 inline constexpr std::size_t sixel_part_bytes = 768;
+// The widest sixel image sent: xterm draws none wider than 1000 pixels (its largest graphic) and
+// drops a wider one whole, so a cell row wider than that goes as images of whole cells side by side.
+inline constexpr int sixel_max_width = 1000;
 
 }  // namespace hosts::terminal

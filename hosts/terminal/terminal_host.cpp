@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/codepage.h"
+#include "hosts/terminal/pixel_size.h"
 #include "machine/machine.h"
 #include "machine/raster.h"
 
@@ -95,10 +96,13 @@ void TerminalHost::adopt(const TerminalProbe& found) {
   setup_.answers = true;
   pacer_.start_asking();
   bool redraw = false;
-  if (found.answers &&
-      (found.answers->cell_width != setup_.cell_width || found.answers->cell_height != setup_.cell_height)) {
-    setup_.cell_width = found.answers->cell_width;
-    setup_.cell_height = found.answers->cell_height;
+  // The cell the terminal told, where a real screen has one (pixel_size.h); else none told.
+  const bool cell_told = found.answers && believable_cell(found.answers->cell_width, found.answers->cell_height);
+  const int cell_width = cell_told ? found.answers->cell_width : 0;
+  const int cell_height = cell_told ? found.answers->cell_height : 0;
+  if (found.answers && (cell_width != setup_.cell_width || cell_height != setup_.cell_height)) {
+    setup_.cell_width = cell_width;
+    setup_.cell_height = cell_height;
     redraw = picture_.has_value();  // the picture's place and scale may change with them
   }
   if (found.caps.truecolor != setup_.caps.truecolor) {
@@ -119,14 +123,7 @@ void TerminalHost::adopt(const TerminalProbe& found) {
   if (redraw) present_soon();
 }
 
-PixelGeometry TerminalHost::geometry() const {
-  PixelGeometry g{size_.columns, size_.rows, size_.width_px, size_.height_px};
-  if ((g.width_px <= 0 || g.height_px <= 0) && setup_.cell_width > 0 && setup_.cell_height > 0) {
-    g.width_px = setup_.cell_width * g.columns;
-    g.height_px = setup_.cell_height * g.rows;
-  }
-  return g;
-}
+PixelGeometry TerminalHost::geometry() const { return pixel_geometry(size_, setup_.cell_width, setup_.cell_height); }
 
 bool TerminalHost::present(Machine& m) {
   if (session_.output_pending() || !pacer_.idle()) {

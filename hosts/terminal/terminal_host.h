@@ -57,7 +57,8 @@ struct TerminalSetup {
   int sixel_registers = 0;
   // The terminal is known to answer, so it answers the status requests that pace the output.
   bool answers = false;
-  int cell_width = 0, cell_height = 0;  // told by the terminal; used where TIOCGWINSZ has no pixels
+  // Told by the terminal; used where the window size tells no believable pixels (pixel_size.h).
+  int cell_width = 0, cell_height = 0;
   KittyFormat kitty_format = KittyFormat::zlib_rgb;
   // How long a terminal that answered may owe an answer before it is taken to be gone
   // (hang_watch.h); none: never. `name` begins the line that the end then leaves on standard error.

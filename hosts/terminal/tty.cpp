@@ -358,10 +358,15 @@ bool TerminalSession::flush() {
   return pending_.empty();
 }
 
+TerminalSize terminal_size(int columns, int rows, int width_px, int height_px) {
+  if (columns <= 0 || rows <= 0) return {};
+  if (columns > max_columns || rows > max_rows) return {std::min(columns, max_columns), std::min(rows, max_rows), 0, 0};
+  return {columns, rows, std::max(width_px, 0), std::max(height_px, 0)};
+}
+
 TerminalSize TerminalSession::size() const {
   winsize ws{};
-  if (::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
-    return {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
+  if (::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0) return terminal_size(ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel);
   return {};
 }
 

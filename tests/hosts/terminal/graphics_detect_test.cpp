@@ -64,8 +64,41 @@ TEST(GraphicsDetect, RecordedAnswersWholeAndSplitAtEveryByte) {
   }
 }
 
+// Pixel sizes from anything on the input: only those of real screens are taken, and a sign or
+// any other byte in a number makes it no answer at all.
+TEST(GraphicsDetect, SizesNoScreenHasAreNotTaken) {
+  struct Case {
+    const char* answer;
+    int cell_width, cell_height, area_width, area_height;
+  };
+  const Case cases[] = {
+      {"\x1b[6;18;9t\x1b[4;1314;2295t", 9, 18, 2295, 1314},
+      {"\x1b[6;2000;1000t", 0, 0, 0, 0},
+      {"\x1b[6;99999999;99999999t\x1b[4;99999999;99999999t", 0, 0, 0, 0},
+      {"\x1b[6;9999999999999999999999;9t", 0, 0, 0, 0},
+      {"\x1b[6;-18;-9t\x1b[4;-1314;-2295t", 0, 0, 0, 0},
+      {"\x1b[6;18;-9t", 0, 0, 0, 0},
+      {"\x1b[6;1+8;9t\x1b[6;18; 9t", 0, 0, 0, 0},
+      {"\x1b[4;65535;65535t", 0, 0, 0, 0},
+      {"\x1b[4;16384;16384t\x1b[6;256;256t", 256, 256, 16384, 16384},
+      {"\x1b[6;1;1t\x1b[4;0;720t", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<GraphicsAnswers> a = read_graphics_answers(std::string(c.answer) + "\x1b[?62;4c");
+    ASSERT_TRUE(a) << c.answer;
+    EXPECT_EQ(a->cell_width, c.cell_width) << c.answer;
+    EXPECT_EQ(a->cell_height, c.cell_height) << c.answer;
+    EXPECT_EQ(a->area_width, c.area_width) << c.answer;
+    EXPECT_EQ(a->area_height, c.area_height) << c.answer;
+    EXPECT_TRUE(a->sixel) << "the answers after it are still read: " << c.answer;
+  }
+  // A sign in XTSMGRAPHICS's count is no count either.
+  EXPECT_EQ(read_graphics_answers("\x1b[?1;0;-256S\x1b[?62;4c")->sixel_registers, 0);
+}
+
 TEST(GraphicsDetect, NoAnswerOrOnlyGarbageIsText) {
-  for (const std::string& reply : {std::string(), std::string("garbage \x1b[?62"), std::string("\x1b_Gi=31;OK\x1b\\")}) {
+  for (const std::string& reply :
+       {std::string(), std::string("garbage \x1b[?62"), std::string("\x1b_Gi=31;OK\x1b\\")}) {
     EXPECT_FALSE(read_graphics_answers(reply)) << reply;
     EXPECT_EQ(choose_graphics(GraphicsRequest::automatic, read_graphics_answers(reply)).mode, GraphicsMode::text);
   }

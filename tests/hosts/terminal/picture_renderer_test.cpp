@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,7 +75,10 @@ TEST_F(PictureRendererTest, KittySendsTheBandsThatChangedUnderTheirIds) {
   put(5, 10, 'A');
   const std::string one = joined(r.render(state(), g));
   EXPECT_EQ(count(one, "a=T"), 1);
-  EXPECT_EQ(count(one, "i=" + std::to_string(kitty_band_id(10)) + ","), 1);
+  // The band shown deleted with its data, then sent again, in one piece.
+  EXPECT_EQ(one.find(kitty_delete(kitty_band_id(10))), 0u) << one.substr(0, 40);
+  EXPECT_EQ(count(one, "a=d"), 1);
+  EXPECT_EQ(count(one, "i=" + std::to_string(kitty_band_id(10)) + ","), 2);
   EXPECT_EQ(one.find("\x1b[2J"), std::string::npos) << "no clear for a change";
   // Band 10 starts 97 + 160 pixels down: cell row 14 (from 0), 5 pixels into it; 139 pixels in:
   // column 15, 4 pixels into it.
@@ -146,6 +150,38 @@ TEST_F(PictureRendererTest, SixelAtFourTimesSendsEveryCellRowAChangedPixelRowTou
     frame[c.picture_row * 320 + 100] = 0;
     r.render(state(), g);
   }
+}
+
+// Sizes anyone can make a terminal tell (a faked answer, a window size set by hand) cost no more
+// than the largest scale: the scale is bounded, and a size no screen has is not believed.
+TEST_F(PictureRendererTest, UntrustedSizesCostNoMoreThanTheLargestScale) {
+  struct Case {
+    const char* what;
+    PixelGeometry g;
+    bool placed;  // the size believed
+  };
+  const Case cases[] = {
+      {"a told cell of 1000x2000", {80, 25, 80 * 1000, 25 * 2000}, false},
+      {"a told cell of 99999999", {80, 25, INT_MAX, INT_MAX}, false},
+      {"a window of 65535x65535 pixels", {80, 25, 65535, 65535}, false},
+      {"and as many cells", {65535, 65535, 65535, 65535}, false},
+      {"negative pixels", {80, 25, -720, -400}, false},
+      {"the largest area believed", {2048, 1024, 16384, 16384}, true},
+  };
+  for (const GraphicsMode mode : {GraphicsMode::kitty, GraphicsMode::sixel})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(graphics_mode_name(mode)) + ": " + c.what);
+      PictureRenderer r(mode, 256);
+      std::size_t bytes = 0;
+      for (const std::string& piece : r.render(state(), c.g)) bytes += piece.size();
+      EXPECT_EQ(r.layout().cell_width > 0, c.placed);
+      EXPECT_LE(r.layout().scale, max_picture_scale);
+      if (c.placed) {
+        EXPECT_EQ(r.layout().scale, max_picture_scale);
+      }
+      // The whole 720x400 picture at 8x as sixel is about 20 MB; unplaced, at 1x.
+      EXPECT_LT(bytes, std::size_t{(c.placed ? 24u : 1u) << 20});
+    }
 }
 
 TEST_F(PictureRendererTest, WithoutThePixelSizeOneImageAtTheTopLeft) {

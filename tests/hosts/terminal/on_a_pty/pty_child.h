@@ -1,8 +1,8 @@
 // A program started on a pseudo-terminal of its own (its controlling terminal, standard input and
 // output; standard error into a file), as a terminal would start it, and the terminal's side of
 // it: the master, read by a thread that answers the start-up question's device attributes and
-// the status requests as a terminal does (as TerminalAnswers says: what, and how late), until
-// told to stop answering or to stop reading altogether. The program is ended by its process id
+// cell size and the status requests as a terminal does (as TerminalAnswers says: what, and how
+// late), until told to stop answering or to stop reading altogether. The program is ended by its process id
 // on every way out of the test.
 #pragma once
 
@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -30,6 +31,8 @@ struct TerminalAnswers {
   // To the device attributes request (ESC [ c) that ends the start-up question: all it answers
   // to that question. Empty: nothing.
   std::string startup = "\x1b[?62;22c";
+  // To the cell size request (ESC [ 1 6 t) within the start-up question. Empty: nothing.
+  std::string cell_size;
   bool status = true;  // ESC [ 0 n to each ESC [ 5 n
   // Each answer this long after its question was read, as over a far link.
   std::chrono::milliseconds delay{0};
@@ -91,6 +94,7 @@ class PtyChild {
 
   bool started() const { return pid_ > 0; }
   int master() const { return master_; }
+  pid_t pid() const { return pid_; }
   std::string all() {
     std::lock_guard<std::mutex> lock(mutex_);
     return got_;
@@ -148,39 +152,47 @@ class PtyChild {
       const ssize_t n = ::read(master_, buf, sizeof buf);
       std::lock_guard<std::mutex> lock(mutex_);
       if (n > 0) got_.append(buf, static_cast<std::size_t>(n));
-      // Questions whole in what has come (one may straddle two reads): ESC [ c and ESC [ 5 n.
+      // Questions whole in what has come (one may straddle two reads): ESC [ c, ESC [ 5 n and
+      // ESC [ 1 6 t.
       for (std::size_t at = scanned; (at = got_.find("\x1b[", at)) != std::string::npos; ++at) {
-        if (at + 3 > got_.size() || (got_[at + 2] == '5' && at + 4 > got_.size())) break;
+        if (at + 3 > got_.size() || (got_[at + 2] == '5' && at + 4 > got_.size()) ||
+            (got_[at + 2] == '1' && at + 5 > got_.size()))
+          break;
         scanned = at + 1;
         const auto due = steady_clock::now() + answers_.delay;
         if (got_[at + 2] == 'c') {
           if (!question_end) question_end = at + 3;
-          if (answering_ && !answers_.startup.empty()) owed_.push_back({due, answers_.startup, true});
+          if (answering_ && !answers_.startup.empty()) owed_.push_back({due, answers_.startup, Answer::startup});
         }
+        if (got_.compare(at + 2, 3, "16t") == 0 && answering_ && !answers_.cell_size.empty())
+          owed_.push_back({due, answers_.cell_size, Answer::cell_size});
         if (got_.compare(at + 2, 2, "5n") == 0 && answering_ && answers_.status)
-          owed_.push_back({due, "\x1b[0n", false});
+          owed_.push_back({due, "\x1b[0n", Answer::status});
       }
       if (question_end && !first_frame) first_frame = got_.find("\x1b[?2026h", *question_end) != std::string::npos;
       // The answers due, in the order asked.
       while (!owed_.empty() && answering_ && owed_.front().due <= steady_clock::now()) {
         const Owed& o = owed_.front();
-        if (o.startup && answers_.delay.count() > 0 && answers_.after_first_frame && !first_frame) break;
+        // The cell size is answered with the start-up question's other answers, and as late.
+        const bool to_startup = o.kind != Answer::status;
+        if (to_startup && answers_.delay.count() > 0 && answers_.after_first_frame && !first_frame) break;
         if (::write(master_, o.bytes.data(), o.bytes.size()) != static_cast<ssize_t>(o.bytes.size())) break;
         last_answer_ = steady_clock::now();
-        if (o.startup && !startup_answered_at_) {
+        if (o.kind == Answer::startup && !startup_answered_at_) {
           startup_answered_at_ = got_.size();
           first_frame_before_answer_ = first_frame;
         }
-        if (!o.startup) ++status_answers_;
+        if (o.kind == Answer::status) ++status_answers_;
         owed_.pop_front();
       }
     }
   }
 
+  enum class Answer { startup, cell_size, status };
   struct Owed {
     std::chrono::steady_clock::time_point due;
     std::string bytes;
-    bool startup;
+    Answer kind;
   };
 
   TerminalAnswers answers_;
@@ -199,11 +211,12 @@ class PtyChild {
 };
 
 // A program that asks the terminal's status requests, once `answers` of them are answered (within
-// 60 s); none when it ended or asked too few by then.
+// 60 s); none when it ended or asked too few by then. `terminal`: how the terminal answers.
 inline std::unique_ptr<PtyChild> start_paced(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                                             const std::string& err_file, int answers = 20) {
+                                             const std::string& err_file, int answers = 20,
+                                             TerminalAnswers terminal = {}) {
   using namespace std::chrono;
-  auto child = std::make_unique<PtyChild>(argv, env, err_file);
+  auto child = std::make_unique<PtyChild>(argv, env, err_file, std::move(terminal));
   if (!child->started()) return nullptr;
   const auto start = steady_clock::now();
   while (child->running() && steady_clock::now() - start < seconds(60)) {
