@@ -63,7 +63,8 @@ int console_or_terminal_main(int argc, char** argv, const char* fallback_name, s
   if (!o.error.empty()) {
     const bool has_articles = !folder.section_sizes.empty() && folder.article_keys;
     hosts::start::Command command{
-        name, name + " [--vt|--no-vt] [--graphics=MODE] [--probe]" + (has_articles ? " [--article S.P]" : "") + " [FOLDER]",
+        name,
+        name + " [--vt|--no-vt] [--graphics=MODE] [--probe]" + (has_articles ? " [--article S.P]" : "") + " [FOLDER]",
         ""};
     return hosts::start::usage_error(command, o.error);
   }
@@ -89,8 +90,9 @@ int console_or_terminal_main(int argc, char** argv, const char* fallback_name, s
   }
   const std::string help = std::string(what) + "\n\n" + hosts::terminal::terminal_options_help + console_options_help +
                            hosts::terminal::environment_help();
-  const hosts::start::FolderStart start = hosts::start::start_in_folder(
-      argc, argv, fallback_name, help, folder, std::string("[--vt|--no-vt] ") + hosts::terminal::terminal_options_synopsis);
+  const hosts::start::FolderStart start =
+      hosts::start::start_in_folder(argc, argv, fallback_name, help, folder,
+                                    std::string("[--vt|--no-vt] ") + hosts::terminal::terminal_options_synopsis);
   if (start.exit_status) return *start.exit_status;
   return hosts::vt::run_on_console(start.name.c_str(), program, argc, argv, {}, start.typed_keys);
 }

@@ -7,8 +7,8 @@
 #include <iostream>
 
 #include "glipar/glipar.h"
-#include "hosts/start/command_line.h"
 #include "hosts/console/console.h"
+#include "hosts/start/command_line.h"
 #include "hosts/start/host_files.h"
 #include "hosts/start/run_program.h"
 #include "machine/machine.h"

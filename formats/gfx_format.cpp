@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "machine/raster.h"
 #include "formats/png.h"
+#include "machine/raster.h"
 
 namespace tools {
 

@@ -55,8 +55,7 @@ std::vector<std::uint8_t> inflate_all(const std::vector<std::uint8_t>& packed, s
   inflateEnd(&z);
   // A stream that fills the image and still has input is read as far as the image goes, as the
   // common readers do; one whose input ran out before its end lacks its Adler-32 (or more).
-  if (rc == Z_BUF_ERROR && got == expected && left == 0)
-    fail("damaged PNG: its image data ends before its checksum");
+  if (rc == Z_BUF_ERROR && got == expected && left == 0) fail("damaged PNG: its image data ends before its checksum");
   if (rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && got == expected))
     fail("damaged PNG: its image data does not inflate");
   if (got != expected)

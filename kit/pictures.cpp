@@ -68,9 +68,7 @@ Picture::Picture(const char* name) {
   if (!handle || std::memcmp(magic, "Gfx", 4) != 0) status = 0;
 }
 
-Picture::~Picture() {
-  pc::close_file(handle);
-}
+Picture::~Picture() { pc::close_file(handle); }
 
 void Picture::show(std::uint8_t n) {
   seek(handle, 8, SEEK_SET);

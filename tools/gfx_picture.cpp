@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
       } catch (const std::exception&) {
         used = 0;
       }
-      if (used != args[3].size() || n < 1 || n > 255) return fail(tools::quoted(args[3]), "an image number is 1 to 255");
+      if (used != args[3].size() || n < 1 || n > 255)
+        return fail(tools::quoted(args[3]), "an image number is 1 to 255");
     }
     return converting(args[1], [&] { return to_png(args[1], args[2], n); });
   }

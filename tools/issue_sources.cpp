@@ -190,9 +190,10 @@ Issue read_sources(const fs::path& dir, std::vector<Problem>& problems) {
   for (int s = 0; s < section_count; ++s) {
     const fs::path folder = dir / section_folder(s);
     const std::size_t want = counted_by_contents ? article_count(issue.contents, static_cast<std::size_t>(s)) : 0;
-    const std::string table = counted_by_contents ? "the table of contents has " + counted(want, "article", "articles") +
-                                                        " in " + folder.filename().string() + ")"
-                                                  : std::string("each of the eight sections has a folder)");
+    const std::string table = counted_by_contents
+                                  ? "the table of contents has " + counted(want, "article", "articles") + " in " +
+                                        folder.filename().string() + ")"
+                                  : std::string("each of the eight sections has a folder)");
     if (!fs::is_directory(folder, ec)) {
       // A section the table of contents leaves empty is told there.
       if (!counted_by_contents || want > 0) problems.push_back({folder.generic_string(), 0, "missing (" + table});

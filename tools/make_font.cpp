@@ -11,9 +11,9 @@
 #include <iostream>
 #include <vector>
 
+#include "formats/psf.h"
 #include "tools/font_builder.h"
 #include "tools/glyph_drawings.h"
-#include "formats/psf.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {

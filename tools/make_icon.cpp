@@ -13,15 +13,15 @@
 #include <string_view>
 
 #include "data/name_logo.h"
-#include "kit/cells.h"
-#include "kit/fonts.h"
+#include "formats/png.h"
 #include "hosts/headless/headless.h"
 #include "hosts/start/host_files.h"
+#include "kit/cells.h"
+#include "kit/fonts.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/raster.h"
 #include "machine/session.h"
-#include "formats/png.h"
 
 namespace {
 

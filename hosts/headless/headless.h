@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/host.h"
 #include "hosts/headless/script.h"
 #include "hosts/headless/snapshot.h"
+#include "machine/host.h"
 
 namespace hosts::headless {
 

@@ -41,9 +41,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/host.h"
 #include "hosts/realtime/host_clock.h"
 #include "hosts/realtime/key_input.h"
+#include "machine/host.h"
 
 namespace hosts::realtime {
 

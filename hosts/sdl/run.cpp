@@ -35,10 +35,8 @@ int run_in_window(const char* name, const std::string& title, Program program, i
   } catch (const std::exception& e) {
     return start::report_failure(name, e);
   }
-  if (!host->window().scale_note().empty())
-    std::fprintf(stderr, "%s: %s\n", name, host->window().scale_note().c_str());
-  host->on_no_sound(
-      [name](const std::string& why) { std::fprintf(stderr, "%s: no sound (%s)\n", name, why.c_str()); });
+  if (!host->window().scale_note().empty()) std::fprintf(stderr, "%s: %s\n", name, host->window().scale_note().c_str());
+  host->on_no_sound([name](const std::string& why) { std::fprintf(stderr, "%s: no sound (%s)\n", name, why.c_str()); });
   host->type_at_key_waits(typed_keys);
   signals.start([&host](int signal) { host->stop_for_signal(signal); });
   const int status = run_on(*host, name, program, argc, argv);

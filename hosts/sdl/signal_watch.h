@@ -19,7 +19,7 @@ namespace hosts::sdl {
 
 class SignalWatch {
  public:
-  SignalWatch();  // blocks the signals; nothing is taken before start()
+  SignalWatch();   // blocks the signals; nothing is taken before start()
   ~SignalWatch();  // stops the thread and puts the signal mask back
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;

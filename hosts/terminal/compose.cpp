@@ -96,7 +96,9 @@ std::string size_message_line(int line, int width, int height) {
 }
 
 Composer::Composer(Capabilities caps, ProgramGlyphs program)
-    : caps_(caps), glyphs_(program, caps.repertoire), foreground_seen_(static_cast<std::size_t>(min_columns) * min_rows) {}
+    : caps_(caps),
+      glyphs_(program, caps.repertoire),
+      foreground_seen_(static_cast<std::size_t>(min_columns) * min_rows) {}
 
 Frame Composer::compose(const Machine& m, int width, int height) {
   Frame f(std::max(width, 0), std::max(height, 0));

@@ -8,9 +8,9 @@
 //     ("unreal": a size no screen has, pixel_size.h, which is not taken);
 //   - DA1, whose 4 says sixel. The register count is trusted only beside that 4: some
 //     terminals answer XTSMGRAPHICS without drawing sixel.
-// Inside tmux (TMUX set, or TERM tmux* or screen*) the questions reach tmux, which answers DA1 without 4, and would take
-// the kitty query (an APC) for the window's title: there it is not asked, and text cells are
-// drawn (tmux's passthrough is not used: tmux neither places nor keeps what passes through).
+// Inside tmux (TMUX set, or TERM tmux* or screen*) the questions reach tmux, which answers DA1 without 4, and would
+// take the kitty query (an APC) for the window's title: there it is not asked, and text cells are drawn (tmux's
+// passthrough is not used: tmux neither places nor keeps what passes through).
 #pragma once
 
 #include <chrono>
@@ -28,12 +28,12 @@ inline constexpr std::chrono::milliseconds probe_wait{2000};
 
 // What the terminal said to the questions.
 struct GraphicsAnswers {
-  bool kitty = false;          // the graphics query was answered OK
-  bool sixel = false;          // DA1 lists 4
-  int sixel_registers = 0;     // XTSMGRAPHICS's count of colour registers; 0 when refused or not told
-  int cell_width = 0, cell_height = 0;   // pixels of a cell (CSI 16 t); 0 when not told or unreal
-  int area_width = 0, area_height = 0;   // pixels of the text area (CSI 14 t); 0 when not told or unreal
-  std::string device_attributes;         // DA1's parameters, as "62;4;22"
+  bool kitty = false;                   // the graphics query was answered OK
+  bool sixel = false;                   // DA1 lists 4
+  int sixel_registers = 0;              // XTSMGRAPHICS's count of colour registers; 0 when refused or not told
+  int cell_width = 0, cell_height = 0;  // pixels of a cell (CSI 16 t); 0 when not told or unreal
+  int area_width = 0, area_height = 0;  // pixels of the text area (CSI 14 t); 0 when not told or unreal
+  std::string device_attributes;        // DA1's parameters, as "62;4;22"
 };
 
 // The graphics questions, asked before the colour question (whose DA1 ends them both), or before

@@ -8,10 +8,10 @@
 
 namespace hosts::terminal {
 
+using machine::dos_char_key;
 using machine::DosKey;
 using machine::Key;
 using machine::Mod;
-using machine::dos_char_key;
 
 namespace {
 

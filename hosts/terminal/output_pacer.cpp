@@ -22,8 +22,9 @@ std::optional<std::string> OutputPacer::next(std::uint64_t now_us) {
   if (!in_flight_.empty() && in_flight_bytes_ + pieces_.front().size() > window_) return std::nullopt;
   std::string part(part_begin);
   const std::size_t empty = part.size();
-  while (!pieces_.empty() && (part.size() == empty || (part.size() < part_bytes &&
-                                                       in_flight_bytes_ + part.size() + pieces_.front().size() <= window_))) {
+  while (!pieces_.empty() &&
+         (part.size() == empty ||
+          (part.size() < part_bytes && in_flight_bytes_ + part.size() + pieces_.front().size() <= window_))) {
     part += pieces_.front();
     pieces_.pop_front();
   }

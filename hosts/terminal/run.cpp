@@ -75,8 +75,7 @@ int terminal_folder_main(int argc, char** argv, const char* fallback_name, std::
   if (!options.error.empty()) {
     start::Command command{start::program_name(argc > 0 ? argv[0] : nullptr, fallback_name), "", ""};
     const bool has_articles = !folder.section_sizes.empty() && folder.article_keys;
-    command.synopsis =
-        command.name + " " + synopsis + (has_articles ? " [--article S.P] [FOLDER]" : " [FOLDER]");
+    command.synopsis = command.name + " " + synopsis + (has_articles ? " [--article S.P] [FOLDER]" : " [FOLDER]");
     return start::usage_error(command, options.error);
   }
   if (!options.graphics)
@@ -96,8 +95,7 @@ int terminal_folder_main(int argc, char** argv, const char* fallback_name, std::
   }
   const std::string help =
       std::string(what) + "\n\n" + terminal_options_help + std::string(more_options) + environment_help();
-  const start::FolderStart start =
-      start::start_in_folder(argc, argv, fallback_name, help, folder, synopsis);
+  const start::FolderStart start = start::start_in_folder(argc, argv, fallback_name, help, folder, synopsis);
   if (start.exit_status) return *start.exit_status;
   return run_in_terminal(start.name.c_str(), program, argc, argv, glyphs, graphics_request(options), start.typed_keys);
 }

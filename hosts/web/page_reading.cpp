@@ -18,11 +18,14 @@
 
 namespace {
 
-// The page copies both at once: they are only valid during the call.
+// The page copies both at once: they are only valid during the call. The bodies are JavaScript,
+// which clang-format would lay out as C++ (and cut `!==` in two).
+// clang-format off
 EM_JS(void, js_screen_read, (const char* text, const std::uint8_t* attributes, int count, int waiting), {
   Module.page.screenRead(UTF8ToString(text), HEAPU8.slice(attributes, attributes + count), waiting !== 0);
 });
 EM_JS(void, js_file_problem, (const char* line), { Module.page.fileProblem(UTF8ToString(line)); });
+// clang-format on
 
 }  // namespace
 
@@ -76,30 +79,30 @@ struct ScreenReader {
 }  // namespace
 
 void tell_page_at_key_waits(WebHost& host, const ScreenReading& reading) {
-  host.on_key_wanted([reader = std::make_shared<ScreenReader>(ScreenReader{&reading, {}, {}, 0, {}, {}})](
-                             Machine& m, bool must_wait) {
-    // The same cells as at the last look make the same text: a poll over a screen that stays as
-    // it is (a game's loop, a pulsing prompt, where only colours change) makes no text anew.
-    ScreenCells cells = cells_of(m);
-    if (!reader->looked_at || *reader->looked_at != cells) {
-      reader->looked_at = cells;
-      reader->looked_text = machine::screen_text(m, *reader->reading);
-    }
-    const std::string& text = reader->looked_text;
-    if (must_wait) {
-      reader->tell(m, text, true);
-      return;
-    }
-    // A program that polls for a key: its screen is told once it has settled.
-    if (text == reader->told) {
-      reader->changed.clear();
-    } else if (text != reader->changed) {
-      reader->changed = text;
-      reader->changed_us = m.now_us();
-    } else if (m.now_us() - reader->changed_us >= settled_us) {
-      reader->tell(m, text, false);
-    }
-  });
+  host.on_key_wanted(
+      [reader = std::make_shared<ScreenReader>(ScreenReader{&reading, {}, {}, 0, {}, {}})](Machine& m, bool must_wait) {
+        // The same cells as at the last look make the same text: a poll over a screen that stays as
+        // it is (a game's loop, a pulsing prompt, where only colours change) makes no text anew.
+        ScreenCells cells = cells_of(m);
+        if (!reader->looked_at || *reader->looked_at != cells) {
+          reader->looked_at = cells;
+          reader->looked_text = machine::screen_text(m, *reader->reading);
+        }
+        const std::string& text = reader->looked_text;
+        if (must_wait) {
+          reader->tell(m, text, true);
+          return;
+        }
+        // A program that polls for a key: its screen is told once it has settled.
+        if (text == reader->told) {
+          reader->changed.clear();
+        } else if (text != reader->changed) {
+          reader->changed = text;
+          reader->changed_us = m.now_us();
+        } else if (m.now_us() - reader->changed_us >= settled_us) {
+          reader->tell(m, text, false);
+        }
+      });
 }
 
 int tell_page_file_problems(const char* name, start::FolderCheck check) {

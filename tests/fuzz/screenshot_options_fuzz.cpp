@@ -1,7 +1,7 @@
 // screenshot's option parser over any command line (the input's NUL-separated words), and the
 // crop it gives clipped to both picture sizes: every number in range, every crop inside the picture.
-#include "tests/fuzz/fuzz_support.h"
 #include "hosts/headless/screenshot_options.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> args(1);

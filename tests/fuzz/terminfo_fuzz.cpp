@@ -1,6 +1,6 @@
-// The terminfo readers (24-bit colour, cursor addressing) over any file, as the entry read from a terminfo folder: it ends, reads
-// nothing outside the entry (the sanitizers watch), and gives the same answer for the same bytes
-// however they came, from memory or from the file.
+// The terminfo readers (24-bit colour, cursor addressing) over any file, as the entry read from a terminfo folder: it
+// ends, reads nothing outside the entry (the sanitizers watch), and gives the same answer for the same bytes however
+// they came, from memory or from the file.
 #include <filesystem>
 #include <string>
 

@@ -3,9 +3,9 @@
 #include <iterator>
 
 #include "data/polish_glyphs.h"
+#include "formats/gfx_format.h"
 #include "kit/palette.h"
 #include "tests/kit_demo/demo_session.h"
-#include "formats/gfx_format.h"
 
 namespace {
 

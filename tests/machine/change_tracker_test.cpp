@@ -16,9 +16,9 @@
 
 namespace {
 
+using machine::ChangeTracker;
 using test::put_cell;
 using test::set_dac;
-using machine::ChangeTracker;
 
 // A line of mode 0x13 and the pixels [first, end) of it that changed.
 struct Line {

@@ -66,8 +66,8 @@ TEST(DosProcess, OnlyARegularFileOpensAndEveryFileIsClosedAtTheEnd) {
   ASSERT_EQ(::mkfifo(dir.file("rura").c_str(), 0600), 0);
   machine::DosProcess dos(hosts::start::host_files());
   EXPECT_EQ(dos.open(dir.file("brak").c_str()), nullptr);
-  EXPECT_EQ(dos.open(dir.path().c_str()), nullptr);             // a folder
-  EXPECT_EQ(dos.open(dir.file("rura").c_str()), nullptr);       // a pipe, which would wait for a writer
+  EXPECT_EQ(dos.open(dir.path().c_str()), nullptr);        // a folder
+  EXPECT_EQ(dos.open(dir.file("rura").c_str()), nullptr);  // a pipe, which would wait for a writer
   std::FILE* f = dos.open(text.c_str());
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(std::fgetc(f), 'a');

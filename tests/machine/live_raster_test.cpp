@@ -14,10 +14,10 @@
 
 namespace {
 
-using test::put_cell;
-using test::set_dac;
 using machine::Image;
 using machine::MonitorState;
+using test::put_cell;
+using test::set_dac;
 
 // The pixel rows of text rows first..last.
 std::vector<int> text_rows(int first, int last) {
@@ -42,7 +42,7 @@ struct Step {
   std::function<void()> change;
   std::uint64_t frame;
   int cursor_col, cursor_row;
-  std::vector<int> rows;  // the pixel rows reported changed
+  std::vector<int> rows;    // the pixel rows reported changed
   machine::PixelRect rect;  // the rectangle reported drawn anew
 };
 
@@ -53,18 +53,32 @@ TEST(LiveRaster, DrawsAgainOnlyWhatChangedAndEqualsTheRaster) {
   const std::vector<Step> steps = {
       {"the first look", [] { put_cell(3, 2, 'A', 0x1E); }, 0, 0, 0, all_rows(400), machine::PixelRect{0, 0, 720, 400}},
       {"nothing changed", [] {}, 1, 0, 0, {}, machine::PixelRect{}},
-      {"a character on row 5", [] { put_cell(70, 5, 0xC4, 0x07); }, 1, 0, 0, text_rows(5, 5), machine::PixelRect{630, 80, 9, 16}},
-      {"an attribute on row 24", [] { put_cell(0, 24, ' ', 0x40); }, 1, 0, 0, text_rows(24, 24), machine::PixelRect{0, 384, 9, 16}},
-      {"a character in colour 13 on row 13", [] { put_cell(29, 13, 'N', 0x0D); }, 1, 0, 0, text_rows(13, 13), machine::PixelRect{261, 208, 9, 16}},
-      {"the DAC register of colour 13", [] { set_dac(61, 10, 20, 30); }, 1, 0, 0, text_rows(13, 13), machine::PixelRect{261, 208, 9, 16}},
-      {"a blinking cell, shown", [] { put_cell(10, 8, 'B', 0x8F); }, 2, 0, 0, text_rows(8, 8), machine::PixelRect{90, 128, 9, 16}},
+      {"a character on row 5", [] { put_cell(70, 5, 0xC4, 0x07); }, 1, 0, 0, text_rows(5, 5),
+       machine::PixelRect{630, 80, 9, 16}},
+      {"an attribute on row 24", [] { put_cell(0, 24, ' ', 0x40); }, 1, 0, 0, text_rows(24, 24),
+       machine::PixelRect{0, 384, 9, 16}},
+      {"a character in colour 13 on row 13", [] { put_cell(29, 13, 'N', 0x0D); }, 1, 0, 0, text_rows(13, 13),
+       machine::PixelRect{261, 208, 9, 16}},
+      {"the DAC register of colour 13", [] { set_dac(61, 10, 20, 30); }, 1, 0, 0, text_rows(13, 13),
+       machine::PixelRect{261, 208, 9, 16}},
+      {"a blinking cell, shown", [] { put_cell(10, 8, 'B', 0x8F); }, 2, 0, 0, text_rows(8, 8),
+       machine::PixelRect{90, 128, 9, 16}},
       {"the blink's off phase", [] {}, 16, 0, 0, text_rows(8, 8), machine::PixelRect{90, 128, 9, 16}},
       {"the blink's off phase still", [] {}, 20, 0, 0, {}, machine::PixelRect{}},
-      {"the cursor shown on row 3", [] { pc::set_cursor_shape(0x0607); }, 32, 5, 3, all_rows(400), machine::PixelRect{0, 0, 720, 400}},
-      {"the cursor moved to row 7", [] {}, 33, 5, 7, joined(text_rows(3, 3), text_rows(7, 7)), machine::PixelRect{45, 48, 9, 80}},
-      {"a glyph loaded", [&] { pc::load_user_font(glyph, 1, 'Z', 0, 16); }, 33, 5, 7, all_rows(400), machine::PixelRect{0, 0, 720, 400}},
+      {"the cursor shown on row 3", [] { pc::set_cursor_shape(0x0607); }, 32, 5, 3, all_rows(400),
+       machine::PixelRect{0, 0, 720, 400}},
+      {"the cursor moved to row 7", [] {}, 33, 5, 7, joined(text_rows(3, 3), text_rows(7, 7)),
+       machine::PixelRect{45, 48, 9, 80}},
+      {"a glyph loaded", [&] { pc::load_user_font(glyph, 1, 'Z', 0, 16); }, 33, 5, 7, all_rows(400),
+       machine::PixelRect{0, 0, 720, 400}},
       {"mode 0x13", [] { pc::set_video_mode(0x13); }, 34, 0, 0, all_rows(200), machine::PixelRect{0, 0, 320, 200}},
-      {"one pixel on line 150", [] { pc::frame_buffer()[150 * 320 + 7] = 9; }, 35, 0, 0, {150}, machine::PixelRect{7, 150, 1, 1}},
+      {"one pixel on line 150",
+       [] { pc::frame_buffer()[150 * 320 + 7] = 9; },
+       35,
+       0,
+       0,
+       {150},
+       machine::PixelRect{7, 150, 1, 1}},
       {"the DAC colour of nothing shown", [] { set_dac(200, 63, 0, 0); }, 36, 0, 0, {}, machine::PixelRect{}},
   };
   machine::LiveRaster raster;

@@ -10,16 +10,16 @@
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "tests/support/headless_session.h"
-#include "tests/support/screen_writes.h"
 #include "tests/support/monitor_cases.h"
+#include "tests/support/screen_writes.h"
 
 namespace {
 
 using machine::monitor_state;
-using test::put_cell;
 using machine::next_phase_change_us;
 using machine::no_phase_change;
 using machine::crt::frame_start_us;
+using test::put_cell;
 
 class PresenterTest : public ::testing::Test {
  protected:

@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
       status = stop.status;
     }
     if (status != 0 && failure.empty())
-      failure = "run " + std::to_string(runs) + " stopped with status " + std::to_string(status) + ": " +
-                host.stop_message();
+      failure =
+          "run " + std::to_string(runs) + " stopped with status " + std::to_string(status) + ": " + host.stop_message();
     // A run the viewer ended before its script's end leaves the rest of its keys to the next one.
     long taken = 0;
     for (std::size_t i = 0; i < host.items_taken(); ++i)

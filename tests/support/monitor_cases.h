@@ -46,9 +46,8 @@ struct PhaseCase {
 
 // The blink's 32-frame period (16 shown, 16 blanked) and the cursor's 16 (8 on, 8 off).
 inline constexpr PhaseCase phase_cases[] = {
-    {0, true, true},    {7, true, true},   {8, true, false},  {15, true, false},
-    {16, false, true},  {23, false, true}, {24, false, false}, {31, false, false},
-    {32, true, true},   {40, true, false}, {48, false, true}, {1000, true, false},
+    {0, true, true},    {7, true, true},    {8, true, false}, {15, true, false}, {16, false, true}, {23, false, true},
+    {24, false, false}, {31, false, false}, {32, true, true}, {40, true, false}, {48, false, true}, {1000, true, false},
 };
 
 }  // namespace test

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/gfx_format.h"
+#include "formats/png.h"
+#include "formats/png_reader.h"
 #include "kit/pictures.h"
 #include "machine/raster.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/temp_dir.h"
-#include "formats/gfx_format.h"
-#include "formats/png.h"
-#include "formats/png_reader.h"
 
 namespace {
 
@@ -249,7 +249,8 @@ Bytes png_with_adler_cut(std::size_t cut) {
   z.resize(size - cut);
   Bytes ihdr = {0, 0, 0, 2, 0, 0, 0, 1, 8, 0, 0, 0, 0};
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  for (const Bytes& c : {chunk("IHDR", ihdr), chunk("IDAT", z), chunk("IEND", {})}) out.insert(out.end(), c.begin(), c.end());
+  for (const Bytes& c : {chunk("IHDR", ihdr), chunk("IDAT", z), chunk("IEND", {})})
+    out.insert(out.end(), c.begin(), c.end());
   return out;
 }
 

@@ -115,8 +115,7 @@ TEST(SetupSteps, WithoutAFontFileTheWholeRunShowsTheRomFontWithThePolishLetters)
   test::TempDir dir(true);
   test::HeadlessSession s("\"x\" Enter Esc F1 \"x\" Esc Enter");
   std::vector<std::array<std::uint8_t, 4096>> fonts;  // at every rest: the title's end, the screens
-  s.host.on_snapshot(
-      [&](const hosts::headless::Snapshot&) { fonts.push_back(s.machine.video().font().bytes()); });
+  s.host.on_snapshot([&](const hosts::headless::Snapshot&) { fonts.push_back(s.machine.video().font().bytes()); });
   char arg0[] = "viewer";
   char* argv[] = {arg0, nullptr};
   EXPECT_EQ(run_viewer(1, argv), 0);

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/crt.h"
 #include "hosts/headless/headless.h"
 #include "hosts/start/host_files.h"
+#include "machine/crt.h"
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"

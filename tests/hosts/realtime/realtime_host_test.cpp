@@ -31,16 +31,16 @@ class FakeHost : public hosts::realtime::RealtimeHost {
       : RealtimeHost(hosts::realtime::HostClock([host_us] { return *host_us; })), host_us_(host_us) {}
 
   std::uint64_t present_cost_us = 0;
-  bool busy = false;                                    // declines presents
+  bool busy = false;                                  // declines presents
   std::uint64_t jump_at_us = hosts::realtime::never;  // the host stops here for jump_us
   std::uint64_t jump_us = 0;
   std::deque<Input> inputs;
   std::vector<std::uint64_t> presented;  // machine time of each picture taken
   int unlimited_sleeps = 0;
   int pumps = 0;
-  int sleeps = 0;                  // pumps that may wait
-  std::uint64_t run_ahead = 0;     // how far a wait may end past the host's clock
-  std::uint64_t frame_us = 0;      // a sleep ends at the first of the host's frames after its time
+  int sleeps = 0;               // pumps that may wait
+  std::uint64_t run_ahead = 0;  // how far a wait may end past the host's clock
+  std::uint64_t frame_us = 0;   // a sleep ends at the first of the host's frames after its time
 
   void drained() {
     busy = false;
@@ -51,8 +51,7 @@ class FakeHost : public hosts::realtime::RealtimeHost {
   void pump(Machine& m, std::int64_t timeout_us) override {
     ++pumps;
     if (timeout_us != 0) ++sleeps;
-    std::uint64_t until =
-        timeout_us < 0 ? hosts::realtime::never : *host_us_ + static_cast<std::uint64_t>(timeout_us);
+    std::uint64_t until = timeout_us < 0 ? hosts::realtime::never : *host_us_ + static_cast<std::uint64_t>(timeout_us);
     if (timeout_us < 0) ++unlimited_sleeps;
     if (frame_us && timeout_us > 0) until = (until + frame_us - 1) / frame_us * frame_us;
     if (!inputs.empty() && inputs.front().at_us <= until) until = std::max(*host_us_, inputs.front().at_us);

@@ -15,8 +15,8 @@
 #include "machine/pc.h"
 #include "machine/raster.h"
 #include "tests/support/headless_session.h"
-#include "tests/support/screen_writes.h"
 #include "tests/support/monitor_cases.h"
+#include "tests/support/screen_writes.h"
 
 namespace {
 

@@ -411,8 +411,8 @@ TEST(InputDecoder, StatusReportsAreCountedNotTypedAndAnEscJustBeforeOneIsTheEscK
   } cases[] = {
       {"\x1b[0n", {}, 1},
       {"a\x1b[0nb\x1b[0n", {'a', 'b'}, 2},
-      {"\x1b\x1b[0n", {27}, 1},           // the Esc key, then the answer to a frame
-      {"\x1b[3n\x1b[0;1n", {}, 0},        // other reports: no key and not counted
+      {"\x1b\x1b[0n", {27}, 1},     // the Esc key, then the answer to a frame
+      {"\x1b[3n\x1b[0;1n", {}, 0},  // other reports: no key and not counted
   };
   for (const auto& c : cases) {
     for (std::size_t at = 0; at <= std::strlen(c.input); ++at) {
@@ -434,9 +434,9 @@ TEST(InputDecoder, LateStringAnswersAreDroppedWholeAndAnUnendedOneIsAltWithItsKe
     const char* input;
     Bytes keys;
   } cases[] = {
-      {"\x1b_Gi=31;OK\x1b\\x", {'x'}},              // kitty's answer to its graphics query
+      {"\x1b_Gi=31;OK\x1b\\x", {'x'}},                 // kitty's answer to its graphics query
       {"a\x1bP1$r0;48:2::1:2:3m\x1b\\b", {'a', 'b'}},  // DECRQSS
-      {"\x1b]11;rgb:0000/0000/0000\ac", {'c'}},      // an OSC colour report ended by BEL
+      {"\x1b]11;rgb:0000/0000/0000\ac", {'c'}},        // an OSC colour report ended by BEL
   };
   for (const auto& c : cases) {
     for (std::size_t at = 0; at <= std::strlen(c.input); ++at) {

@@ -8,9 +8,9 @@
 #include <map>
 #include <vector>
 
+#include "apps/terminal_glyphs.h"
 #include "hosts/terminal/glyphs.h"
 #include "machine/rom_font.h"
-#include "apps/terminal_glyphs.h"
 
 namespace {
 

@@ -78,7 +78,8 @@ TEST(KittyGraphics, ZlibRgbInChunksWithTheKeysOnTheFirstAndNoAnswers) {
     EXPECT_EQ(c.payload.size() % 4, last ? c.payload.size() % 4 : 0u);
     if (i == 0) {
       for (const char* key : {"a=T", "q=2", "C=1", "i=77", "p=1", "X=5", "Y=11", "f=24", "o=z", "s=61", "v=13"})
-        EXPECT_NE(("," + c.keys + ",").find(std::string(",") + key + ","), std::string::npos) << key << " in " << c.keys;
+        EXPECT_NE(("," + c.keys + ",").find(std::string(",") + key + ","), std::string::npos)
+            << key << " in " << c.keys;
     } else {
       EXPECT_EQ(c.keys.find("a="), std::string::npos) << "keys past the first chunk: " << c.keys;
       EXPECT_NE(c.keys.find("q=2"), std::string::npos);

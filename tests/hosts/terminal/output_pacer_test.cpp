@@ -315,8 +315,8 @@ TEST(OutputPacer, EveryPartOpensWithAByteNoReadCanCut) {
 }
 
 TEST(SplitFrame, CutsOnlyBeforeSequencesOutsideStrings) {
-  const std::string frame = std::string("\x1b[1;1Habc\x1b[2;1Hdef") + "\x1bPq#0;2;0;0;0!40~\x1b[x\x1b\\" + "\x1b[3;1Hghi" +
-                            "\x1b_Ga=T;AAAA\x1b[5n\x1b\\" + "\x1b[38;2;1;2;3mjkl";
+  const std::string frame = std::string("\x1b[1;1Habc\x1b[2;1Hdef") + "\x1bPq#0;2;0;0;0!40~\x1b[x\x1b\\" +
+                            "\x1b[3;1Hghi" + "\x1b_Ga=T;AAAA\x1b[5n\x1b\\" + "\x1b[38;2;1;2;3mjkl";
   const std::vector<std::string> parts = split_frame(frame, 1);
   std::string joined;
   for (const std::string& p : parts) {
@@ -324,8 +324,12 @@ TEST(SplitFrame, CutsOnlyBeforeSequencesOutsideStrings) {
     EXPECT_EQ(p[0], '\x1b') << p;
   }
   EXPECT_EQ(joined, frame);
-  const std::vector<std::string> want{"\x1b[1;1Habc", "\x1b[2;1Hdef", "\x1bPq#0;2;0;0;0!40~\x1b[x\x1b\\",
-                                      "\x1b[3;1Hghi", "\x1b_Ga=T;AAAA\x1b[5n\x1b\\", "\x1b[38;2;1;2;3mjkl"};
+  const std::vector<std::string> want{"\x1b[1;1Habc",
+                                      "\x1b[2;1Hdef",
+                                      "\x1bPq#0;2;0;0;0!40~\x1b[x\x1b\\",
+                                      "\x1b[3;1Hghi",
+                                      "\x1b_Ga=T;AAAA\x1b[5n\x1b\\",
+                                      "\x1b[38;2;1;2;3mjkl"};
   EXPECT_EQ(parts, want);
   EXPECT_EQ(split_frame(frame, 1 << 20), std::vector<std::string>{frame});
 }

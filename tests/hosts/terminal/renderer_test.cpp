@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/cells.h"
-#include "hosts/terminal/compose.h"
-#include "tests/support/headless_session.h"
 #include "apps/terminal_glyphs.h"
+#include "hosts/terminal/compose.h"
+#include "kit/cells.h"
+#include "tests/support/headless_session.h"
 
 namespace {
 

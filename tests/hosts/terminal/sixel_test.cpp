@@ -10,12 +10,12 @@
 
 namespace {
 
-using machine::Image;
 using hosts::terminal::encode_sixel;
 using hosts::terminal::sixel_percent;
+using machine::Image;
 
 struct Decoded {
-  int width = 0, height = 0;           // from the raster attributes
+  int width = 0, height = 0;                  // from the raster attributes
   std::map<std::pair<int, int>, int> pixels;  // (x, y) -> register, for each pixel given a colour
   std::map<int, std::uint32_t> colours;       // register -> the percents as 0xRRGGBB of percents
   int painted_twice = 0;
@@ -108,8 +108,8 @@ TEST(Sixel, EveryPixelOnceInItsColourAtEveryScaleAndCut) {
   struct Case {
     int scale, first, end, x0 = 0, x1 = -1;
   };
-  for (const Case c : {Case{1, 0, 17}, Case{1, 5, 13}, Case{2, 0, 34}, Case{2, 13, 26}, Case{3, 7, 50}, Case{2, 3, 20, 6, 31},
-                       Case{3, 0, 51, 1, 68}}) {
+  for (const Case c : {Case{1, 0, 17}, Case{1, 5, 13}, Case{2, 0, 34}, Case{2, 13, 26}, Case{3, 7, 50},
+                       Case{2, 3, 20, 6, 31}, Case{3, 0, 51, 1, 68}}) {
     SCOPED_TRACE("scale " + std::to_string(c.scale) + " rows " + std::to_string(c.first) + "-" + std::to_string(c.end) +
                  " columns " + std::to_string(c.x0) + "-" + std::to_string(c.x1));
     const Decoded d = decode(encode_sixel(pic, c.scale, c.first, c.end, 1024, c.x0, c.x1));

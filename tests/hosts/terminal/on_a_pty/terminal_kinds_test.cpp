@@ -5,8 +5,8 @@
 
 #include <set>
 
-#include "formats/psf.h"
 #include "base/utf8.h"
+#include "formats/psf.h"
 #include "tests/hosts/terminal/on_a_pty/pty_child.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/temp_dir.h"
