@@ -155,7 +155,7 @@ def names_brl3(page, what):
 
 def native_finds_nothing(folder, script_runner):
     said = subprocess.run([script_runner, '-'], input='Space\n', text=True, cwd=folder, capture_output=True,
-                          timeout=120).stderr
+                          timeout=120, check=True).stderr
     named = [line for line in said.splitlines() if 'pliku' in line or 'plik ' in line]
     if named:
         raise AssertionError('the flipped byte is one the native check finds (%r): the case shows nothing' % named)
