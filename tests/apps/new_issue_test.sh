@@ -156,14 +156,14 @@ if command -v emcc >/dev/null; then
   # The service worker lists every file of the site, and no other, in a cache of issue 8's; the
   # compressed copies beside them are the server's to send, not the worker's to keep.
   listed=$(grep -oE "^  \['[^']+'" $site/sw.js | sed "s/^  \['//; s/'$//" | sort)
-  present=$(cd $site && find . -type f ! -name sw.js ! -name '*.gz' ! -name '*.br' | sed 's#^\./##' | sort)
+  present=$(cd $site && find . -type f ! -name sw.js ! -name SHA256SUMS ! -name '*.gz' ! -name '*.br' | sed 's#^\./##' | sort)
   check "the site made anew has its pages' .gz, of the pages as they are" \
     cmp -s <(gzip -dc $site/text/s1-02.html.gz) $site/text/s1-02.html
   check "and their .br" cmp -s <(brotli -dc $site/text/s1-02.html.br) $site/text/s1-02.html
   check "the service worker lists files" [ -n "$listed" ]
   check "the service worker lists exactly the site's files" [ "$listed" = "$present" ]
   check "its cache is issue 8's" grep -q "const CACHE = 'brolik8-" $site/sw.js
-  check "it clears only issue 8's older caches" grep -q "startsWith('brolik8-')" $site/sw.js
+  check "it clears only issue 8's older caches" grep -q "const FAMILY = 'brolik8-'" $site/sw.js
 else
   echo "SKIP: no emscripten (emcc): issue 8's site not built"
 fi

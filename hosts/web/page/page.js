@@ -38,6 +38,7 @@
     audio: 'off',       // off, running, suspended
     soundBuffers: 0,    // buffers of samples that held a sound
     fileProblems: [],   // what is wrong with the program's files, as the page shows it
+    worker: null,       // the site's newest service worker: registering, installing, installed, activated, failed
     announced: [],      // what the text layer last announced
     picture: () => context.getImageData(0, 0, surface.width, surface.height),  // what was drawn
   };
@@ -93,8 +94,13 @@
   }
 
   // What is wrong with the program's files, one line each as the native programs say it; the
-  // program runs on, as it does there.
+  // program runs on, as it does there. A file the page refused (not the one the site was built
+  // with) has its line from the page already: the program's own line for it, which finds it
+  // missing, would say less.
+  const refused = [];
+  const namesRefused = (text) => text.split(' ').some((word) => refused.includes(word.replace(/^\//, '')));
   function fileProblem(text) {
+    if (namesRefused(text)) return;
     state.fileProblems.push(text);
     if (state.fileProblems.length === 1) status.textContent = '';
     const line = document.createElement('p');
@@ -473,9 +479,25 @@
 
   // The site's service worker (sw.js, made by the build) keeps the whole site for a visit with no
   // network. Registered after the first picture, so that it never slows the first one.
+  // Where its install fails (a file of the site that is not the one it was built with), the page
+  // goes on as it is; the next visit tries again.
   function registerWorker() {
     if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+    state.worker = 'registering';
+    let newest = null;  // the worker state.worker tells of: the registration's newest
+    const follow = (worker) => {
+      if (!worker) return;
+      newest = worker;
+      const told = () => {
+        if (newest === worker) state.worker = worker.state === 'redundant' ? 'failed' : worker.state;
+      };
+      told();
+      worker.addEventListener('statechange', told);
+    };
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      follow(registration.installing || registration.waiting || registration.active);
+      registration.addEventListener('updatefound', () => follow(registration.installing));
+    }, () => { state.worker = 'failed'; });
   }
 
   // What follows the first picture put into the canvas: what the page's scripts wait for (a
@@ -491,20 +513,52 @@
   // The program's files (the issue's, the kit demo's picture) lie beside the page; the program
   // reads them from its current folder, so they are fetched into the module's file system before
   // it starts. A file that is missing is missing for the program too (the viewer shows empty
-  // lines where its text would be).
+  // lines where its text would be); so is one that is not the file the site was built with
+  // (site_files.js), which the page names as the native viewer names a damaged file.
   const files = (program.files || '').split(/\s+/).filter((name) => name !== '');
+  const siteFiles = window.brolikSiteFiles;
 
   function fetchFiles() {
     Module.addRunDependency('files');
-    Promise.all(files.map((name) =>
-      fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null), () => null).then((bytes) => {
-        if (bytes) Module.FS.writeFile('/' + name, new Uint8Array(bytes));
-      })))
-      .then(() => Module.removeRunDependency('files'), fail);
+    Promise.all(files.map((name) => siteFiles.get(name)))
+      .then((got) => {
+        got.forEach((file, i) => {
+          if (file.bytes) {
+            Module.FS.writeFile('/' + files[i], new Uint8Array(file.bytes));
+          } else if (file.damaged) {
+            fileProblem('plik /' + files[i] + ' nie jest plikiem tego numeru (uszkodzony lub obcy)');
+            refused.push(files[i]);
+          }
+        });
+        Module.removeRunDependency('files');
+      })
+      .catch(fail);
+  }
+
+  // The module's WebAssembly, fetched and checked as the program's files are before it is
+  // compiled: a damaged one is named and not run. The module's script names the file.
+  let wasmFile = null;
+  function locateFile(path, folder) {
+    if (path.endsWith('.wasm')) wasmFile = path;
+    return folder + path;
+  }
+
+  function instantiateWasm(imports, receive) {
+    siteFiles.get(wasmFile).then((file) => {
+      if (file.damaged) {
+        throw new Error('plik ' + wasmFile + ' nie jest tym, z którym zbudowano tę stronę (uszkodzony lub obcy); ' +
+                        'strona go nie uruchamia.');
+      }
+      if (!file.bytes) throw new Error('nie można pobrać pliku ' + wasmFile + '.');
+      return WebAssembly.instantiate(file.bytes, imports);
+    }).then((made) => receive(made.instance, made.module), (err) => fail(err.message || err));
+    return {};  // the exports come later, by receive
   }
 
   window.Module = {
     preRun: [fetchFiles],
+    locateFile,
+    instantiateWasm,
     onRuntimeInitialized: () => { state.ready = true; canvas.focus(); },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
