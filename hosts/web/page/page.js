@@ -199,12 +199,14 @@
 
   // One sleep at a time: the module's program is single-threaded and waits in one place.
   let wakeUp = null;
+  let wakeAtMs = null;  // when the sleep ends by itself (null: at the next input only)
   let timer = null;
 
   // The animation frames' beat: 60 a second from the page's start, or, drawing at animation
   // frames, from the last frame a picture went in at.
   const frameMs = 1000 / 60;
   let beatMs = 0;
+  const beatAfter = (t) => beatMs + Math.ceil((t - beatMs) / frameMs) * frameMs;
 
   // Resolves at the first beat of the animation frames after ms milliseconds (never, for a
   // negative ms) or at the next input, whichever comes first: the module's pictures go on screen
@@ -216,11 +218,32 @@
     if (offscreen) drawNow();
     return new Promise((resolve) => {
       wakeUp = resolve;
-      if (ms < 0) return;
-      const now = performance.now();
-      const at = beatMs + Math.ceil((now + ms - beatMs) / frameMs) * frameMs;
-      timer = setTimeout(wake, Math.max(0, at - now));
+      wakeAtMs = ms < 0 ? null : beatAfter(performance.now() + ms);
+      arm();
     });
+  }
+
+  // The page's one timer: at the end of the program's sleep, or, while a game pad is connected,
+  // at the next beat, to look at its buttons (game_pads.js) whether or not the program sleeps then.
+  // With no pad the page wakes only for the program.
+  let timerWakes = false;  // whether the timer set ends the program's sleep
+  function arm() {
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+    const now = performance.now();
+    const look = pads.connected() && state.ended === null ? beatAfter(now + 1) : Infinity;
+    const end = wakeUp && wakeAtMs !== null ? wakeAtMs : Infinity;
+    if (look === Infinity && end === Infinity) return;
+    timerWakes = end <= look;
+    timer = setTimeout(beat, Math.max(0, Math.min(look, end) - now));
+  }
+
+  function beat() {
+    timer = null;
+    const wakes = timerWakes;
+    if (pads.connected()) pads.look();  // a press wakes the program the way every key does
+    if (wakes && wakeUp) wake();
+    else arm();
   }
 
   function wake() {
@@ -232,6 +255,9 @@
       ++state.wakes;
       resolve();
     }
+    // The program sleeps again before the next beat, which arms the timer; until then (or once it
+    // has ended) the pads are looked at on their own.
+    if (pads.connected()) arm();
   }
 
   // --- Keys ---------------------------------------------------------------------------------
@@ -276,6 +302,15 @@
     if (down && e.code === 'Enter' && e.altKey && !e.repeat) toggleFullscreen();
     sendKey(down, e.repeat, modifierBits(e), e.code, e.key);
   }
+  // A game pad's buttons as keys (game_pads.js), looked at by the page's timer while one is
+  // connected. A pad is no gesture the browser lets sound start at; once the page has had one,
+  // a button starts it as a key does.
+  const pads = window.brolikGamePads((down, code, name) => {
+    if (down && navigator.userActivation && navigator.userActivation.hasBeenActive) startSound();
+    sendKey(down, false, 0, code, name);
+  }, () => arm());
+  state.pads = pads.account;
+
   canvas.addEventListener('keydown', (e) => { startSound(); key(e, true); });
   canvas.addEventListener('keyup', (e) => key(e, false));
   canvas.addEventListener('mousedown', () => { startSound(); canvas.focus(); });
