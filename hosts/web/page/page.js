@@ -29,6 +29,7 @@
   const state = {
     ready: false,       // the module is running and takes keys
     presents: 0,        // pictures put into the canvas
+    drawnPixels: 0,     // pixels of the canvas they changed, all told
     wakes: 0,           // times the module's program was woken from a sleep
     firstFrameMs: null, // performance.now() at the first picture
     ended: null,        // the program's exit status, once it has ended
@@ -239,8 +240,10 @@
     if (sharp) {
       sharp.draw(image.data, x, y, w, h);
       context.putImageData(sharp.image, 0, 0, ...sharp.drawn);
+      state.drawnPixels += sharp.drawn[2] * sharp.drawn[3];
     } else {
       context.putImageData(image, 0, 0, x, y, w, h);
+      state.drawnPixels += w * h;
     }
     if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
     if (++state.presents === 1) afterFirstPicture();
