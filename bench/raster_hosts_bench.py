@@ -6,18 +6,24 @@ machine without a GPU driver), each driven through the same three stretches:
     GOTOWY     KWADRO's blinking GOTOWY, waiting for a key (4.4 blink phases a second)
     falling    the game's pieces falling, no key pressed
 
-For each, the CPU time of the page's renderer processes (every Chromium process of the run with
---type=renderer) and of the viewer-sdl process over the stretch, as a share of one core, read
-from /proc; the median of RUNS runs each (the hosts taking turns). During GOTOWY each phase
-change is one present of one blinking word, so the CPU time there over the pictures shown is the
-cost of a present of a few changed cells.
+For each, the CPU time over the stretch, as a share of one core, read from /proc, of what shows
+the picture: for the page the browser's renderer, GPU (its compositor, in software here) and
+audio processes (every Chromium process of the run with --type=renderer, --type=gpu-process or
+the audio service), for the window viewer-sdl and its X server; the median of RUNS runs each (the
+hosts taking turns). Beside the page's figure stands its floor: a minimal page of the bench's own
+(a 720x400 canvas handed to an OffscreenCanvas, as the page's is, and a timer) making the same
+pictures a second, each of the page's mean changed area, in a browser of its own, measured the
+same way: what the browser costs for those pictures with no program behind them. During GOTOWY
+each phase change is one present of one blinking word, so the CPU time there over the pictures
+shown is the cost of a present of a few changed cells.
 
     /usr/bin/python3 bench/raster_hosts_bench.py [BUILD_DIR [SITE]]
         BUILD_DIR: build/release (for viewer-sdl and the issue), SITE: build/web/site
         RUNS (environment): runs of each host, 3 unless given; SECONDS_EACH: each stretch, 8
 
 Goals: the page within 3x of the window in each stretch, and under 0.5 % of a core in GOTOWY.
-Everything it starts it ends by process id.
+Everything it starts it ends by process id, and every wait has its bound: a program that does not
+start, a window that never shows or an X server that does not answer ends the run with an error.
 """
 
 import os
@@ -36,6 +42,36 @@ HZ = os.sysconf('SC_CLK_TCK')
 STRETCHES = ('pulse', 'GOTOWY', 'falling')
 GOTOWY_PRESENTS_PER_S = 70.087 / 16  # one present at each blink phase change
 XDOTOOL_KEYS = {'Space': 'space', 'F5': 'F5'}  # the page's key codes as xdotool names them
+START_S = 30  # the longest wait for a program, its window or its first picture
+XDOTOOL_S = 10  # the longest one xdotool call may take (it waits for no X connection otherwise)
+
+# The browser's processes that show a page, by the switches Chromium starts them with.
+BROWSER_KINDS = (('renderer', b'--type=renderer'), ('GPU', b'--type=gpu-process'),
+                 ('audio', b'audio.mojom.AudioService'))
+
+# The floor: a canvas handed to an OffscreenCanvas, as the page's is, drawn by a timer `rate` times
+# a second, each time a rectangle of about `area` pixels of another colour.
+FLOOR_HTML = '''<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>floor</title>
+<style>html, body { margin: 0; background: #000; } canvas { display: block; width: 720px; height: 400px; }</style>
+</head><body><canvas id="screen" width="720" height="400"></canvas><script>
+'use strict';
+const q = new URLSearchParams(location.search);
+const rate = Number(q.get('rate')), area = Math.max(1, Number(q.get('area')));
+const surface = document.getElementById('screen').transferControlToOffscreen();
+const context = surface.getContext('2d', { alpha: false });
+const w = Math.min(720, Math.ceil(Math.sqrt(area * 720 / 400))), h = Math.min(400, Math.ceil(area / w));
+const pixels = new ImageData(w, h);
+window.brolik = { ready: true, presents: 0 };
+function picture() {
+  const c = (window.brolik.presents * 37) & 255;
+  for (let i = 0; i < pixels.data.length; i += 4) { pixels.data[i] = c; pixels.data[i + 1] = 255 - c; pixels.data[i + 3] = 255; }
+  context.putImageData(pixels, 0, 0);
+  ++window.brolik.presents;
+}
+if (rate > 0) setInterval(picture, 1000 / rate);
+</script></body></html>
+'''
 
 
 def ticks(pid):
@@ -68,27 +104,41 @@ def descendants(root):
     return found
 
 
-def renderers(browser_pid):
-    out = []
+def browser_processes(browser_pid):
+    """The browser's processes that show a page: {kind: [pid]}, by BROWSER_KINDS."""
+    out = {kind: [] for kind, _ in BROWSER_KINDS}
     for pid in descendants(browser_pid):
         try:
             with open('/proc/%d/cmdline' % pid, 'rb') as f:
-                if b'--type=renderer' in f.read():
-                    out.append(pid)
+                cmdline = f.read()
         except OSError:
-            pass
+            continue
+        for kind, switch in BROWSER_KINDS:
+            if switch in cmdline:
+                out[kind].append(pid)
+                break
     return out
 
 
-def cpu_share(pids_of, seconds):
-    """Share of one core, in percent, the processes took over `seconds` of wall time."""
-    pids = pids_of()
-    before = sum(ticks(p) for p in pids)
+def cpu_shares(pids_of, seconds):
+    """Share of one core, in percent, each group of processes took over `seconds` of wall time:
+    ({group: %}, elapsed). `pids_of()` gives {group: [pid]}."""
+    groups = pids_of()
+    before = {g: sum(ticks(p) for p in pids) for g, pids in groups.items()}
     t0 = time.monotonic()
     time.sleep(seconds)
     elapsed = time.monotonic() - t0
-    after = sum(ticks(p) for p in pids)
-    return 100.0 * (after - before) / HZ / elapsed, elapsed
+    after = {g: sum(ticks(p) for p in pids) for g, pids in groups.items()}
+    return {g: 100.0 * (after[g] - before[g]) / HZ / elapsed for g in groups}, elapsed
+
+
+def xdotool(env, *args):
+    """One xdotool call, in bounded time: its output, or None where it failed or took too long."""
+    try:
+        r = subprocess.run(['xdotool', *args], env=env, capture_output=True, text=True, timeout=XDOTOOL_S)
+    except subprocess.TimeoutExpired:
+        return None
+    return r.stdout if r.returncode == 0 else None
 
 
 def run_window(build, seconds):
@@ -114,18 +164,25 @@ def run_window(build, seconds):
         viewer = subprocess.Popen([os.path.join(bin_dir, 'viewer-sdl')], cwd=issue, env=env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         win = ''
+        deadline = time.monotonic() + START_S
         while not win:
             if viewer.poll() is not None:
                 raise RuntimeError('viewer-sdl ended at its start')
-            win = subprocess.run(['xdotool', 'search', '--onlyvisible', '--pid', str(viewer.pid)], env=env,
-                                 capture_output=True, text=True).stdout.split('\n')[0]
+            if xvfb.poll() is not None:
+                raise RuntimeError('Xvfb ended')
+            if time.monotonic() > deadline:
+                raise RuntimeError('viewer-sdl showed no window in %d s' % START_S)
+            found = xdotool(env, 'search', '--onlyvisible', '--pid', str(viewer.pid))
+            win = found.split('\n')[0] if found else ''
             time.sleep(0.01)
 
         def key(code):
-            subprocess.run(['xdotool', 'windowfocus', win, 'key', XDOTOOL_KEYS[code]], env=env, check=False)
+            if xdotool(env, 'windowfocus', win, 'key', XDOTOOL_KEYS[code]) is None:
+                raise RuntimeError('xdotool could not type %s into the window' % code)
 
-        subprocess.run(['xdotool', 'windowfocus', win], env=env, check=False)
-        return stretches(lambda: [viewer.pid], key, seconds, presents=None)
+        if xdotool(env, 'windowfocus', win) is None:
+            raise RuntimeError('xdotool could not focus the window')
+        return stretches(lambda: {'viewer-sdl': [viewer.pid], 'X server': [xvfb.pid]}, key, seconds, presents=None)
     finally:
         for proc in (viewer, xvfb):
             if proc and proc.poll() is None:
@@ -141,20 +198,42 @@ def run_window(build, seconds):
 def run_page(site, seconds):
     with cdp.Site(site) as server, cdp.Browser() as browser:
         page = browser.open(server.url('index.html'))
-        page.wait_for('window.brolik && window.brolik.ready && window.brolik.presents > 0', 60)
-        return stretches(lambda: renderers(browser.proc.pid), page.key, seconds,
-                         presents=lambda: page.evaluate('window.brolik.presents'))
+        page.wait_for('window.brolik && window.brolik.ready && window.brolik.presents > 0', START_S)
+        return stretches(lambda: browser_processes(browser.proc.pid), page.key, seconds,
+                         presents=lambda: page.evaluate('[window.brolik.presents, window.brolik.drawnPixels]'))
+
+
+def run_floor(rate, area, seconds):
+    """The floor page making `rate` pictures a second of `area` pixels each: ({group: %}, rate)."""
+    work = tempfile.mkdtemp(prefix='brolik-bench-floor-')
+    try:
+        with open(os.path.join(work, 'index.html'), 'w') as f:
+            f.write(FLOOR_HTML)
+        with cdp.Site(work) as server, cdp.Browser() as browser:
+            page = browser.open(server.url('index.html?rate=%.3f&area=%d' % (rate, area)))
+            page.wait_for('window.brolik && window.brolik.ready', START_S)
+            time.sleep(1.0)  # past the page's load
+            p0 = page.evaluate('window.brolik.presents')
+            shares, elapsed = cpu_shares(lambda: browser_processes(browser.proc.pid), seconds)
+            return shares, (page.evaluate('window.brolik.presents') - p0) / elapsed
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def stretches(pids_of, key, seconds, presents):
-    """The three stretches on one host: {name: (cpu %, pictures a second or None)}."""
+    """The three stretches on one host: {name: ({group: cpu %}, pictures a second or None, mean
+    pixels a picture or None)}."""
     out = {}
 
     def measure(name):
         p0 = presents() if presents else None
-        share, elapsed = cpu_share(pids_of, seconds)
-        rate = (presents() - p0) / elapsed if presents else None
-        out[name] = (share, rate)
+        shares, elapsed = cpu_shares(pids_of, seconds)
+        if presents:
+            p1 = presents()
+            pictures = p1[0] - p0[0]
+            out[name] = (shares, pictures / elapsed, (p1[1] - p0[1]) / pictures if pictures else 0)
+        else:
+            out[name] = (shares, None, None)
 
     time.sleep(2.0)  # into the pulse (the title's fade-in takes 1.46 s)
     measure('pulse')
@@ -185,27 +264,44 @@ def main():
         if not shutil.which(tool):
             print('raster_hosts_bench: %s is missing' % tool, file=sys.stderr)
             return 1
-    window, page = [], []
+    window, page, floor = [], [], []
     for _ in range(runs):
         window.append(run_window(build, seconds))
         page.append(run_page(site, seconds))
+        floor.append({name: run_floor(page[-1][name][1], page[-1][name][2], seconds) for name in STRETCHES})
 
-    def median(results, name, i=0):
-        values = [r[name][i] for r in results if r[name][i] is not None]
+    def median(values):
+        values = [v for v in values if v is not None]
         return statistics.median(values) if values else None
+
+    def total(results, name):
+        return median([sum(r[name][0].values()) for r in results])
+
+    def part(results, name, group):
+        return median([r[name][0].get(group, 0.0) for r in results])
 
     print('CPU as a share of one core, median of %d runs of %.0f s each (%d cores here, load %.1f):'
           % (runs, seconds, os.cpu_count(), os.getloadavg()[0]))
-    print('  %-10s %10s %16s %8s %18s' % ('during', 'window', "page's renderer", 'ratio', 'page pictures/s'))
+    print('  the window: viewer-sdl + its X server; the page and its floor: the browser\'s renderer + GPU + audio')
+    rows = [('during', 'window (sdl + X)', 'page (renderer + GPU + audio)', 'floor (renderer + GPU)', 'ratio',
+             'pictures/s')]
     for name in STRETCHES:
-        w, p, rate = median(window, name), median(page, name), median(page, name, 1)
-        ratio = p / w if w > 0 else float('inf')
-        print('  %-10s %9.2f %% %15.2f %% %7.1fx %18.1f' % (name, w, p, ratio, rate))
-    w, p, rate = median(window, 'GOTOWY'), median(page, 'GOTOWY'), median(page, 'GOTOWY', 1)
+        w, p, f = total(window, name), total(page, name), total(floor, name)
+        rows.append((name, '%.2f %% (%.2f + %.2f)' % (w, part(window, name, 'viewer-sdl'), part(window, name, 'X server')),
+                     '%.2f %% (%.2f + %.2f + %.2f)' % (p, part(page, name, 'renderer'), part(page, name, 'GPU'),
+                                                       part(page, name, 'audio')),
+                     '%.2f %% (%.2f + %.2f)' % (f, part(floor, name, 'renderer'), part(floor, name, 'GPU')),
+                     '%.1fx' % (p / w) if w > 0 else 'inf', '%.1f' % median([r[name][1] for r in page])))
+    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
+    for r in rows:
+        print('  ' + '  '.join(cell.rjust(widths[i]) if i else cell.ljust(widths[i]) for i, cell in enumerate(r)))
+    w, p, f = total(window, 'GOTOWY'), total(page, 'GOTOWY'), total(floor, 'GOTOWY')
+    rate = median([r['GOTOWY'][1] for r in page])
     per_window = w / 100 * 1000 / GOTOWY_PRESENTS_PER_S
     per_page = p / 100 * 1000 / rate if rate else float('inf')
-    print('  a present in GOTOWY (one blinking word), CPU over pictures: window %.2f ms, page %.2f ms (%.1fx)'
-          % (per_window, per_page, per_page / per_window if per_window > 0 else float('inf')))
+    per_floor = f / 100 * 1000 / rate if rate else float('inf')
+    print('  a present in GOTOWY (one blinking word), CPU over pictures: window %.2f ms, page %.2f ms (%.1fx), '
+          'floor %.2f ms' % (per_window, per_page, per_page / per_window if per_window > 0 else float('inf'), per_floor))
     print('  goals: the page within 3x of the window in each, under 0.5 % of a core in GOTOWY; '
           'a present within 2x of the window\'s')
     return 0

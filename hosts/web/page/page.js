@@ -29,6 +29,7 @@
   const state = {
     ready: false,       // the module is running and takes keys
     presents: 0,        // pictures put into the canvas
+    drawnPixels: 0,     // pixels of the canvas they changed, all told
     wakes: 0,           // times the module's program was woken from a sleep
     firstFrameMs: null, // performance.now() at the first picture
     ended: null,        // the program's exit status, once it has ended
@@ -117,23 +118,85 @@
   // centred on black, and scaled down to fit (keeping its shape) where it does not. Under a finger
   // (a phone, a tablet) it fills the room it has, to a whole number of device pixels so that the
   // browser's nearest-pixel scaling keeps the letters sharp.
+  //
+  // "Fit the window" (the header's button, remembered; ?scale=fit in the address) shows it, with a
+  // mouse, at the largest size that fits instead: at a whole scale where that is within a
+  // twenty-fifth of the largest, left to the browser's nearest-pixel scaling; otherwise at the
+  // largest size itself, one canvas pixel a device pixel, scaled by the page (sharp_scale.js: a
+  // block of whole pixels a picture pixel, one pixel mixed where a block's edge falls inside it),
+  // as the window's fit is. Under a finger the screen fills its room already.
   const coarse = window.matchMedia('(pointer: coarse)');
   const turn = document.getElementById('turn');  // the line under the screen on a phone held upright
+  const fitButton = document.getElementById('scale-fit');
+  const WHOLE_ENOUGH = 0.96;  // a whole scale this near the room's size is taken instead
+  let fitWanted = new URLSearchParams(location.search).get('scale') === 'fit' || storedFit();
+  let sharp = null;  // the page's own scaling while it draws the picture larger itself
+  let width = 0, height = 0;  // the picture's size, once the module has given one
+  // The picture in the module's memory (below), and what of it is yet to go into the canvas.
+  let image = null, imageAt = 0, unshownAt = 0, whole = true, pending = false;
+
+  function storedFit() {
+    try {
+      return localStorage.getItem('brolik-scale') === 'fit';
+    } catch (err) {
+      return false;  // storage refused (a private window's rules): the choice lasts the visit
+    }
+  }
+
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const below = turn && turn.offsetParent !== null ? turn.offsetHeight + 8 : 0;
     const room_w = stage.clientWidth * ratio, room_h = Math.max(0, stage.clientHeight - below) * ratio;
-    const w = surface.width, h = surface.height;
+    const w = width || surface.width, h = height || surface.height;
     const fits = Math.min(room_w / w, room_h / h);
     let scale = Math.floor(fits);
-    if (scale < 1 || coarse.matches) scale = fits;
-    canvas.style.width = (Math.floor(w * scale) / ratio) + 'px';
-    canvas.style.height = (Math.floor(h * scale) / ratio) + 'px';
+    let drawn_w = w, drawn_h = h;  // the canvas's own size
+    if (fitWanted && fits >= 1 && !coarse.matches) {
+      if (scale < fits * WHOLE_ENOUGH) {
+        scale = 1;
+        drawn_w = Math.floor(w * fits);
+        drawn_h = Math.floor(h * fits);
+      }
+    } else if (scale < 1 || coarse.matches) {
+      scale = fits;
+    }
+    const resized = drawn_w !== surface.width || drawn_h !== surface.height;
+    if (resized) {
+      surface.width = drawn_w;  // which clears it: drawn again whole below
+      surface.height = drawn_h;
+    }
+    sharp = drawn_w === w && drawn_h === h ? null
+      : sharp && sharp.image.width === drawn_w && sharp.image.height === drawn_h ? sharp
+      : window.brolikSharpScale(w, h, drawn_w, drawn_h);
+    canvas.style.width = (Math.floor(drawn_w * scale) / ratio) + 'px';
+    canvas.style.height = (Math.floor(drawn_h * scale) / ratio) + 'px';
     stage.classList.add('fitted');
+    if (resized && image) {
+      whole = true;
+      pending = true;
+      draw(performance.now());
+    }
   }
   window.addEventListener('resize', fit);
   new ResizeObserver(fit).observe(stage);
   coarse.addEventListener('change', fit);
+
+  function toggleFit() {
+    fitWanted = !fitWanted;
+    try {
+      localStorage.setItem('brolik-scale', fitWanted ? 'fit' : 'whole');
+    } catch (err) {
+      // not kept: the choice lasts the visit
+    }
+    showFitChoice();
+    fit();
+    canvas.focus();
+  }
+  function showFitChoice() {
+    if (fitButton) fitButton.setAttribute('aria-pressed', fitWanted ? 'true' : 'false');
+  }
+  if (fitButton) fitButton.addEventListener('click', toggleFit);
+  showFitChoice();
 
   // The module hands over its one picture with where, in its memory, the rectangle of it that
   // changed since the page last put it in lies (x, y, w and h, 32-bit integers): the module widens
@@ -143,18 +206,19 @@
   // frame), or without an OffscreenCanvas at the next animation frame. The module keeps one
   // picture, so the view of it is made again only when it moved or the module's memory grew
   // (which detaches the old view).
-  let image = null, imageAt = 0, width = 0, height = 0, unshownAt = 0, whole = true, pending = false;
   let drawing = null;
   function present(pixels, w, h, unshown) {
     if (!image || imageAt !== pixels || width !== w || height !== h) {
       image = null;
       whole = true;
     }
+    const resized = width !== w || height !== h;
     imageAt = pixels;
     width = w;
     height = h;
     unshownAt = unshown;
     pending = true;
+    if (resized) fit();
     if (!offscreen && drawing === null) drawing = requestAnimationFrame(draw);
   }
 
@@ -172,12 +236,6 @@
     const unshown = new Int32Array(Module.HEAPU8.buffer, unshownAt, 4);
     let [x, y, w, h] = unshown;
     unshown.fill(0);
-    if (surface.width !== width || surface.height !== height) {
-      surface.width = width;
-      surface.height = height;
-      fit();
-      whole = true;
-    }
     if (whole) {
       x = 0; y = 0; w = width; h = height;
       whole = false;
@@ -185,7 +243,14 @@
     if (!image || image.data.buffer !== Module.HEAPU8.buffer) {
       image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, imageAt, width * height * 4), width, height);
     }
-    context.putImageData(image, 0, 0, x, y, w, h);
+    if (sharp) {
+      sharp.draw(image.data, x, y, w, h);
+      context.putImageData(sharp.image, 0, 0, ...sharp.drawn);
+      state.drawnPixels += sharp.drawn[2] * sharp.drawn[3];
+    } else {
+      context.putImageData(image, 0, 0, x, y, w, h);
+      state.drawnPixels += w * h;
+    }
     if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
     if (++state.presents === 1) afterFirstPicture();
   }
@@ -205,12 +270,14 @@
 
   // One sleep at a time: the module's program is single-threaded and waits in one place.
   let wakeUp = null;
+  let wakeAtMs = null;  // when the sleep ends by itself (null: at the next input only)
   let timer = null;
 
   // The animation frames' beat: 60 a second from the page's start, or, drawing at animation
   // frames, from the last frame a picture went in at.
   const frameMs = 1000 / 60;
   let beatMs = 0;
+  const beatAfter = (t) => beatMs + Math.ceil((t - beatMs) / frameMs) * frameMs;
 
   // Resolves at the first beat of the animation frames after ms milliseconds (never, for a
   // negative ms) or at the next input, whichever comes first: the module's pictures go on screen
@@ -222,11 +289,32 @@
     if (offscreen) drawNow();
     return new Promise((resolve) => {
       wakeUp = resolve;
-      if (ms < 0) return;
-      const now = performance.now();
-      const at = beatMs + Math.ceil((now + ms - beatMs) / frameMs) * frameMs;
-      timer = setTimeout(wake, Math.max(0, at - now));
+      wakeAtMs = ms < 0 ? null : beatAfter(performance.now() + ms);
+      arm();
     });
+  }
+
+  // The page's one timer: at the end of the program's sleep, or, while a game pad is connected,
+  // at the next beat, to look at its buttons (game_pads.js) whether or not the program sleeps then.
+  // With no pad the page wakes only for the program.
+  let timerWakes = false;  // whether the timer set ends the program's sleep
+  function arm() {
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+    const now = performance.now();
+    const look = pads.connected() && state.ended === null ? beatAfter(now + 1) : Infinity;
+    const end = wakeUp && wakeAtMs !== null ? wakeAtMs : Infinity;
+    if (look === Infinity && end === Infinity) return;
+    timerWakes = end <= look;
+    timer = setTimeout(beat, Math.max(0, Math.min(look, end) - now));
+  }
+
+  function beat() {
+    timer = null;
+    const wakes = timerWakes;
+    if (pads.connected()) pads.look();  // a press wakes the program the way every key does
+    if (wakes && wakeUp) wake();
+    else arm();
   }
 
   function wake() {
@@ -238,6 +326,9 @@
       ++state.wakes;
       resolve();
     }
+    // The program sleeps again before the next beat, which arms the timer; until then (or once it
+    // has ended) the pads are looked at on their own.
+    if (pads.connected()) arm();
   }
 
   // --- Keys ---------------------------------------------------------------------------------
@@ -282,6 +373,15 @@
     if (down && e.code === 'Enter' && e.altKey && !e.repeat) toggleFullscreen();
     sendKey(down, e.repeat, modifierBits(e), e.code, e.key);
   }
+  // A game pad's buttons as keys (game_pads.js), looked at by the page's timer while one is
+  // connected. A pad is no gesture the browser lets sound start at; once the page has had one,
+  // a button starts it as a key does.
+  const pads = window.brolikGamePads((down, code, name) => {
+    if (down && navigator.userActivation && navigator.userActivation.hasBeenActive) startSound();
+    sendKey(down, false, 0, code, name);
+  }, () => arm());
+  state.pads = pads.account;
+
   canvas.addEventListener('keydown', (e) => { startSound(); key(e, true); });
   canvas.addEventListener('keyup', (e) => key(e, false));
   canvas.addEventListener('mousedown', () => { startSound(); canvas.focus(); });
