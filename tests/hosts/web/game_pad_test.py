@@ -52,16 +52,13 @@ class Pad:
     def __init__(self, page):
         self.page = page
 
-    def looks(self):
-        return self.page.evaluate('window.brolik.pads.looks')
-
     def press(self, button, held_looks=1):
         """The button pressed, held over `held_looks` of the page's looks, and let go (seen so)."""
-        seen = self.looks()
-        self.page.evaluate('window.testButton(%d, true)' % button)
+        # Set and counted in one evaluation: the page's looks run on the same thread, so every look
+        # counted after it saw the button as set (a look between a count and the set would not).
+        seen = self.page.evaluate('window.testButton(%d, true), window.brolik.pads.looks' % button)
         self.page.wait_for('window.brolik.pads.looks >= %d' % (seen + held_looks), 30, what='the pad held')
-        seen = self.looks()
-        self.page.evaluate('window.testButton(%d, false)' % button)
+        seen = self.page.evaluate('window.testButton(%d, false), window.brolik.pads.looks' % button)
         self.page.wait_for('window.brolik.pads.looks >= %d' % (seen + 1), 30, what='the pad let go')
 
 

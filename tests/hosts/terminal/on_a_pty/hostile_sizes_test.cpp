@@ -72,6 +72,7 @@ TEST(ViewerOnAPty, PixelSizesNoScreenHasCostNothingAndKeysStillReachIt) {
       }
     }
     const long peak = peak_kb(viewer.pid());
+    ASSERT_TRUE(viewer.running()) << "the viewer ended before Ctrl-C: " << test::file_text(err);
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, memory_bound_kb) << "kB at most";
     ASSERT_EQ(::write(viewer.master(), "\x03", 1), 1);
