@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "tests/support/base64.h"
+
 namespace test {
 
 namespace {
@@ -19,31 +21,6 @@ int number(std::string_view s, std::size_t& i, int fallback = 0) {
 
 // What a terminal makes of a sixel percent: rounded back to 0-255.
 std::uint32_t from_percent(int p) { return static_cast<std::uint32_t>((std::clamp(p, 0, 100) * 255 + 50) / 100); }
-
-std::vector<std::uint8_t> unbase64(std::string_view s) {
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  std::vector<std::uint8_t> out;
-  std::uint32_t acc = 0;
-  int bits = 0;
-  for (char c : s) {
-    const int v = value(c);
-    if (v < 0) continue;
-    acc = acc << 6 | static_cast<std::uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<std::uint8_t>(acc >> bits));
-    }
-  }
-  return out;
-}
 
 // The keys of a kitty command ("a=T,i=5"), by name.
 std::map<std::string, std::string> kitty_keys(std::string_view keys) {
