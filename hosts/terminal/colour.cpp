@@ -39,10 +39,6 @@ Capabilities with_truecolor(bool truecolor) {
 
 }  // namespace
 
-Capabilities detect_capabilities() { return detect_capabilities(ask_terminal_truecolor); }
-
-Capabilities detect_capabilities(const TruecolorQuestion& ask) { return with_truecolor(detect_truecolor(0, 1, ask)); }
-
 Capabilities environment_capabilities() { return with_truecolor(truecolor_without_asking().value_or(false)); }
 
 std::uint8_t nearest_256(std::uint8_t r, std::uint8_t g, std::uint8_t b) {

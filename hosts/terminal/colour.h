@@ -19,13 +19,9 @@ struct Capabilities {
   Repertoire repertoire = {};
 };
 
-// 24-bit colour as detect_truecolor (colour_detect.h) finds it on standard input and output;
+// 24-bit colour only where the setting, the environment or terminfo says so
+// (truecolor_without_asking; the terminal's own answer is adopted when it comes, startup_question.h);
 // BROLIK_REPOSITION=1 asks for the ambiguous-width fallback; TERM names the repertoire.
-Capabilities detect_capabilities();
-// The same, asking the terminal through `ask`.
-Capabilities detect_capabilities(const TruecolorQuestion& ask);
-// The same without asking: 24-bit colour only where the setting, the environment or terminfo
-// says so (truecolor_without_asking).
 Capabilities environment_capabilities();
 
 // The nearest of the 240 fixed colours of the 256-colour set (the 6x6x6 cube and the grey ramp;

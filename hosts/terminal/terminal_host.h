@@ -77,8 +77,7 @@ class TerminalHost : public realtime::RealtimeHost {
  public:
   // Takes over the terminal (throws NotATerminal when standard input or output is none). `program`
   // names the glyphs of the program's own font.
-  explicit TerminalHost(Capabilities caps = detect_capabilities(), int in_fd = 0, int out_fd = 1,
-                        ProgramGlyphs program = {});
+  explicit TerminalHost(Capabilities caps, int in_fd = 0, int out_fd = 1, ProgramGlyphs program = {});
   // The same drawn as `setup` says, on `clock` (the host's steady clock unless a test drives one).
   TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program = {},
                realtime::HostClock clock = realtime::HostClock());
