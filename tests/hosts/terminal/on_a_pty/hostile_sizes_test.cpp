@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "tests/hosts/terminal/on_a_pty/pty_child.h"
 #include "tests/support/poll_until.h"
@@ -75,7 +78,18 @@ TEST(ViewerOnAPty, PixelSizesNoScreenHasCostNothingAndKeysStillReachIt) {
     ASSERT_TRUE(viewer.running()) << "the viewer ended before Ctrl-C: " << test::file_text(err);
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, memory_bound_kb) << "kB at most";
-    ASSERT_EQ(::write(viewer.master(), "\x03", 1), 1);
+    // The master does not block: a full input queue is waited out, a viewer gone is said.
+    bool typed = false;
+    int write_errno = 0;
+    for (const auto until = steady_clock::now() + seconds(10); !typed && steady_clock::now() < until;) {
+      typed = ::write(viewer.master(), "\x03", 1) == 1;
+      if (typed) break;
+      write_errno = errno;
+      if (write_errno != EAGAIN && write_errno != EINTR) break;
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    ASSERT_TRUE(typed) << "the Ctrl-C could not be typed: " << std::strerror(write_errno)
+                       << "; the viewer said: " << test::file_text(err);
     EXPECT_TRUE(viewer.wait_exit(seconds(30))) << "Ctrl-C did not end it";
   }
 }
