@@ -176,28 +176,42 @@ class SiteServer(http.server.ThreadingHTTPServer):
 
     def __init__(self, address, handler):
         self.slots = threading.BoundedSemaphore(CONNECTIONS)
+        # The connections holding a slot: each gives it back once, whoever gets there first (a
+        # Ctrl-C can land in Thread.start after the thread has begun, with both ends to come).
+        self.holding = set()
+        self.holding_lock = threading.Lock()
         super().__init__(address, handler)
 
     def get_request(self):
         self.slots.acquire()
         try:
-            return super().get_request()
+            request = super().get_request()
         except BaseException:
             self.slots.release()
             raise
+        with self.holding_lock:
+            self.holding.add(request[0])
+        return request
+
+    def give_back(self, request):
+        with self.holding_lock:
+            if request not in self.holding:
+                return
+            self.holding.discard(request)
+        self.slots.release()
 
     def process_request(self, request, client_address):
         try:
             super().process_request(request, client_address)
         except BaseException:
-            self.slots.release()  # no thread took the connection
+            self.give_back(request)  # no thread took the connection, or it is given up
             raise
 
     def process_request_thread(self, request, client_address):
         try:
             super().process_request_thread(request, client_address)
         finally:
-            self.slots.release()
+            self.give_back(request)
 
 
 def main():
