@@ -467,15 +467,18 @@ TEST(TerminalInTmux, TheKitDemoRunsEveryDemonstrationAndEndsCleanly) {
       {4, "PageDown", "pion: 10 z 99"},                   // scroll bars
       {5, "-l żółw|Enter", "Przyjęto: «żółw»"},           // line editor
       {6, "", "═ Indeks numeru ═"},                       // progress bar, to its end
-      {7, "Enter", "Zanikanie palety"},                   // palette fade
-      // The picture, as half blocks: the list's last, by End (after the palette fade, eight Downs
-      // under the sanitizers' load came one short now and then: to be found, and not hidden here
-      // beyond this step; the Downs of every other step stay).
-      {-1, "", "▀▀▀▀▀▀▀▀▀▀"},
+      // Palette fade: its own note, not its name, which the list shows too. Seen in the list, the
+      // Esc went out at once and reached the terminal together with the next step's first Down:
+      // Esc before a key's sequence, in one read, is that key with Alt, and the Down was lost.
+      {7, "Enter", "fade od poziomu 64 do 0"},
+      {8, "", "▀▀▀▀▀▀▀▀▀▀"},  // the picture, as half blocks
   };
+  ASSERT_TRUE(pane.wait_for_text("Każdy pokaz")) << pane.screen();
+  const std::string list = pane.screen();
   for (const Step& step : steps) {
     SCOPED_TRACE(step.shows);
-    if (step.downs < 0) pane.keys("End");
+    // What tells the demonstration opened must not be on the list's screen already.
+    ASSERT_EQ(list.find(step.shows), std::string::npos) << list;
     for (int i = 0; i < step.downs; ++i) pane.keys("Down");
     pane.keys("Enter");
     std::string keys = step.keys;
