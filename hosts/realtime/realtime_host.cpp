@@ -27,7 +27,10 @@ bool RealtimeHost::type_next(Machine& m) {
 
 void RealtimeHost::present_if_due(Machine& m) {
   const std::uint64_t frame = machine::crt::frame_at(m.now_us());
-  if (frame == presented_frame_ || clock_.owes()) {
+  // A program that never gets back on time (its own work outlasts its waits) could owe for
+  // ever: past a while without a picture, it is shown all the same.
+  const bool making_up = clock_.owes() && clock_.raw_us() - presented_raw_us_ < longest_unshown_us;
+  if (frame == presented_frame_ || making_up) {
     // This frame has had its present, or the program is making up presenting time: look again
     // when the next frame begins.
     present_left_ = true;
@@ -39,7 +42,10 @@ void RealtimeHost::present_if_due(Machine& m) {
   presented_frame_ = frame;
   pump(m, 0);
   const std::uint64_t start = clock_.raw_us();
-  if (present(m)) clock_.presented_for(clock_.raw_us() - start);
+  if (present(m)) {
+    presented_raw_us_ = clock_.raw_us();
+    clock_.presented_for(presented_raw_us_ - start);
+  }
 }
 
 std::uint64_t RealtimeHost::wake_us(const Machine& m) const {

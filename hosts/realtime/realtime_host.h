@@ -15,8 +15,9 @@
 // waiting, so it stays responsive while every wait is late). Changes made after a frame's present
 // are shown at the next frame's start. A slow present never delays the program: the time spent
 // presenting is made up (host_clock.h) and no picture is taken meanwhile, so intermediate
-// pictures are dropped and the newest is shown once the program is on time again. A host whose
-// output is still busy with the previous picture declines the present (returns false) and calls
+// pictures are dropped and the newest is shown once the program is on time again (or a tenth of
+// a second after the last, for a program that cannot get back on time). A host whose output is
+// still busy with the previous picture declines the present (returns false) and calls
 // present_soon() once it can take the newest.
 //
 // Running ahead. A host that puts its pictures on screen only at its own frames (the browser's
@@ -86,6 +87,9 @@ class RealtimeHost : public machine::Host {
 
  private:
   static constexpr std::uint64_t no_frame = never;
+  // The longest the host's clock runs without a picture while the program makes up presenting
+  // time: a program that cannot catch up is still seen, some ten pictures a second.
+  static constexpr std::uint64_t longest_unshown_us = 100000;
 
   void present_if_due(machine::Machine& m);
   // Types the next of the keys to type; whether there was one.
@@ -95,6 +99,7 @@ class RealtimeHost : public machine::Host {
 
   HostClock clock_;
   std::uint64_t presented_frame_ = no_frame;
+  std::uint64_t presented_raw_us_ = 0;  // the host's clock (raw) at the end of the last picture
   bool present_left_ = false;
   std::function<void(machine::Machine&, bool)> key_wanted_;
   std::deque<std::uint16_t> typed_;  // the keys still to type, as HID usages

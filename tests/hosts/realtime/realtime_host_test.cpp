@@ -167,6 +167,22 @@ TEST_F(RealtimeHostTest, ASlowPresentNeverSlowsTheProgram) {
   EXPECT_LE(host.presented.size(), 17u);  // at most one a 60 ms
 }
 
+TEST_F(RealtimeHostTest, AProgramSlowerThanItsWaitsIsStillShown) {
+  // The program's own work between its 50 ms waits takes 70 ms of the host (a loaded machine), so
+  // it never gets back on time to make up what presenting costs: the screen must not freeze.
+  host.present_cost_us = 5000;
+  std::uint8_t row = 0;
+  for (int i = 0; i < 40; ++i) {
+    m.video().text_memory()[0] = row++;
+    host_us += 70000;
+    m.delay_ms(50);
+  }
+  ASSERT_GE(host.presented.size(), 2u);
+  for (std::size_t i = 1; i < host.presented.size(); ++i)
+    EXPECT_LE(host.presented[i] - host.presented[i - 1], 150000u) << "no picture for longer than that";
+  EXPECT_LE(m.now_us() - host.presented.back(), 150000u);
+}
+
 TEST_F(RealtimeHostTest, ADeclinedPresentIsMadeGoodWhenTheHostCanTakeThePicture) {
   host.busy = true;
   host.wait_until(m, 5000);
