@@ -90,8 +90,11 @@ TEST(TerminalSession, AnswersLateAtTheEndAreReadAwayInAboutTheirTime) {
     const std::optional<steady_clock::time_point> answered = terminal.answered_at();
     ASSERT_TRUE(answered) << "the restore ended before the terminal answered";
     EXPECT_GE(end, *answered) << "the restore did not wait for the answers";
-    EXPECT_LT(duration_cast<milliseconds>(end - start).count(), 450)
-        << "the restore waited out the half second after the answers had come";
+    // Measured from the answers' own moment, so that a late start of the answering thread on a
+    // loaded machine does not count against the restore.
+    EXPECT_LT(duration_cast<milliseconds>(end - *answered).count(), 250)
+        << "the restore waited on after the answers had come (" << duration_cast<milliseconds>(end - start).count()
+        << " ms in all)";
     // Nothing of them is left for the shell: raw, where a partial line counts too.
     termios raw{};
     ::tcgetattr(slave, &raw);
