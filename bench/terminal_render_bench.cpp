@@ -21,8 +21,8 @@
 
 #include "apps/terminal_glyphs.h"
 #include "base/codepage.h"
-#include "hosts/terminal/compose.h"
-#include "hosts/terminal/renderer.h"
+#include "hosts/terminal/text/compose.h"
+#include "hosts/terminal/text/renderer.h"
 #include "kit/cells.h"
 #include "machine/monitor.h"
 #include "tests/support/headless_session.h"

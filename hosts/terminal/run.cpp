@@ -10,7 +10,7 @@
 #include "hosts/start/command_line.h"
 #include "hosts/start/folder_start.h"
 #include "hosts/start/run_program.h"
-#include "hosts/terminal/cursor_addressing.h"
+#include "hosts/terminal/protocol/cursor_addressing.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/terminal/terminal_options.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "base/codepage.h"
-#include "hosts/terminal/pixel_size.h"
+#include "hosts/terminal/protocol/pixel_size.h"
 #include "machine/machine.h"
 #include "machine/raster.h"
 

@@ -37,14 +37,14 @@
 #include <vector>
 
 #include "hosts/realtime/realtime_host.h"
-#include "hosts/terminal/compose.h"
-#include "hosts/terminal/graphics_detect.h"
 #include "hosts/terminal/hang_watch.h"
 #include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/output_pacer.h"
-#include "hosts/terminal/picture_renderer.h"
-#include "hosts/terminal/renderer.h"
-#include "hosts/terminal/startup_question.h"
+#include "hosts/terminal/pictures/picture_renderer.h"
+#include "hosts/terminal/protocol/graphics_detect.h"
+#include "hosts/terminal/protocol/startup_question.h"
+#include "hosts/terminal/text/compose.h"
+#include "hosts/terminal/text/renderer.h"
 #include "hosts/terminal/tty.h"
 #include "machine/monitor.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "hosts/terminal/graphics_detect.h"
+#include "hosts/terminal/protocol/graphics_detect.h"
 
 namespace hosts::terminal {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/terminal/graphics_detect.h"
+#include "hosts/terminal/protocol/graphics_detect.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
