@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "hosts/terminal/pictures/sixel.h"
-#include "hosts/terminal/text/renderer.h"
+#include "hosts/terminal/text/cursor_moves.h"
 
 namespace hosts::terminal {
 

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "hosts/terminal/pictures/kitty_graphics.h"
-#include "hosts/terminal/protocol/graphics_detect.h"
 #include "hosts/terminal/protocol/pixel_size.h"
+#include "hosts/terminal/protocol/terminal_setup.h"
 #include "machine/live_raster.h"
 #include "machine/monitor.h"
 

@@ -1,21 +1,16 @@
 #include "hosts/terminal/protocol/colour_detect.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/host_file.h"
-#include "hosts/terminal/protocol/terminal_question.h"
 
 namespace hosts::terminal {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::chrono::milliseconds question_wait{60};
 
 // The largest compiled entry the terminal libraries write (their 32-bit format's limit; the
 // older format stops at 4096 bytes). Nothing larger is a terminfo entry.
@@ -209,14 +204,6 @@ std::optional<bool> read_truecolor_answer(std::string_view reply) {
   return std::nullopt;
 }
 
-bool ask_terminal_truecolor(int in_fd, int out_fd, std::chrono::milliseconds wait) {
-  const std::string reply = ask_terminal(in_fd, out_fd, truecolor_question, wait,
-                                         [](std::string_view r) { return read_truecolor_answer(r).has_value(); });
-  return read_truecolor_answer(reply).value_or(false);
-}
-
-bool detect_truecolor(int in_fd, int out_fd) { return detect_truecolor(in_fd, out_fd, ask_terminal_truecolor); }
-
 std::optional<bool> truecolor_without_asking() {
   if (const std::optional<bool> forced = forced_truecolor()) return *forced;
   if (environment_says_truecolor()) return true;
@@ -225,12 +212,6 @@ std::optional<bool> truecolor_without_asking() {
       if (terminfo_has_truecolor(*entry)) return true;
   }
   return std::nullopt;
-}
-
-bool detect_truecolor(int in_fd, int out_fd, const TruecolorQuestion& ask) {
-  if (const std::optional<bool> known = truecolor_without_asking()) return *known;
-  if (!::isatty(in_fd) || !::isatty(out_fd)) return false;
-  return ask(in_fd, out_fd, question_wait);
 }
 
 }  // namespace hosts::terminal

@@ -1,11 +1,9 @@
 // Whether the terminal shows 24-bit colour, found as careful terminal libraries find it: a
 // setting that forces it either way, what the environment says, the terminal's terminfo entry,
-// and last a short question to the terminal itself.
+// and last the terminal itself, asked in the start-up question (startup_question.h).
 #pragma once
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,22 +39,8 @@ extern const std::string_view truecolor_question;
 // attributes came without it; none while it is incomplete.
 std::optional<bool> read_truecolor_answer(std::string_view reply);
 
-// Asks the terminal on in_fd/out_fd (both must be terminals), waiting at most `wait` for the
-// answer; false when none came. The terminal's modes are as before afterwards, on every way out:
-// SIGINT, SIGTERM, SIGQUIT, SIGHUP and SIGTSTP (sent, or a Ctrl-C on the line) wait until the
-// modes are back, then take their course.
-bool ask_terminal_truecolor(int in_fd, int out_fd, std::chrono::milliseconds wait);
-
 // The setting, the environment and the terminfo entry in order, without asking: true or false
 // where one of them decides, none where only the terminal's answer can.
 std::optional<bool> truecolor_without_asking();
-
-// All of the above in order, asking the terminal only when in_fd and out_fd are terminals.
-bool detect_truecolor(int in_fd, int out_fd);
-
-// The same, asking through `ask` (which may put more questions into the same wait) in place of
-// ask_terminal_truecolor.
-using TruecolorQuestion = std::function<bool(int in_fd, int out_fd, std::chrono::milliseconds wait)>;
-bool detect_truecolor(int in_fd, int out_fd, const TruecolorQuestion& ask);
 
 }  // namespace hosts::terminal

@@ -1,11 +1,8 @@
 #include "hosts/terminal/protocol/graphics_detect.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "hosts/terminal/protocol/pixel_size.h"
-#include "hosts/terminal/protocol/startup_question.h"
-#include "hosts/terminal/protocol/terminal_question.h"
 
 namespace hosts::terminal {
 
@@ -78,11 +75,6 @@ void read_kitty(std::string_view body, GraphicsAnswers& a) {
   if (ours && message == "OK") a.kitty = true;
 }
 
-const char* env(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : nullptr;
-}
-
 }  // namespace
 
 // The kitty query with id 31; XTSMGRAPHICS (read the register count), the cell and text area
@@ -125,65 +117,6 @@ std::optional<GraphicsAnswers> read_graphics_answers(std::string_view reply) {
   if (!done) return std::nullopt;
   if (!a.sixel) a.sixel_registers = 0;  // trusted only beside DA1's 4
   return a;
-}
-
-std::optional<GraphicsRequest> parse_graphics_request(std::string_view name) {
-  if (name == "auto") return GraphicsRequest::automatic;
-  if (name == "kitty") return GraphicsRequest::kitty;
-  if (name == "sixel") return GraphicsRequest::sixel;
-  if (name == "text") return GraphicsRequest::text;
-  return std::nullopt;
-}
-
-const char* graphics_mode_name(GraphicsMode mode) {
-  switch (mode) {
-    case GraphicsMode::kitty: return "kitty";
-    case GraphicsMode::sixel: return "sixel";
-    case GraphicsMode::text: break;
-  }
-  return "text";
-}
-
-GraphicsChoice choose_graphics(GraphicsRequest request, const std::optional<GraphicsAnswers>& answers,
-                               bool inside_tmux) {
-  switch (request) {
-    case GraphicsRequest::kitty: return {GraphicsMode::kitty, "asked for"};
-    case GraphicsRequest::sixel: return {GraphicsMode::sixel, "asked for"};
-    case GraphicsRequest::text: return {GraphicsMode::text, "asked for"};
-    case GraphicsRequest::automatic: break;
-  }
-  if (inside_tmux) return {GraphicsMode::text, "inside tmux"};
-  if (!answers) return {GraphicsMode::text, "the terminal did not answer"};
-  if (answers->kitty) return {GraphicsMode::kitty, "the terminal answered the kitty graphics query"};
-  if (answers->sixel)
-    return {GraphicsMode::sixel, "the terminal's device attributes have 4 (sixel), " +
-                                     std::to_string(answers->sixel_registers) + " colour registers"};
-  return {GraphicsMode::text,
-          "no kitty graphics answer and no 4 (sixel) in the device attributes ?" + answers->device_attributes + "c"};
-}
-
-std::string ask_terminal(int in_fd, int out_fd, std::string_view questions, std::chrono::milliseconds wait) {
-  return ask_terminal(in_fd, out_fd, questions, wait,
-                      [](std::string_view reply) { return read_graphics_answers(reply).has_value(); });
-}
-
-std::optional<GraphicsRequest> environment_graphics_request() {
-  const char* v = env("BROLIK_GRAPHICS");
-  return v ? parse_graphics_request(v) : GraphicsRequest::automatic;
-}
-
-TerminalProbe probe_terminal(GraphicsRequest request, int out_fd) {
-  const StartupChoice start = startup_choice(request, 0, out_fd);
-  const std::string reply =
-      start.question.bytes.empty() ? std::string() : ask_terminal(0, out_fd, start.question.bytes, probe_wait);
-  return answered_choice(start.caps, start.question, reply);
-}
-
-std::string probe_line(const TerminalProbe& probe) {
-  std::string line = "graphics: ";
-  line += graphics_mode_name(probe.graphics.mode);
-  line += " (" + probe.graphics.reason + ")";
-  return line;
 }
 
 }  // namespace hosts::terminal

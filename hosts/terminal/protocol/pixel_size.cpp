@@ -1,6 +1,14 @@
 #include "hosts/terminal/protocol/pixel_size.h"
 
+#include <algorithm>
+
 namespace hosts::terminal {
+
+TerminalSize terminal_size(int columns, int rows, int width_px, int height_px) {
+  if (columns <= 0 || rows <= 0) return {};
+  if (columns > max_columns || rows > max_rows) return {std::min(columns, max_columns), std::min(rows, max_rows), 0, 0};
+  return {columns, rows, std::max(width_px, 0), std::max(height_px, 0)};
+}
 
 PixelGeometry pixel_geometry(const TerminalSize& size, int cell_width, int cell_height) {
   PixelGeometry g{size.columns, size.rows, 0, 0};

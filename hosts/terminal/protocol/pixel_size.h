@@ -1,4 +1,4 @@
-// The terminal's size in pixels, as far as it is believed.
+// The terminal's size in cells and pixels, as far as it is believed.
 //
 // A terminal tells its pixels in two ways: the kernel's window size (TIOCGWINSZ, which whoever
 // holds the terminal may set to anything) and the answers to CSI 16 t and CSI 14 t (which any
@@ -8,9 +8,23 @@
 // 1x at the top left, as for a terminal that tells none.
 #pragma once
 
-#include "hosts/terminal/tty.h"
-
 namespace hosts::terminal {
+
+struct TerminalSize {
+  int columns = 80;
+  int rows = 25;
+  int width_px = 0, height_px = 0;  // the text area in pixels; 0 where the terminal tells none
+};
+
+// The most cells a side that a window size is taken for: the kernel keeps whatever anyone sets
+// (up to 65535), and each frame costs a cell of memory and work for every one of them.
+inline constexpr int max_columns = 1024;
+inline constexpr int max_rows = 1024;
+
+// The window size the kernel keeps (ws_col, ws_row, ws_xpixel, ws_ypixel) as a TerminalSize: the
+// default 80x25 where it has no cells; cells past the most taken as the most, and then its
+// pixels, which no longer go with those cells, as not told.
+TerminalSize terminal_size(int columns, int rows, int width_px, int height_px);
 
 inline constexpr int min_cell_px = 2;
 inline constexpr int max_cell_px = 256;

@@ -8,40 +8,36 @@
 // --probe asks the same questions and waits for the answers, a bounded time (probe_terminal).
 #pragma once
 
-#include <optional>
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "hosts/terminal/protocol/graphics_detect.h"
-#include "hosts/terminal/text/colour.h"
+#include "hosts/terminal/protocol/terminal_setup.h"
 
 namespace hosts::terminal {
 
-struct StartupQuestion {
-  std::string bytes;         // the questions, DA1 last; empty where none is asked
-  bool asks_colour = false;  // the colour question is among them: the environment left it open
-  bool inside_tmux = false;  // the picture choice is text cells whatever the answers
-  GraphicsRequest request = GraphicsRequest::automatic;
-};
+// How long --probe, which exists to tell, waits for the answers: longer than any link's round
+// trip. (The host itself never waits.)
+inline constexpr std::chrono::milliseconds probe_wait{2000};
 
-// What is known before any answer, and what is asked.
-struct StartupChoice {
-  Capabilities caps;        // as the environment says (environment_capabilities)
-  GraphicsChoice graphics;  // as the request says without answers
-  StartupQuestion question;
-};
-
-// The choice at start for `request`, and the question for in_fd/out_fd (asked only where both
-// are terminals): the picture questions unless text cells are asked for or the terminal is the
-// Linux console (which shows an APC it does not know), the kitty query not inside tmux (which
-// takes it for a title), the colour question where the environment left the colour open, and
-// DA1 last always (its answer also tells that the terminal answers the pacing's requests).
-StartupChoice startup_choice(GraphicsRequest request, int in_fd, int out_fd);
+// The setup at start for `request`: what the environment says (the colour as
+// truecolor_without_asking has it, BROLIK_REPOSITION=1 for the ambiguous-width fallback, TERM for
+// the repertoire), the pictures as the request says without answers, and the question for
+// in_fd/out_fd (asked only where both are terminals): the picture questions unless text cells
+// are asked for or the terminal is the Linux console (which shows an APC it does not know), the
+// kitty query not inside tmux (which takes it for a title), the colour question where the
+// environment left the colour open, and DA1 last always (its answer also tells that the terminal
+// answers the pacing's requests).
+TerminalSetup startup_setup(GraphicsRequest request, int in_fd = 0, int out_fd = 1);
 
 // What the answers in `reply` (whole sequences, or all that came, in any order of reads) make of
-// the choice at start: 24-bit colour where the question's colour came back, the pictures as
-// choose_graphics makes them; the answers none while DA1 has not come.
-TerminalProbe answered_choice(const Capabilities& caps, const StartupQuestion& question, std::string_view reply);
+// `asked`, the setup the question was asked from: 24-bit colour where the question's colour came
+// back; the pictures: kitty where the query was answered, else sixel where DA1 has 4, else text
+// cells, a request other than automatic followed as it stands; the sixel registers and the cell
+// size the terminal told, and that it answers. While DA1 has not come, the pictures are as the
+// request says without answers, and only the colour is taken.
+TerminalSetup answered_setup(const TerminalSetup& asked, std::string_view reply);
 
 // The answers, gathered as the key decoder hands them over, until DA1 has come.
 class StartupAnswers {
@@ -59,5 +55,10 @@ class StartupAnswers {
   std::string reply_;
   bool complete_ = false;
 };
+
+// The setup for `request` as --probe finds it: the start-up question asked on standard input and
+// `out_fd`, waiting for the answers at most probe_wait. When standard output is no terminal
+// (--probe into a file), `out_fd` is standard error.
+TerminalSetup probe_terminal(GraphicsRequest request, int out_fd = 1);
 
 }  // namespace hosts::terminal

@@ -6,12 +6,12 @@
 
 #include <cerrno>
 
+#include "hosts/terminal/protocol/graphics_detect.h"
 #include "hosts/terminal/protocol/held_signals.h"
 
 namespace hosts::terminal {
 
-std::string ask_terminal(int in_fd, int out_fd, std::string_view questions, std::chrono::milliseconds wait,
-                         const std::function<bool(std::string_view reply)>& answered) {
+std::string ask_terminal(int in_fd, int out_fd, std::string_view questions, std::chrono::milliseconds wait) {
   const HeldSignals held;  // from before the first change to after the last restore
   termios saved{};
   if (::tcgetattr(in_fd, &saved) != 0) return {};
@@ -31,7 +31,7 @@ std::string ask_terminal(int in_fd, int out_fd, std::string_view questions, std:
   }
   if (written == questions.size()) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!answered(reply)) {
+    while (!read_graphics_answers(reply)) {  // DA1 has not come
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;

@@ -1,9 +1,6 @@
 #include "hosts/terminal/text/colour.h"
 
-#include "hosts/terminal/protocol/colour_detect.h"
-
 #include <cstdlib>
-#include <string_view>
 
 namespace hosts::terminal {
 
@@ -23,23 +20,7 @@ int distance(int r1, int g1, int b1, int r2, int g2, int b2) {
   return 2 * (r1 - r2) * (r1 - r2) + 4 * (g1 - g2) * (g1 - g2) + 3 * (b1 - b2) * (b1 - b2);
 }
 
-bool env_is(const char* name, std::string_view a, std::string_view b = {}) {
-  const char* v = std::getenv(name);
-  return v && (v == a || (!b.empty() && v == b));
-}
-
-// The capabilities besides the colour's, as the environment names them.
-Capabilities with_truecolor(bool truecolor) {
-  Capabilities caps;
-  caps.truecolor = truecolor;
-  caps.reposition_after_non_ascii = env_is("BROLIK_REPOSITION", "1");
-  caps.repertoire = terminal_repertoire();
-  return caps;
-}
-
 }  // namespace
-
-Capabilities environment_capabilities() { return with_truecolor(truecolor_without_asking().value_or(false)); }
 
 std::uint8_t nearest_256(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   int cr = nearest_cube_step(r), cg = nearest_cube_step(g), cb = nearest_cube_step(b);
@@ -54,13 +35,13 @@ std::uint8_t nearest_256(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return static_cast<std::uint8_t>(grey_d < cube_d ? 232 + k : cube_index);
 }
 
-Colour terminal_colour_8bit(std::uint8_t r, std::uint8_t g, std::uint8_t b, const Capabilities& caps) {
-  return caps.truecolor ? rgb_colour(r, g, b) : indexed_colour(nearest_256(r, g, b));
+Colour terminal_colour_8bit(std::uint8_t r, std::uint8_t g, std::uint8_t b, const TerminalSetup& setup) {
+  return setup.truecolor ? rgb_colour(r, g, b) : indexed_colour(nearest_256(r, g, b));
 }
 
-Colour terminal_colour(const machine::Rgb& dac, const Capabilities& caps) {
+Colour terminal_colour(const machine::Rgb& dac, const TerminalSetup& setup) {
   return terminal_colour_8bit(machine::dac_to_8bit(dac.r), machine::dac_to_8bit(dac.g), machine::dac_to_8bit(dac.b),
-                              caps);
+                              setup);
 }
 
 }  // namespace hosts::terminal

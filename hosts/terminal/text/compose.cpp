@@ -27,10 +27,10 @@ void put_every_cell(int width, int height, const Cell& margin, Put& put, Inside&
 }
 
 template <class Put>
-void put_size_message(int width, int height, const Capabilities& caps, const GlyphTable& glyphs, const Cell& margin,
+void put_size_message(int width, int height, const TerminalSetup& setup, const GlyphTable& glyphs, const Cell& margin,
                       Put& put) {
-  const Colour grey = terminal_colour_8bit(0xAA, 0xAA, 0xAA, caps);
-  const Colour black = terminal_colour_8bit(0, 0, 0, caps);
+  const Colour grey = terminal_colour_8bit(0xAA, 0xAA, 0xAA, setup);
+  const Colour black = terminal_colour_8bit(0, 0, 0, setup);
   const int top = std::max(0, height / 2 - 1);
   std::array<std::u32string, 2> lines;
   for (int line = 0; line < 2 && top + line < height; ++line) {
@@ -51,7 +51,7 @@ void put_size_message(int width, int height, const Capabilities& caps, const Gly
 }
 
 template <class Put>
-void put_graphics(const MonitorState& look, int width, int height, const Capabilities& caps, const Cell& margin,
+void put_graphics(const MonitorState& look, int width, int height, const TerminalSetup& setup, const Cell& margin,
                   Put& put) {
   constexpr int src_w = 320, src_h = 200;
   std::array<std::array<std::uint8_t, 3>, 256> rgb;
@@ -79,7 +79,7 @@ void put_graphics(const MonitorState& look, int width, int height, const Capabil
       }
     return terminal_colour_8bit(static_cast<std::uint8_t>((sum[0] + n / 2) / n),
                                 static_cast<std::uint8_t>((sum[1] + n / 2) / n),
-                                static_cast<std::uint8_t>((sum[2] + n / 2) / n), caps);
+                                static_cast<std::uint8_t>((sum[2] + n / 2) / n), setup);
   };
   put_every_cell(width, height, margin, put, [&](int x, int y, Cell& cell) {
     if (px_w <= 0 || px_h <= 0 || x < left || x >= left + px_w || y < top || y >= top + px_h / 2) return;
@@ -95,9 +95,9 @@ std::string size_message_line(int line, int width, int height) {
   return "Ekran potrzebuje 80x25: powiększ okno.";
 }
 
-Composer::Composer(Capabilities caps, ProgramGlyphs program)
-    : caps_(caps),
-      glyphs_(program, caps.repertoire),
+Composer::Composer(const TerminalSetup& setup, ProgramGlyphs program)
+    : setup_(setup),
+      glyphs_(program, setup.repertoire),
       foreground_seen_(static_cast<std::size_t>(min_columns) * min_rows) {}
 
 Frame Composer::compose(const Machine& m, int width, int height) {
@@ -122,11 +122,11 @@ std::string Composer::present(const MonitorState& look, int width, int height, R
 template <class Put>
 void Composer::compose_cells(const MonitorState& look, int width, int height, const machine::ChangeTracker* changes,
                              Put&& put) {
-  const Cell margin = make_cell(U' ', no_colour, terminal_colour_8bit(0, 0, 0, caps_));
+  const Cell margin = make_cell(U' ', no_colour, terminal_colour_8bit(0, 0, 0, setup_));
   if (width < min_columns || height < min_rows) {
     seen_ = {};
     // The message changes with the terminal's size only, which the renderer draws afresh.
-    if (!changes) put_size_message(width, height, caps_, glyphs_, margin, put);
+    if (!changes) put_size_message(width, height, setup_, glyphs_, margin, put);
     return;
   }
   if (look.graphics()) {
@@ -134,11 +134,11 @@ void Composer::compose_cells(const MonitorState& look, int width, int height, co
     bool any = !changes;
     for (int y = 0; y < 200 && !any; ++y) any = !changes->line(y).empty();
     // Each terminal pixel is a mean of several: a changed pixel may show in any cell.
-    if (any) put_graphics(look, width, height, caps_, margin, put);
+    if (any) put_graphics(look, width, height, setup_, margin, put);
     return;
   }
   glyphs_.update(look.video->font());
-  for (std::uint8_t i = 0; i < 16; ++i) colours_[i] = terminal_colour(look.colour(i), caps_);
+  for (std::uint8_t i = 0; i < 16; ++i) colours_[i] = terminal_colour(look.colour(i), setup_);
   const int left = (width - min_columns) / 2;
   const int top = (height - min_rows) / 2;
   if (changes) {

@@ -40,7 +40,7 @@ std::string size_message_line(int line, int width, int height);
 
 class Composer {
  public:
-  explicit Composer(Capabilities caps, ProgramGlyphs program = {});
+  explicit Composer(const TerminalSetup& setup, ProgramGlyphs program = {});
 
   // The whole frame for a terminal of this size (the next present() composes every cell again).
   Frame compose(const machine::Machine& m, int width, int height);
@@ -53,7 +53,7 @@ class Composer {
   // When, after t, the next phase change of what the last frame showed blinking happens.
   std::uint64_t next_blink_change_us(std::uint64_t t_us) const { return machine::next_phase_change_us(seen_, t_us); }
 
-  const Capabilities& capabilities() const { return caps_; }
+  const TerminalSetup& setup() const { return setup_; }
 
  private:
   // Puts the cells of a terminal of this size: all of them, or (`changes` given) the text cells
@@ -66,7 +66,7 @@ class Composer {
   // What of the moving parts the text cells show, now that they are composed.
   machine::PhasesSeen text_seen(const machine::MonitorState& look) const;
 
-  Capabilities caps_;
+  TerminalSetup setup_;  // what of it the cells need: the colours, the repertoire
   GlyphTable glyphs_;
   std::array<Colour, 16> colours_{};   // the text colours, for the look being composed
   std::vector<bool> foreground_seen_;  // for each text cell, whether its foreground can be seen

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "base/codepage.h"
+#include "hosts/terminal/text/cursor_moves.h"
 
 namespace hosts::terminal {
 
@@ -13,24 +14,6 @@ void append_number(std::string& out, unsigned n) {
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
   out.append(buf, end);
 }
-
-std::size_t number_length(unsigned n) {
-  std::size_t len = 1;
-  while (n >= 10) {
-    n /= 10;
-    ++len;
-  }
-  return len;
-}
-
-// CSI n X, with n left out when it is 1 (the default of every move used here).
-void append_move(std::string& out, unsigned n, char final) {
-  out += "\x1b[";
-  if (n != 1) append_number(out, n);
-  out += final;
-}
-
-std::size_t move_length(unsigned n) { return 3 + (n == 1 ? 0 : number_length(n)); }
 
 }  // namespace
 
@@ -48,16 +31,6 @@ void append_colour(std::string& out, Colour c, bool background) {
     append_number(out, c & 0xFF);
   }
   out += 'm';
-}
-
-void append_cup(std::string& out, int x, int y) {
-  out += "\x1b[";
-  if (y != 0) append_number(out, static_cast<unsigned>(y + 1));
-  if (x != 0) {
-    out += ';';
-    append_number(out, static_cast<unsigned>(x + 1));
-  }
-  out += 'H';
 }
 
 bool Renderer::pen_fits(const Cell& cell) const {
@@ -82,7 +55,7 @@ void Renderer::move_to(int x, int y) {
       // already has their colours. Cells are put in order, so those between the cursor and x
       // are as the shadow has them.
       std::size_t bridge = 0;
-      bool fits = !caps_.reposition_after_non_ascii;
+      bool fits = !reposition_after_non_ascii_;
       for (int i = cursor_x_; i < x && fits && bridge < best; ++i) {
         const Cell& c = shadow_.at(i, y);
         fits = pen_fits(c);
@@ -128,7 +101,7 @@ void Renderer::put_cell(const Cell& cell, int x) {
   ++cells_written_;
   // After the last column the cursor waits to wrap; after a glyph that may be drawn two columns
   // wide (in the fallback) its place is not known either.
-  if (x + 1 >= shadow_.width || (caps_.reposition_after_non_ascii && cell.ch >= 0x80))
+  if (x + 1 >= shadow_.width || (reposition_after_non_ascii_ && cell.ch >= 0x80))
     cursor_x_ = cursor_y_ = -1;
   else
     cursor_x_ = x + 1;

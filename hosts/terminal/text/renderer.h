@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "hosts/terminal/protocol/terminal_setup.h"
 #include "hosts/terminal/text/colour.h"
 #include "hosts/terminal/text/frame.h"
 
@@ -25,7 +26,7 @@ inline constexpr std::string_view sync_end = "\x1b[?2026l";
 
 class Renderer {
  public:
-  explicit Renderer(Capabilities caps = {}) : caps_(caps) {}
+  explicit Renderer(const TerminalSetup& setup = {}) : reposition_after_non_ascii_(setup.reposition_after_non_ascii) {}
 
   // The bytes that bring the terminal from the shadow to `next`; the shadow becomes `next`.
   std::string render(const Frame& next);
@@ -62,7 +63,7 @@ class Renderer {
   void put_cell(const Cell& cell, int x);
   bool pen_fits(const Cell& cell) const;
 
-  Capabilities caps_;
+  bool reposition_after_non_ascii_;  // the ambiguous-width fallback (TerminalSetup)
   Frame shadow_;
   bool valid_ = false;
   bool full_ = false;  // the present in progress draws from scratch
@@ -74,7 +75,5 @@ class Renderer {
 
 // The SGR sequence that sets a foreground (or background) colour.
 void append_colour(std::string& out, Colour c, bool background);
-// A cursor move to (x, y) (from 0) as CUP with the defaults left out.
-void append_cup(std::string& out, int x, int y);
 
 }  // namespace hosts::terminal

@@ -16,8 +16,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
+#include "hosts/terminal/protocol/terminal_question.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,6 +27,13 @@ namespace {
 
 using hosts::terminal::read_truecolor_answer;
 using test::ScopedEnv;
+
+// The colour question asked and waited for, as --probe asks the start-up question: whether the
+// colour came back.
+bool asked_truecolor(int in_fd, int out_fd, std::chrono::milliseconds wait) {
+  const std::string reply = hosts::terminal::ask_terminal(in_fd, out_fd, hosts::terminal::truecolor_question, wait);
+  return read_truecolor_answer(reply).value_or(false);
+}
 
 TEST(ColourDetect, TheAnswerToTheQuestion) {
   struct Case {
@@ -53,16 +62,16 @@ TEST(ColourDetect, TheSettingForcesEitherWay) {
   {
     ScopedEnv forced("BROLIK_TRUECOLOR", "0");
     EXPECT_EQ(hosts::terminal::forced_truecolor(), false);
-    EXPECT_FALSE(hosts::terminal::detect_truecolor(-1, -1));
+    EXPECT_EQ(hosts::terminal::truecolor_without_asking(), false);
   }
   {
     ScopedEnv plain("COLORTERM", nullptr);
     ScopedEnv forced("BROLIK_TRUECOLOR", "1");
-    EXPECT_TRUE(hosts::terminal::detect_truecolor(-1, -1));
+    EXPECT_EQ(hosts::terminal::truecolor_without_asking(), true);
   }
   ScopedEnv other("BROLIK_TRUECOLOR", "yes");
   EXPECT_EQ(hosts::terminal::forced_truecolor(), std::nullopt);
-  EXPECT_TRUE(hosts::terminal::detect_truecolor(-1, -1));  // COLORTERM decides
+  EXPECT_EQ(hosts::terminal::truecolor_without_asking(), true);  // COLORTERM decides
 }
 
 // Compiles a terminfo source with tic into `dir`; false where tic is not there.
@@ -183,15 +192,13 @@ class VtermOnPty {
 TEST(ColourDetect, AskingATerminalThatKeepsTheColour) {
   VtermOnPty terminal(true);
   // libvterm answers DECRQSS with the pen's colour and DA1; a loaded machine may be slow.
-  EXPECT_TRUE(
-      hosts::terminal::ask_terminal_truecolor(terminal.slave(), terminal.slave(), std::chrono::milliseconds(2000)));
+  EXPECT_TRUE(asked_truecolor(terminal.slave(), terminal.slave(), std::chrono::milliseconds(2000)));
 }
 
 TEST(ColourDetect, ATerminalThatDoesNotAnswerMeansNoTrueColour) {
   VtermOnPty terminal(false);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(
-      hosts::terminal::ask_terminal_truecolor(terminal.slave(), terminal.slave(), std::chrono::milliseconds(30)));
+  EXPECT_FALSE(asked_truecolor(terminal.slave(), terminal.slave(), std::chrono::milliseconds(30)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // it gave up rather than hang
 }
 
@@ -223,7 +230,7 @@ TEST(ColourDetect, EveryWayOutOfTheQuestionGivesTheModesBack) {
       ::dup2(slave, 0);
       ::dup2(slave, 1);
       ::alarm(30);
-      hosts::terminal::ask_terminal_truecolor(0, 1, std::chrono::milliseconds(3000));
+      hosts::terminal::ask_terminal(0, 1, hosts::terminal::truecolor_question, std::chrono::milliseconds(3000));
       ::_exit(0);
     }
     // The question is written after the modes are changed: once it is read, the child is inside.

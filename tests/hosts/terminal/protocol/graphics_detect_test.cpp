@@ -6,10 +6,19 @@
 #include <string>
 
 #include "hosts/terminal/protocol/graphics_detect.h"
+#include "hosts/terminal/protocol/startup_question.h"
 
 namespace {
 
 using namespace hosts::terminal;
+
+// The setup a question was asked from for `request`.
+TerminalSetup asked_for(GraphicsRequest request, bool inside_tmux = false) {
+  TerminalSetup s;
+  s.request = request;
+  s.inside_tmux = inside_tmux;
+  return s;
+}
 
 struct Recorded {
   const char* terminal;
@@ -53,9 +62,14 @@ TEST(GraphicsDetect, RecordedAnswersWholeAndSplitAtEveryByte) {
     EXPECT_EQ(a->sixel_registers, r.registers);
     EXPECT_EQ(a->cell_width, r.cell_width);
     EXPECT_EQ(a->cell_height, r.cell_height);
-    const GraphicsChoice c = choose_graphics(GraphicsRequest::automatic, a);
-    EXPECT_EQ(c.mode, r.chosen) << c.reason;
-    EXPECT_FALSE(c.reason.empty());
+    const TerminalSetup c = answered_setup(asked_for(GraphicsRequest::automatic), r.reply);
+    EXPECT_EQ(c.graphics, r.chosen) << c.graphics_reason;
+    EXPECT_FALSE(c.graphics_reason.empty());
+    // What the setup takes of them: the terminal answers, its registers and its cell.
+    EXPECT_TRUE(c.answers);
+    EXPECT_EQ(c.sixel_registers, r.registers);
+    EXPECT_EQ(c.cell_width, r.cell_width);
+    EXPECT_EQ(c.cell_height, r.cell_height);
     // Read in pieces, as a terminal's answer comes in reads: the same answers.
     const std::optional<GraphicsAnswers> again = read_graphics_answers(r.reply + "trailing");
     ASSERT_TRUE(again);
@@ -100,25 +114,25 @@ TEST(GraphicsDetect, NoAnswerOrOnlyGarbageIsText) {
   for (const std::string& reply :
        {std::string(), std::string("garbage \x1b[?62"), std::string("\x1b_Gi=31;OK\x1b\\")}) {
     EXPECT_FALSE(read_graphics_answers(reply)) << reply;
-    EXPECT_EQ(choose_graphics(GraphicsRequest::automatic, read_graphics_answers(reply)).mode, GraphicsMode::text);
+    EXPECT_EQ(answered_setup(asked_for(GraphicsRequest::automatic), reply).graphics, GraphicsMode::text);
   }
-  EXPECT_EQ(choose_graphics(GraphicsRequest::automatic, std::nullopt).reason, "the terminal did not answer");
+  EXPECT_EQ(answered_setup(asked_for(GraphicsRequest::automatic), "").graphics_reason, "the terminal did not answer");
 }
 
 TEST(GraphicsDetect, ARequestIsFollowedAsItStands) {
-  const std::optional<GraphicsAnswers> kitty = read_graphics_answers(recorded[0].reply);
-  EXPECT_EQ(choose_graphics(GraphicsRequest::text, kitty).mode, GraphicsMode::text);
-  EXPECT_EQ(choose_graphics(GraphicsRequest::sixel, kitty).mode, GraphicsMode::sixel);
-  EXPECT_EQ(choose_graphics(GraphicsRequest::kitty, std::nullopt).mode, GraphicsMode::kitty);
+  const std::string& kitty = recorded[0].reply;
+  EXPECT_EQ(answered_setup(asked_for(GraphicsRequest::text), kitty).graphics, GraphicsMode::text);
+  EXPECT_EQ(answered_setup(asked_for(GraphicsRequest::sixel), kitty).graphics, GraphicsMode::sixel);
+  EXPECT_EQ(answered_setup(asked_for(GraphicsRequest::kitty), "").graphics, GraphicsMode::kitty);
   for (const char* name : {"auto", "kitty", "sixel", "text"}) EXPECT_TRUE(parse_graphics_request(name)) << name;
   for (const char* name : {"", "Kitty", "sixels", "auto "}) EXPECT_FALSE(parse_graphics_request(name)) << name;
 }
 
 TEST(GraphicsDetect, InsideTmuxTextCellsUnlessAsked) {
-  const std::optional<GraphicsAnswers> a = read_graphics_answers("\x1b[?1;2c");
-  EXPECT_EQ(choose_graphics(GraphicsRequest::automatic, a, true).mode, GraphicsMode::text);
-  EXPECT_EQ(choose_graphics(GraphicsRequest::automatic, a, true).reason, "inside tmux");
-  EXPECT_EQ(choose_graphics(GraphicsRequest::sixel, a, true).mode, GraphicsMode::sixel);
+  const std::string a = "\x1b[?1;2c";
+  EXPECT_EQ(answered_setup(asked_for(GraphicsRequest::automatic, true), a).graphics, GraphicsMode::text);
+  EXPECT_EQ(answered_setup(asked_for(GraphicsRequest::automatic, true), a).graphics_reason, "inside tmux");
+  EXPECT_EQ(answered_setup(asked_for(GraphicsRequest::sixel, true), a).graphics, GraphicsMode::sixel);
 }
 
 TEST(GraphicsDetect, TheQuestionsComeBeforeTheDeviceAttributes) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/protocol/graphics_detect.h"
+#include "hosts/terminal/protocol/terminal_setup.h"
 
 namespace test {
 

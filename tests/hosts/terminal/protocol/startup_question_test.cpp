@@ -11,6 +11,7 @@
 
 #include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/protocol/colour_detect.h"
+#include "hosts/terminal/protocol/graphics_detect.h"
 #include "tests/hosts/terminal/protocol/recorded_answers.h"
 #include "tests/support/scoped_env.h"
 
@@ -77,18 +78,18 @@ TEST(StartupQuestion, WhatIsAskedAndChosenBeforeAnyAnswerIsTheEnvironments) {
     int pipe_fds[2];
     ASSERT_EQ(::pipe(pipe_fds), 0);
     const int fd = c.terminal ? pty.slave() : pipe_fds[1];
-    const StartupChoice start = startup_choice(c.request, c.terminal ? fd : pipe_fds[0], fd);
+    const TerminalSetup start = startup_setup(c.request, c.terminal ? fd : pipe_fds[0], fd);
     ::close(pipe_fds[0]);
     ::close(pipe_fds[1]);
-    const std::string& asked = start.question.bytes;
+    const std::string& asked = start.question;
     EXPECT_EQ(contains(asked, kitty_query), c.kitty_query) << asked;
     EXPECT_EQ(contains(asked, "\x1b[?1;1;0S"), c.picture_questions) << asked;
     EXPECT_EQ(contains(asked, truecolor_question), c.colour_question) << asked;
-    EXPECT_EQ(start.question.asks_colour, c.colour_question);
+    EXPECT_EQ(start.asks_colour, c.colour_question);
     // Whatever else is asked, the device attributes last: their answer ends all the answers.
     EXPECT_EQ(asked.ends_with(device_attributes_question), c.terminal) << asked;
-    EXPECT_EQ(start.caps.truecolor, c.truecolor);
-    EXPECT_EQ(start.graphics.mode, c.mode);
+    EXPECT_EQ(start.truecolor, c.truecolor);
+    EXPECT_EQ(start.graphics, c.mode);
   }
 }
 
@@ -97,9 +98,9 @@ TEST(StartupQuestion, WhatIsAskedAndChosenBeforeAnyAnswerIsTheEnvironments) {
 TEST(StartupQuestion, RecordedAnswersAreGatheredUntilTheDeviceAttributes) {
   for (const test::RecordedTerminal& t : test::recorded_terminals()) {
     SCOPED_TRACE(t.terminal);
-    StartupQuestion question;
-    question.asks_colour = true;
-    question.inside_tmux = t.inside_tmux;
+    TerminalSetup asked{.truecolor = false};
+    asked.asks_colour = true;
+    asked.inside_tmux = t.inside_tmux;
     InputDecoder decoder;
     decoder.expect_answers(true);
     StartupAnswers answers;
@@ -111,13 +112,13 @@ TEST(StartupQuestion, RecordedAnswersAreGatheredUntilTheDeviceAttributes) {
     }
     EXPECT_TRUE(keys.empty());
     ASSERT_TRUE(answers.complete());
-    const TerminalProbe found = answered_choice(Capabilities{.truecolor = false}, question, answers.reply());
+    const TerminalSetup found = answered_setup(asked, answers.reply());
     EXPECT_TRUE(found.answers);
-    EXPECT_EQ(found.graphics.mode, t.chosen) << found.graphics.reason;
-    EXPECT_EQ(found.caps.truecolor, t.truecolor);
+    EXPECT_EQ(found.graphics, t.chosen) << found.graphics_reason;
+    EXPECT_EQ(found.truecolor, t.truecolor);
     // Where the environment decided the colour, no colour was asked and none is taken.
-    question.asks_colour = false;
-    EXPECT_FALSE(answered_choice(Capabilities{.truecolor = false}, question, answers.reply()).caps.truecolor);
+    asked.asks_colour = false;
+    EXPECT_FALSE(answered_setup(asked, answers.reply()).truecolor);
     // Nothing after DA1 is taken.
     const std::string reply = answers.reply();
     answers.take("\x1b_Gi=31;OK\x1b\\");
@@ -132,8 +133,7 @@ TEST(StartupQuestion, AFloodOfAnswersBeforeTheDeviceAttributesIsHeldWithinItsBou
   EXPECT_LE(answers.reply().size(), StartupAnswers::held_bytes);
   answers.take("\x1b_Gi=31;OK\x1b\\\x1b[?62;c");
   ASSERT_TRUE(answers.complete());
-  StartupQuestion question;
-  EXPECT_EQ(answered_choice(Capabilities{}, question, answers.reply()).graphics.mode, GraphicsMode::kitty);
+  EXPECT_EQ(answered_setup(TerminalSetup{}, answers.reply()).graphics, GraphicsMode::kitty);
 }
 
 }  // namespace

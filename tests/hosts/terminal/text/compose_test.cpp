@@ -23,7 +23,7 @@ namespace {
 using namespace hosts::terminal;
 using machine::crt::frame_start_us;
 
-constexpr Capabilities truecolor{.truecolor = true};
+const TerminalSetup truecolor{.truecolor = true};
 
 // Row y of a frame as UTF-8 text.
 std::string text(const Frame& f, int y, int x0 = 0, int count = -1) {
@@ -69,7 +69,7 @@ TEST_F(ComposeTest, ColoursGoThroughTheAttributePaletteAndTheDac) {
 }
 
 TEST_F(ComposeTest, Without24BitColourTheNearestOf256) {
-  Composer indexed(Capabilities{.truecolor = false}, magazine_glyphs());
+  Composer indexed(TerminalSetup{.truecolor = false}, magazine_glyphs());
   text_attr = 0x1F;
   put_string(0, 0, "x");
   const Frame f = indexed.compose(s.machine, 80, 25);
@@ -295,7 +295,7 @@ TEST(ComposerPresent, SendsWhatRenderingTheWholeFrameSends) {
       {"text again", [] { pc::set_video_mode(3), text_attr = 0x07, put_string(1, 1, "tekst"); }, 50, 80, 25, true,
        true},
   };
-  for (const Capabilities caps : {truecolor, Capabilities{.truecolor = false}}) {
+  for (const TerminalSetup& caps : {truecolor, TerminalSetup{.truecolor = false}}) {
     SCOPED_TRACE(caps.truecolor ? "24-bit colour" : "256 colours");
     test::HeadlessSession session;
     set_cursor(0);

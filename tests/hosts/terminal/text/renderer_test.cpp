@@ -32,7 +32,7 @@ Frame text_frame(const std::vector<std::string>& rows, Colour fg = white, Colour
 }
 
 // The renderer after it has drawn `first`.
-Renderer drawn(const Frame& first, Capabilities caps = {}) {
+Renderer drawn(const Frame& first, TerminalSetup caps = {}) {
   Renderer r(caps);
   r.render(first);
   return r;
@@ -107,7 +107,7 @@ TEST(Renderer, IndexedColoursFor256ColourTerminals) {
   Frame f(2, 1);
   f.at(0, 0) = make_cell(U'a', indexed_colour(231), indexed_colour(16));
   f.at(1, 0) = make_cell(U'b', indexed_colour(196), indexed_colour(16));
-  Renderer r(Capabilities{.truecolor = false});
+  Renderer r(TerminalSetup{.truecolor = false});
   EXPECT_EQ(r.render(f), begin + clear + "\x1b[48;5;16m\x1b[38;5;231ma\x1b[38;5;196mb" + end);
 }
 
@@ -132,7 +132,7 @@ TEST(Renderer, NonAsciiGlyphsAreSentAsUtf8) {
 TEST(Renderer, TheAmbiguousWidthFallbackMovesAfterEveryNonAsciiGlyph) {
   Frame f = text_frame({"a b"});
   f.at(0, 0) = make_cell(U'ą', white, black);
-  Renderer r(Capabilities{.reposition_after_non_ascii = true});
+  Renderer r(TerminalSetup{.reposition_after_non_ascii = true});
   EXPECT_EQ(r.render(f), begin + clear + "\x1b[48;2;0;0;0m\x1b[38;2;255;255;255mą\x1b[;2H b" + end);
 }
 
@@ -152,7 +152,7 @@ TEST(Renderer, ADacChangeResendsExactlyTheCellsDrawnInThatColour) {
   put_string(0, 1, "grey words on blue");
   text_attr = 0x0E;
   put_string(0, 2, "yellow words on black");
-  Composer composer(Capabilities{}, magazine_glyphs());
+  Composer composer(TerminalSetup{}, magazine_glyphs());
   Renderer r;
   r.render(composer.compose(s.machine, 80, 25));
   // Text colour 14 shows DAC register 0x3E: make it darker.

@@ -123,7 +123,7 @@ class FrameSource {
 struct Screen {
   const char* what;
   int columns, rows;
-  Capabilities caps;
+  TerminalSetup caps;
 };
 
 TEST(VtermRoundTrip, RandomFrameSequencesLeaveTheScreenEqualToEachFrame) {
