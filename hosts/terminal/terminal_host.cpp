@@ -110,13 +110,7 @@ bool TerminalHost::present(Machine& m) {
     pacer_.start(picture_->render(look_, geometry()));
   } else {
     const std::string frame = composer_.present(look_, size_.columns, size_.rows, renderer_);
-    std::string_view bytes = frame;
-    // The pacer brackets each part it sends instead.
-    if (bytes.starts_with(sync_begin) && bytes.ends_with(sync_end)) {
-      bytes.remove_prefix(sync_begin.size());
-      bytes.remove_suffix(sync_end.size());
-    }
-    if (!bytes.empty()) pacer_.start(split_frame(bytes, OutputPacer::part_bytes));
+    if (!frame.empty()) pacer_.start(split_frame(frame, OutputPacer::part_bytes));
   }
   write_ready();
   return true;

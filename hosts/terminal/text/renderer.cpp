@@ -121,7 +121,6 @@ bool Renderer::begin(int width, int height) {
   if (full_) {
     shadow_ = Frame(width, height);
     pen_ = Pen{};
-    out_ += sync_begin;
     out_ += "\x1b[0m\x1b[H\x1b[2J";  // the screen from scratch, margins and all, from the top left
     cursor_x_ = cursor_y_ = 0;
   }
@@ -129,7 +128,6 @@ bool Renderer::begin(int width, int height) {
 }
 
 void Renderer::write(int x, int y, const Cell& cell) {
-  if (out_.empty()) out_ += sync_begin;
   move_to(x, y);
   put_cell(cell, x);
   shadow_.at(x, y) = cell;
@@ -138,8 +136,6 @@ void Renderer::write(int x, int y, const Cell& cell) {
 
 std::string Renderer::finish() {
   valid_ = true;
-  if (out_.empty()) return {};
-  out_ += sync_end;
   return std::move(out_);
 }
 

@@ -4,9 +4,10 @@
 // A present sends only the cells whose visible result differs from the shadow, with the shortest
 // cursor move between them (none when adjacent, or the few unchanged cells in between written
 // again when that is shorter than a move), only the colours that change since the last cell
-// (24-bit foreground and background in separate SGR codes), all as one string inside
-// synchronized-output brackets. A frame equal to the shadow gives no bytes at all. A new size, or
-// invalidate(), redraws everything from a cleared screen.
+// (24-bit foreground and background in separate SGR codes), all as one string, without
+// synchronized-output brackets: the output pacer (output_pacer.h) brackets each part of it that
+// it sends. A frame equal to the shadow gives no bytes at all. A new size, or invalidate(),
+// redraws everything from a cleared screen.
 //
 // A present may also come in parts (begin, put, finish), from a composer that knows which cells
 // may have changed (compose.h): it puts those, in order, and the others stay as the shadow has
@@ -20,9 +21,6 @@
 #include "hosts/terminal/text/frame.h"
 
 namespace hosts::terminal {
-
-inline constexpr std::string_view sync_begin = "\x1b[?2026h";
-inline constexpr std::string_view sync_end = "\x1b[?2026l";
 
 class Renderer {
  public:

@@ -19,8 +19,6 @@ constexpr Colour black = rgb_colour(0, 0, 0);
 constexpr Colour blue = rgb_colour(0, 0, 170);
 constexpr Colour red = rgb_colour(255, 0, 0);
 
-const std::string begin(sync_begin);
-const std::string end(sync_end);
 const std::string clear = "\x1b[0m\x1b[H\x1b[2J";
 
 // A frame of ASCII rows in one pair of colours.
@@ -40,8 +38,7 @@ Renderer drawn(const Frame& first, TerminalSetup caps = {}) {
 
 TEST(Renderer, FirstFrameClearsAndDrawsEveryCellWithEachColourOnce) {
   Renderer r;
-  EXPECT_EQ(r.render(text_frame({"ab ", "c d"})),
-            begin + clear + "\x1b[48;2;0;0;0m\x1b[38;2;255;255;255mab \x1b[2Hc d" + end);
+  EXPECT_EQ(r.render(text_frame({"ab ", "c d"})), clear + "\x1b[48;2;0;0;0m\x1b[38;2;255;255;255mab \x1b[2Hc d");
   EXPECT_EQ(r.cells_changed(), 6);
 }
 
@@ -55,10 +52,10 @@ TEST(Renderer, AStillFrameSendsNothing) {
 TEST(Renderer, OneChangedCellIsOneMoveAndOneCharacter) {
   Renderer r = drawn(text_frame({"abc", "def"}));
   // After the last column the cursor's place is not known: a full move.
-  EXPECT_EQ(r.render(text_frame({"abc", "deX"})), begin + "\x1b[2;3HX" + end);
-  EXPECT_EQ(r.render(text_frame({"Xbc", "deX"})), begin + "\x1b[HX" + end);
-  EXPECT_EQ(r.render(text_frame({"XYc", "deX"})), begin + "Y" + end);  // the cursor is there already
-  EXPECT_EQ(r.render(text_frame({"XYc", "ZeX"})), begin + "\x1b[2HZ" + end);
+  EXPECT_EQ(r.render(text_frame({"abc", "deX"})), "\x1b[2;3HX");
+  EXPECT_EQ(r.render(text_frame({"Xbc", "deX"})), "\x1b[HX");
+  EXPECT_EQ(r.render(text_frame({"XYc", "deX"})), "Y");  // the cursor is there already
+  EXPECT_EQ(r.render(text_frame({"XYc", "ZeX"})), "\x1b[2HZ");
 }
 
 TEST(Renderer, CursorMovesAreTheShortest) {
@@ -79,7 +76,7 @@ TEST(Renderer, CursorMovesAreTheShortest) {
   };
   for (const Case& c : cases) {
     Renderer r = drawn(text_frame(c.before));
-    EXPECT_EQ(r.render(text_frame(c.after)), begin + c.bytes + end) << c.what;
+    EXPECT_EQ(r.render(text_frame(c.after)), c.bytes) << c.what;
   }
 }
 
@@ -90,7 +87,7 @@ TEST(Renderer, OnlyTheColoursThatChangeAreSent) {
   after.at(1, 0) = make_cell(U'B', red, black);  // foreground only
   after.at(2, 0) = make_cell(U'C', red, blue);   // and then the background
   after.at(3, 0) = make_cell(U' ', red, blue);   // a blank: no foreground needed
-  EXPECT_EQ(r.render(after), begin + "\x1b[;2H\x1b[38;2;255;0;0mB\x1b[48;2;0;0;170mC " + end);
+  EXPECT_EQ(r.render(after), "\x1b[;2H\x1b[38;2;255;0;0mB\x1b[48;2;0;0;170mC ");
 }
 
 TEST(Renderer, CellsInTheDarkNeedNoForeground) {
@@ -100,7 +97,7 @@ TEST(Renderer, CellsInTheDarkNeedNoForeground) {
   f.at(1, 0) = make_cell(U'█', red, blue);
   f.at(2, 0) = make_cell(U'x', blue, blue);
   Renderer r;
-  EXPECT_EQ(r.render(f), begin + clear + "\x1b[48;2;0;0;170m \x1b[48;2;255;0;0m \x1b[48;2;0;0;170m " + end);
+  EXPECT_EQ(r.render(f), clear + "\x1b[48;2;0;0;170m \x1b[48;2;255;0;0m \x1b[48;2;0;0;170m ");
 }
 
 TEST(Renderer, IndexedColoursFor256ColourTerminals) {
@@ -108,7 +105,7 @@ TEST(Renderer, IndexedColoursFor256ColourTerminals) {
   f.at(0, 0) = make_cell(U'a', indexed_colour(231), indexed_colour(16));
   f.at(1, 0) = make_cell(U'b', indexed_colour(196), indexed_colour(16));
   Renderer r(TerminalSetup{.truecolor = false});
-  EXPECT_EQ(r.render(f), begin + clear + "\x1b[48;5;16m\x1b[38;5;231ma\x1b[38;5;196mb" + end);
+  EXPECT_EQ(r.render(f), clear + "\x1b[48;5;16m\x1b[38;5;231ma\x1b[38;5;196mb");
 }
 
 TEST(Renderer, UnderlineOnAndOff) {
@@ -116,9 +113,9 @@ TEST(Renderer, UnderlineOnAndOff) {
   Renderer r = drawn(before);
   Frame after = before;
   after.at(1, 0) = make_cell(U'b', white, black, true);
-  EXPECT_EQ(r.render(after), begin + "\x1b[;2H\x1b[4mb" + end);
+  EXPECT_EQ(r.render(after), "\x1b[;2H\x1b[4mb");
   // The cursor is past that cell now: one step back.
-  EXPECT_EQ(r.render(before), begin + "\x1b[D\x1b[24mb" + end);
+  EXPECT_EQ(r.render(before), "\x1b[D\x1b[24mb");
 }
 
 TEST(Renderer, NonAsciiGlyphsAreSentAsUtf8) {
@@ -126,22 +123,22 @@ TEST(Renderer, NonAsciiGlyphsAreSentAsUtf8) {
   Frame after = text_frame({"abc"});
   after.at(0, 0) = make_cell(U'ą', white, black);
   after.at(1, 0) = make_cell(U'═', white, black);
-  EXPECT_EQ(r.render(after), begin + "\x1b[H" + "ą═" + end);
+  EXPECT_EQ(r.render(after), "\x1b[Hą═");
 }
 
 TEST(Renderer, TheAmbiguousWidthFallbackMovesAfterEveryNonAsciiGlyph) {
   Frame f = text_frame({"a b"});
   f.at(0, 0) = make_cell(U'ą', white, black);
   Renderer r(TerminalSetup{.reposition_after_non_ascii = true});
-  EXPECT_EQ(r.render(f), begin + clear + "\x1b[48;2;0;0;0m\x1b[38;2;255;255;255mą\x1b[;2H b" + end);
+  EXPECT_EQ(r.render(f), clear + "\x1b[48;2;0;0;0m\x1b[38;2;255;255;255mą\x1b[;2H b");
 }
 
 TEST(Renderer, ANewSizeOrAnInvalidatedShadowRedrawsEverything) {
   Renderer r = drawn(text_frame({"ab"}));
-  const std::string full = begin + clear + "\x1b[48;2;0;0;0m\x1b[38;2;255;255;255mab" + end;
+  const std::string full = clear + "\x1b[48;2;0;0;0m\x1b[38;2;255;255;255mab";
   r.invalidate();
   EXPECT_EQ(r.render(text_frame({"ab"})), full);
-  EXPECT_EQ(r.render(text_frame({"abc"})), begin + clear + "\x1b[48;2;0;0;0m\x1b[38;2;255;255;255mabc" + end);
+  EXPECT_EQ(r.render(text_frame({"abc"})), clear + "\x1b[48;2;0;0;0m\x1b[38;2;255;255;255mabc");
 }
 
 TEST(Renderer, ADacChangeResendsExactlyTheCellsDrawnInThatColour) {
