@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "hosts/start/program_folder.h"
-#include "hosts/terminal/reference_glyphs.h"
+#include "hosts/terminal/text/reference_glyphs.h"
 
 int console_or_terminal_main(int argc, char** argv, const char* fallback_name, std::string_view what,
                              int (*program)(int, char**), hosts::terminal::ProgramGlyphs glyphs,

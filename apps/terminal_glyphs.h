@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "hosts/terminal/reference_glyphs.h"
+#include "hosts/terminal/text/reference_glyphs.h"
 
 // The glyphs of brolik.fnt drawn in issue/font/ (background pattern, key symbols, scroll bar,
 // blocks) with the character their drawings name, made at build time.

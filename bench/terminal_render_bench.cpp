@@ -21,8 +21,9 @@
 
 #include "apps/terminal_glyphs.h"
 #include "base/codepage.h"
-#include "hosts/terminal/compose.h"
-#include "hosts/terminal/renderer.h"
+#include "hosts/terminal/text/compose.h"
+#include "hosts/terminal/text/cursor_moves.h"
+#include "hosts/terminal/text/renderer.h"
 #include "kit/cells.h"
 #include "machine/monitor.h"
 #include "tests/support/headless_session.h"
@@ -93,7 +94,7 @@ void draw_reader() {
   put_string(1, 24, "PgUp PgDn Home End: przewijanie   Esc: powrót");
 }
 
-constexpr Capabilities truecolor{.truecolor = true};
+const TerminalSetup truecolor{.truecolor = true};
 
 // A scene: screens drawn one after another in one session, with `shot` called at each present.
 using Shot = std::function<void(test::HeadlessSession&)>;

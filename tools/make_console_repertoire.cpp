@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     }
     std::ofstream out(argv[2]);
     out << "// Generated from " << argv[1] << " by make_console_repertoire; do not edit.\n"
-        << "#include \"hosts/terminal/console_repertoire.h\"\n\n"
+        << "#include \"hosts/terminal/protocol/console_repertoire.h\"\n\n"
         << "namespace hosts::terminal {\n\nnamespace {\n\n"
         << "const char32_t chars[] = {";
     int n = 0;

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     }
     std::ofstream out(argv[2]);
     out << "// Generated from " << argv[1] << " by make_latin2_reference; do not edit.\n"
-        << "#include \"hosts/terminal/reference_glyphs.h\"\n\n"
+        << "#include \"hosts/terminal/text/reference_glyphs.h\"\n\n"
         << "namespace hosts::terminal {\n\nnamespace {\n\n"
         << "const ReferenceGlyph glyphs[] = {\n";
     for (unsigned g : kept) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/codepage.h"
+#include "hosts/terminal/protocol/owed_answers.h"
 #include "machine/dos_keys.h"
 
 namespace hosts::terminal {
@@ -129,7 +130,7 @@ Token map_csi(std::size_t used, std::string_view params, char final) {
   // The terminal's, not typed: the device attributes and other private answers (ESC [ ? ... c,
   // ESC [ ? ... S), the sizes (ESC [ ... t), the reports (ESC [ ... n).
   if (private_marker(params)) return answer(used);
-  if (final == 'n' && params == "0") return Token{Token::Kind::StatusReport, used};  // "I am well": a frame taken
+  if (is_status_report(params, final)) return Token{Token::Kind::StatusReport, used};  // "I am well": a frame taken
   if (final == 't' || final == 'n' || (final == 'c' && !params.empty())) return answer(used);
   const auto p = split_params(params);
   const int first = param(p, 0);

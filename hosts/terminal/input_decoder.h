@@ -13,9 +13,9 @@
 //   - Bracketed paste (ESC [ 200~ ... ESC [ 201~): the pasted text as typed keys.
 //   - UTF-8 text as code page 852 (a typed ą arrives as 0xA5); what the code page cannot hold is
 //     dropped. Both 0x7F and 0x08 are Backspace; Ctrl+Space (0x00) is 0 3 as from the BIOS.
-// The answer to a device status report (ESC [ 0 n, "no malfunction") is no key: it is counted,
-// for the host, which asks one after each part of a frame to learn that the terminal has
-// taken it.
+// The answer to a device status report (ESC [ 0 n, "no malfunction": is_status_report,
+// owed_answers.h) is no key: it is counted, for the host, which asks one after each part of a
+// frame to learn that the terminal has taken it.
 // The terminal's answers to the start-up question are no keys either, whenever they come: a
 // string sequence (ESC _ APC, ESC P DCS, ESC ] OSC, up to ST or BEL), a CSI with a private
 // marker (ESC [ ? ... c, the device attributes), ESC [ ... t (sizes), ESC [ ... n (reports) and

@@ -3,8 +3,8 @@
 // Bytes a terminal has not read yet wait in the kernel's buffers (a pty holds some 20 KB, an SSH
 // connection far more), and a write takes them long before the terminal draws them. So the pacer
 // asks the terminal itself: after each part of a frame it sends a device status report request
-// (ESC [ 5 n), which the terminal answers (ESC [ 0 n) once it has read that far. A part is
-// written only while what is still unanswered stays within a window of about a quarter second
+// (status_request, owed_answers.h), which the terminal answers once it has read that far. A part
+// is written only while what is still unanswered stays within a window of about a quarter second
 // of the link's measured rate (at least window_floor_bytes), and the next frame only once the
 // whole previous one is answered. On a slow link at most about a window is in flight when the
 // program ends; on a fast one the window grows and the answers cost no time.
@@ -32,9 +32,10 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/terminal/protocol/owed_answers.h"
+
 namespace hosts::terminal {
 
-inline constexpr std::string_view status_request = "\x1b[5n";
 inline constexpr std::string_view part_begin{"\x1b[?2026h\0", 9};  // the opening, then the fill byte
 inline constexpr std::string_view part_end = "\x1b[?2026l";
 

@@ -10,7 +10,8 @@
 #include "hosts/start/command_line.h"
 #include "hosts/start/folder_start.h"
 #include "hosts/start/run_program.h"
-#include "hosts/terminal/cursor_addressing.h"
+#include "hosts/terminal/protocol/cursor_addressing.h"
+#include "hosts/terminal/protocol/startup_question.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/terminal/terminal_options.h"
 
@@ -53,10 +54,8 @@ int run_in_terminal(const char* name, int (*program)(int, char**), int argc, cha
     const GraphicsRequest request =
         graphics ? *graphics : environment_graphics_request().value_or(GraphicsRequest::automatic);
     // Asked, not waited for: the program starts at once, and the answers are adopted as they come.
-    TerminalSetup setup = startup_setup(request);
-    setup.hang_limit_us = environment_hang_limit_us();
-    setup.name = name;
-    host.emplace(setup, 0, 1, glyphs);
+    host.emplace(startup_setup(request), 0, 1, glyphs);
+    host->end_when_hung(environment_hang_limit_us(), name);
   } catch (const std::exception& e) {
     return start::report_failure(name, e);
   }

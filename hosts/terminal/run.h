@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "hosts/start/program_folder.h"
-#include "hosts/terminal/graphics_detect.h"
-#include "hosts/terminal/reference_glyphs.h"
+#include "hosts/terminal/protocol/terminal_setup.h"
+#include "hosts/terminal/text/reference_glyphs.h"
 
 namespace hosts::terminal {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "base/codepage.h"
-#include "hosts/terminal/pixel_size.h"
+#include "hosts/terminal/protocol/pixel_size.h"
 #include "machine/machine.h"
 #include "machine/raster.h"
 
@@ -17,15 +17,6 @@ namespace hosts::terminal {
 using machine::Machine;
 using machine::RunStopped;
 
-TerminalSetup startup_setup(GraphicsRequest request, int in_fd, int out_fd) {
-  const StartupChoice start = startup_choice(request, in_fd, out_fd);
-  TerminalSetup s;
-  s.caps = start.caps;
-  s.graphics = start.graphics.mode;
-  s.question = start.question;
-  return s;
-}
-
 namespace {
 
 // How long after the start-up question an Esc may still be the first byte of its answer, and the
@@ -33,40 +24,30 @@ namespace {
 // (its answer, should it come later, is still adopted).
 constexpr std::uint64_t startup_answer_patience_us = 5000000;
 
-TerminalSetup text_setup(Capabilities caps) {
-  TerminalSetup s;
-  s.caps = caps;
-  return s;
-}
-
 }  // namespace
-
-TerminalHost::TerminalHost(Capabilities caps, int in_fd, int out_fd, ProgramGlyphs program)
-    : TerminalHost(text_setup(caps), in_fd, out_fd, program) {}
 
 TerminalHost::TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program,
                            realtime::HostClock clock)
     : RealtimeHost(std::move(clock)),
       session_(in_fd, out_fd),
-      composer_(setup.caps, program),
-      renderer_(setup.caps),
+      composer_(setup, program),
+      renderer_(setup),
       size_(session_.size()),
       setup_(setup),
       pacer_(setup.answers),
-      hang_(setup.hang_limit_us),
-      name_(setup.name),
+      hang_(default_hang_limit_us),
       program_(program) {
   if (setup.graphics != GraphicsMode::text) show_pictures(setup.graphics);
   // Before any frame, and not waited for.
-  if (!setup.question.bytes.empty()) {
-    session_.write_frame(setup.question.bytes);
+  if (!setup.question.empty()) {
+    session_.write_frame(setup.question);
     asked_us_ = this->clock().raw_us();
     note_answers_owed();
   }
 }
 
 void TerminalHost::show_pictures(GraphicsMode mode) {
-  picture_.emplace(mode, setup_.sixel_registers, setup_.kitty_format);
+  picture_.emplace(mode, setup_.sixel_registers);
   // The pictures go with the terminal's every way out, and the screen they were on is cleared.
   if (mode == GraphicsMode::kitty)
     session_.set_leave_prefix(std::string(kitty_delete_all) + "\x1b[2J");
@@ -75,8 +56,7 @@ void TerminalHost::show_pictures(GraphicsMode mode) {
 }
 
 bool TerminalHost::startup_answer_owed() const {
-  return !setup_.question.bytes.empty() && !startup_.complete() &&
-         clock().raw_us() < asked_us_ + startup_answer_patience_us;
+  return !setup_.question.empty() && !startup_.complete() && clock().raw_us() < asked_us_ + startup_answer_patience_us;
 }
 
 void TerminalHost::note_answers_owed() {
@@ -87,36 +67,31 @@ void TerminalHost::note_answers_owed() {
 
 void TerminalHost::take_startup_answers() {
   const std::string answers = decoder_.take_answers();
-  if (answers.empty() || setup_.question.bytes.empty() || startup_.complete()) return;
+  if (answers.empty() || setup_.question.empty() || startup_.complete()) return;
   startup_.take(answers);
-  if (startup_.complete()) adopt(answered_choice(setup_.caps, setup_.question, startup_.reply()));
+  if (startup_.complete()) adopt(answered_setup(setup_, startup_.reply()));
 }
 
-void TerminalHost::adopt(const TerminalProbe& found) {
+void TerminalHost::adopt(const TerminalSetup& found) {
   setup_.answers = true;
   pacer_.start_asking();
   bool redraw = false;
-  // The cell the terminal told, where a real screen has one (pixel_size.h); else none told.
-  const bool cell_told = found.answers && believable_cell(found.answers->cell_width, found.answers->cell_height);
-  const int cell_width = cell_told ? found.answers->cell_width : 0;
-  const int cell_height = cell_told ? found.answers->cell_height : 0;
-  if (found.answers && (cell_width != setup_.cell_width || cell_height != setup_.cell_height)) {
-    setup_.cell_width = cell_width;
-    setup_.cell_height = cell_height;
+  if (found.cell_width != setup_.cell_width || found.cell_height != setup_.cell_height) {
+    setup_.cell_width = found.cell_width;
+    setup_.cell_height = found.cell_height;
     redraw = picture_.has_value();  // the picture's place and scale may change with them
   }
-  if (found.caps.truecolor != setup_.caps.truecolor) {
-    setup_.caps = found.caps;
-    composer_ = Composer(setup_.caps, program_);
-    renderer_ = Renderer(setup_.caps);  // knows nothing of the screen: draws it all again
+  if (found.truecolor != setup_.truecolor) {
+    setup_.truecolor = found.truecolor;
+    composer_ = Composer(setup_, program_);
+    renderer_ = Renderer(setup_);  // knows nothing of the screen: draws it all again
     redraw = true;
   }
-  const int registers = found.answers ? found.answers->sixel_registers : setup_.sixel_registers;
   // From text cells to pictures (the mode asked for stays as it is), or sixel told its registers.
-  if (found.graphics.mode != GraphicsMode::text &&
-      (found.graphics.mode != setup_.graphics || registers != setup_.sixel_registers)) {
-    setup_.graphics = found.graphics.mode;
-    setup_.sixel_registers = registers;
+  if (found.graphics != GraphicsMode::text &&
+      (found.graphics != setup_.graphics || found.sixel_registers != setup_.sixel_registers)) {
+    setup_.graphics = found.graphics;
+    setup_.sixel_registers = found.sixel_registers;
     show_pictures(setup_.graphics);  // its first picture clears the screen and the images there
     redraw = true;
   }
@@ -135,13 +110,7 @@ bool TerminalHost::present(Machine& m) {
     pacer_.start(picture_->render(look_, geometry()));
   } else {
     const std::string frame = composer_.present(look_, size_.columns, size_.rows, renderer_);
-    std::string_view bytes = frame;
-    // The pacer brackets each part it sends instead.
-    if (bytes.starts_with(sync_begin) && bytes.ends_with(sync_end)) {
-      bytes.remove_prefix(sync_begin.size());
-      bytes.remove_suffix(sync_end.size());
-    }
-    if (!bytes.empty()) pacer_.start(split_frame(bytes, OutputPacer::part_bytes));
+    if (!frame.empty()) pacer_.start(split_frame(frame, OutputPacer::part_bytes));
   }
   write_ready();
   return true;
@@ -215,6 +184,11 @@ void TerminalHost::pump(Machine& m, std::int64_t timeout_us) {
   if (draining && ready > 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) session_.flush();
   write_ready();
   end_if_hung();
+}
+
+void TerminalHost::end_when_hung(std::optional<std::uint64_t> limit_us, std::string name) {
+  hang_ = HangWatch(limit_us);
+  name_ = std::move(name);
 }
 
 void TerminalHost::end_if_hung() {

@@ -37,52 +37,33 @@
 #include <vector>
 
 #include "hosts/realtime/realtime_host.h"
-#include "hosts/terminal/compose.h"
-#include "hosts/terminal/graphics_detect.h"
 #include "hosts/terminal/hang_watch.h"
 #include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/output_pacer.h"
-#include "hosts/terminal/picture_renderer.h"
-#include "hosts/terminal/renderer.h"
-#include "hosts/terminal/startup_question.h"
+#include "hosts/terminal/pictures/picture_renderer.h"
+#include "hosts/terminal/protocol/startup_question.h"
+#include "hosts/terminal/protocol/terminal_setup.h"
+#include "hosts/terminal/text/compose.h"
+#include "hosts/terminal/text/renderer.h"
 #include "hosts/terminal/tty.h"
 #include "machine/monitor.h"
 
 namespace hosts::terminal {
 
-// How the terminal is drawn at start, and what it is asked.
-struct TerminalSetup {
-  Capabilities caps;
-  GraphicsMode graphics = GraphicsMode::text;
-  int sixel_registers = 0;
-  // The terminal is known to answer, so it answers the status requests that pace the output.
-  bool answers = false;
-  // Told by the terminal; used where the window size tells no believable pixels (pixel_size.h).
-  int cell_width = 0, cell_height = 0;
-  KittyFormat kitty_format = KittyFormat::zlib_rgb;
-  // How long a terminal that answered may owe an answer before it is taken to be gone
-  // (hang_watch.h); none: never. `name` begins the line that the end then leaves on standard error.
-  std::optional<std::uint64_t> hang_limit_us = default_hang_limit_us;
-  std::string name = "viewer";
-  // Asked as the host takes the terminal over; the answers are adopted when they come. Empty
-  // bytes: nothing is asked.
-  StartupQuestion question;
-};
-
-// The setup at start for `request` on in_fd/out_fd: what the environment says, and the start-up
-// question (startup_choice).
-TerminalSetup startup_setup(GraphicsRequest request, int in_fd = 0, int out_fd = 1);
-
 class TerminalHost : public realtime::RealtimeHost {
  public:
-  // Takes over the terminal (throws NotATerminal when standard input or output is none). `program`
-  // names the glyphs of the program's own font.
-  explicit TerminalHost(Capabilities caps, int in_fd = 0, int out_fd = 1, ProgramGlyphs program = {});
-  // The same drawn as `setup` says, on `clock` (the host's steady clock unless a test drives one).
-  TerminalHost(const TerminalSetup& setup, int in_fd, int out_fd, ProgramGlyphs program = {},
-               realtime::HostClock clock = realtime::HostClock());
+  // Takes over the terminal (throws NotATerminal when in_fd or out_fd is none), drawn as `setup`
+  // says and asked its question, on `clock` (the host's steady clock unless a test drives one).
+  // `program` names the glyphs of the program's own font.
+  explicit TerminalHost(const TerminalSetup& setup, int in_fd = 0, int out_fd = 1, ProgramGlyphs program = {},
+                        realtime::HostClock clock = realtime::HostClock());
 
   void console_output(machine::Machine& m, std::string_view bytes) override;
+
+  // How long a terminal that answered may owe an answer before it is taken to be gone
+  // (hang_watch.h; none: never; default_hang_limit_us until this is called). `name` begins the
+  // line that the end then leaves on standard error.
+  void end_when_hung(std::optional<std::uint64_t> limit_us, std::string name);
 
   // Gives the terminal back and writes the console output kept meanwhile.
   void finish() { session_.restore(); }
@@ -104,7 +85,7 @@ class TerminalHost : public realtime::RealtimeHost {
   void end_if_hung();
   // Takes the start-up answers the decoder found; adopts them once they are complete.
   void take_startup_answers();
-  void adopt(const TerminalProbe& found);
+  void adopt(const TerminalSetup& found);
   // The raster mode in `mode` (kitty or sixel), its pictures deleted on every way out.
   void show_pictures(GraphicsMode mode);
   // The start-up question's device attributes are still awaited (for a few seconds at most: a
@@ -123,7 +104,7 @@ class TerminalHost : public realtime::RealtimeHost {
   std::optional<PictureRenderer> picture_;  // in the raster mode
   OutputPacer pacer_;
   HangWatch hang_;
-  std::string name_;
+  std::string name_ = "viewer";
   bool picture_owed_ = false;  // a present was declined while a frame was still being written
   std::vector<std::uint8_t> keys_;
   // The start-up question's answers, and what adopting them needs.

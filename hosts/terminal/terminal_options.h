@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "hosts/terminal/graphics_detect.h"
+#include "hosts/terminal/protocol/terminal_setup.h"
 
 namespace hosts::terminal {
 

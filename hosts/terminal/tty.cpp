@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <exception>
 
+#include "hosts/terminal/protocol/owed_answers.h"
+
 namespace hosts::terminal {
 
 namespace {
@@ -86,12 +88,12 @@ void write_fully(int fd, const char* p, std::size_t n) {
   }
 }
 
-// The answers still on their way (to the status requests, ESC [ digits n each, and to the
-// start-up question, which ends with the device attributes, ESC [ ? digits ; ... c), read while
-// the terminal is still raw, so that none is echoed or reaches the shell; for at most
-// answers_wait_ms, since one may never come (a request cut off by a signal, a terminal gone).
-// What else comes meanwhile (the start-up question's other answers, keys typed for the program)
-// goes with them. poll(2), read(2) and clock_gettime(2) only: safe in a signal handler.
+// The answers still on their way (to the status requests and to the start-up question, counted
+// as owed_answers.h has them end), read while the terminal is still raw, so that none is echoed
+// or reaches the shell; for at most answers_wait_ms, since one may never come (a request cut off
+// by a signal, a terminal gone). What else comes meanwhile (the start-up question's other
+// answers, keys typed for the program) goes with them. poll(2), read(2), clock_gettime(2) and
+// AnswerEnds only: safe in a signal handler.
 constexpr long answers_wait_ms = 500;
 
 void read_away_answers() {
@@ -99,7 +101,7 @@ void read_away_answers() {
   record.unanswered = 0;
   timespec start{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
-  enum { outside, after_escape, in_sequence } state = outside;
+  AnswerEnds ends;
   while (owed > 0) {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -113,17 +115,7 @@ void read_away_answers() {
     const ssize_t n = ::read(record.in_fd, buf, sizeof buf);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) return;
-    for (ssize_t i = 0; i < n; ++i) {
-      const char c = buf[i];
-      if (c == '\x1b') {
-        state = after_escape;
-      } else if (state == after_escape) {
-        state = c == '[' ? in_sequence : outside;
-      } else if (state == in_sequence) {
-        if (c == 'n' || c == 'c') --owed;
-        if ((c < '0' || c > '9') && c != ';' && c != '?') state = outside;
-      }
-    }
+    owed -= ends.count(buf, static_cast<std::size_t>(n));
   }
 }
 
@@ -356,12 +348,6 @@ bool TerminalSession::flush() {
   }
   pending_.erase(0, done);
   return pending_.empty();
-}
-
-TerminalSize terminal_size(int columns, int rows, int width_px, int height_px) {
-  if (columns <= 0 || rows <= 0) return {};
-  if (columns > max_columns || rows > max_rows) return {std::min(columns, max_columns), std::min(rows, max_rows), 0, 0};
-  return {columns, rows, std::max(width_px, 0), std::max(height_px, 0)};
 }
 
 TerminalSize TerminalSession::size() const {

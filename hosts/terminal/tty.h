@@ -16,27 +16,13 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/terminal/protocol/pixel_size.h"
+
 namespace hosts::terminal {
 
 struct NotATerminal : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-struct TerminalSize {
-  int columns = 80;
-  int rows = 25;
-  int width_px = 0, height_px = 0;  // the text area in pixels; 0 where the terminal tells none
-};
-
-// The most cells a side that a window size is taken for: the kernel keeps whatever anyone sets
-// (up to 65535), and each frame costs a cell of memory and work for every one of them.
-inline constexpr int max_columns = 1024;
-inline constexpr int max_rows = 1024;
-
-// The window size the kernel keeps (ws_col, ws_row, ws_xpixel, ws_ypixel) as a TerminalSize: the
-// default 80x25 where it has no cells; cells past the most taken as the most, and then its
-// pixels, which no longer go with those cells, as not told.
-TerminalSize terminal_size(int columns, int rows, int width_px, int height_px);
 
 class TerminalSession {
  public:

@@ -36,7 +36,7 @@ while read -r program page; do
 done <<<"$table"
 
 # The variables the terminal host reads, found in its source.
-variables=$(grep -ohE '"BROLIK_[A-Z_]+"' "$src"/hosts/terminal/*.cpp | tr -d '"' | sort -u)
+variables=$(grep -ohE '"BROLIK_[A-Z_]+"' "$src"/hosts/terminal/*.cpp "$src"/hosts/terminal/*/*.cpp | tr -d '"' | sort -u)
 [ -n "$variables" ] || fail "no BROLIK_ variable found in $src/hosts/terminal"
 # The programs on the terminal host, with their manual pages.
 for pair in "viewer brolik7" "kit-demo brolik7-kit-demo"; do

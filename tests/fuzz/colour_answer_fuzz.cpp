@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/terminal/colour_detect.h"
+#include "hosts/terminal/protocol/colour_detect.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

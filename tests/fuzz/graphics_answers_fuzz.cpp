@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/terminal/graphics_detect.h"
+#include "hosts/terminal/protocol/graphics_detect.h"
+#include "hosts/terminal/protocol/startup_question.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -46,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(whole->area_width >= 0 && whole->area_height >= 0);
     FUZZ_CHECK(whole->device_attributes.size() < reply.size());
   }
-  const hosts::terminal::GraphicsChoice choice =
-      hosts::terminal::choose_graphics(hosts::terminal::GraphicsRequest::automatic, whole);
-  FUZZ_CHECK(!choice.reason.empty());
-  if (!whole) FUZZ_CHECK(choice.mode == hosts::terminal::GraphicsMode::text);
+  const hosts::terminal::TerminalSetup chosen =
+      hosts::terminal::answered_setup(hosts::terminal::TerminalSetup{}, reply);
+  FUZZ_CHECK(!chosen.graphics_reason.empty());
+  FUZZ_CHECK(chosen.answers == whole.has_value());
+  if (!whole) FUZZ_CHECK(chosen.graphics == hosts::terminal::GraphicsMode::text);
   return 0;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "formats/png_reader.h"
-#include "hosts/terminal/kitty_graphics.h"
+#include "hosts/terminal/pictures/kitty_graphics.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

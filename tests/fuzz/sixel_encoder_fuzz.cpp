@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/terminal/sixel.h"
+#include "hosts/terminal/pictures/sixel.h"
 #include "machine/raster.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "hosts/terminal/colour_detect.h"
-#include "hosts/terminal/cursor_addressing.h"
+#include "hosts/terminal/protocol/colour_detect.h"
+#include "hosts/terminal/protocol/cursor_addressing.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -22,7 +22,7 @@ LIBRARIES = [
     ("planted_start", "viewer/start", "issue_folder.cpp"),
     ("planted_demo", "kit_demo", "backdrop.cpp"),
     ("planted_realtime", "hosts/realtime", "key_input.cpp"),
-    ("planted_terminal", "hosts/terminal", "colour.cpp"),
+    ("planted_terminal", "hosts/terminal", "hang_watch.cpp"),
     ("planted_tests", "tests", "kit/cells_test.cpp"),
 ]
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/terminal/kitty_graphics.h"
 #include "hosts/terminal/output_pacer.h"
+#include "hosts/terminal/pictures/kitty_graphics.h"
 
 namespace {
 

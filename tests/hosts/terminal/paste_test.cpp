@@ -63,7 +63,7 @@ class PasteTest : public ::testing::Test {
 };
 
 TEST_F(PasteTest, APastedLineEndArrivesAsEnter) {
-  hosts::terminal::TerminalHost host(hosts::terminal::Capabilities{}, slave_, slave_);
+  hosts::terminal::TerminalHost host(hosts::terminal::TerminalSetup{}, slave_, slave_);
   machine::Machine m(host);
   m.delay_ms(20);
   exchange();
@@ -76,7 +76,7 @@ TEST_F(PasteTest, APastedLineEndArrivesAsEnter) {
 }
 
 TEST_F(PasteTest, TypedPolishTextKeepsItsSpaces) {
-  hosts::terminal::TerminalHost host(hosts::terminal::Capabilities{}, slave_, slave_);
+  hosts::terminal::TerminalHost host(hosts::terminal::TerminalSetup{}, slave_, slave_);
   machine::Machine m(host);
   m.delay_ms(20);
   exchange();

@@ -35,7 +35,7 @@ TEST(SlowTerminal, ATerminalThatDoesNotReadNeverHoldsTheProgramUpAndThenShowsThe
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   std::string sent;
   {
-    hosts::terminal::TerminalHost host(hosts::terminal::Capabilities{}, slave, slave);
+    hosts::terminal::TerminalHost host(hosts::terminal::TerminalSetup{}, slave, slave);
     machine::Machine m(host);
     // A second of whole-screen changes, many times what the terminal's buffer holds.
     for (int i = 0; i < 100; ++i) {

@@ -1,8 +1,9 @@
 // The terminal host's wakes while a program waits for a key: for the phase changes of what the
 // terminal shows (the cursor, a blinking cell that can be seen) and for nothing else, in text
-// cells and in both picture modes. On a pseudo-terminal, with a host clock the test holds: each
-// frame is looked at by a key status check at its first microsecond, and the host is asked when
-// it must wake next.
+// cells and in both picture modes; and its text frames as they reach the terminal, each part
+// synchronized output once. On a pseudo-terminal, with a host clock the test holds: each frame is
+// looked at by a key status check at its first microsecond, and the host is asked when it must
+// wake next.
 #include "hosts/terminal/terminal_host.h"
 
 #include <fcntl.h>
@@ -54,6 +55,7 @@ class Pty {
   int slave() const { return slave_; }
   // Takes what the host wrote, so that its output never waits.
   void drain() const { (void)test::available_bytes(master_); }
+  std::string read() const { return test::available_bytes(master_); }
 
  private:
   int master_ = -1, slave_ = -1;
@@ -107,6 +109,41 @@ TEST(TerminalHostWakes, ForThePhasesOfWhatTheTerminalShowsAndNothingElse) {
     for (std::uint64_t f = c.period; c.period && f <= frames; f += c.period) expected.push_back(f);
     EXPECT_EQ(woken, expected);
   }
+}
+
+// Text frames as they reach the terminal: each part the output pacer sends is bracketed once as
+// synchronized output, opened by its opening and the fill byte and closed; nothing else opens or
+// closes one before the session's leave sequence (begun by its CAN).
+TEST(TerminalHostOutput, EachPartIsSynchronizedOutputOnce) {
+  constexpr std::uint64_t frames = 8;
+  Pty pty;
+  ASSERT_TRUE(pty.open());
+  std::uint64_t host_us = 0;
+  std::string sent;
+  {
+    WakingHost host(hosts::terminal::TerminalSetup{}, pty.slave(), pty.slave(), {},
+                    hosts::realtime::HostClock([&host_us] { return host_us; }));
+    machine::Machine m(host);
+    for (std::uint64_t frame = 0; frame < frames; ++frame) {
+      host_us = frame_start_us(frame);
+      m.video().text_memory()[0] = static_cast<std::uint8_t>('A' + frame);  // a cell anew each frame
+      m.dos_key_status();
+      sent += pty.read();
+    }
+    host.finish();
+  }
+  sent += pty.read();
+  const std::size_t leave = sent.rfind("\x18\x1b[?2026l");
+  ASSERT_NE(leave, std::string::npos);
+  const std::string shown = sent.substr(0, leave);
+  const auto count = [&shown](std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = shown.find(what); at != std::string::npos; at = shown.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\x1b[?2026h"), frames);
+  EXPECT_EQ(count(hosts::terminal::part_begin), frames);
+  EXPECT_EQ(count("\x1b[?2026l"), frames);
 }
 
 }  // namespace

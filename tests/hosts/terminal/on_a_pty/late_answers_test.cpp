@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/hosts/terminal/on_a_pty/pty_child.h"
-#include "tests/hosts/terminal/recorded_answers.h"
+#include "tests/hosts/terminal/protocol/recorded_answers.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/temp_dir.h"
 

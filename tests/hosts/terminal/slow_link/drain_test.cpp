@@ -23,7 +23,7 @@
 #include "hosts/terminal/terminal_host.h"
 #include "machine/machine.h"
 #include "machine/session.h"
-#include "tests/hosts/terminal/recorded_answers.h"
+#include "tests/hosts/terminal/protocol/recorded_answers.h"
 #include "tests/hosts/terminal/slow_link/pty_reader.h"
 #include "tests/support/scoped_env.h"
 #include "viewer/screens.h"

@@ -27,7 +27,7 @@
 #include "machine/machine.h"
 #include "machine/pc.h"
 #include "machine/session.h"
-#include "tests/hosts/terminal/recorded_answers.h"
+#include "tests/hosts/terminal/protocol/recorded_answers.h"
 #include "tests/hosts/terminal/slow_link/pty_reader.h"
 #include "tests/support/scoped_env.h"
 #include "viewer/screens.h"
