@@ -43,7 +43,8 @@ constexpr std::optional<char32_t> next_strict(std::string_view s, std::size_t& i
 }
 
 // The character at s[i], advancing i; U+FFFD for a malformed sequence (i then past its lead byte
-// and the continuation bytes that came with it).
+// and the continuation bytes that came with it). An overlong form is malformed too: read as the
+// character it spells, "\xE0\x80\xA2" would be a quote that no check for '"' saw.
 constexpr char32_t next_lenient(std::string_view s, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char b0 = byte(i++);
@@ -55,6 +56,8 @@ constexpr char32_t next_lenient(std::string_view s, std::size_t& i) {
     if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
     c = (c << 6) | (byte(i++) & 0x3F);
   }
+  constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+  if (c < least[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0xFFFD;
   return c;
 }
 

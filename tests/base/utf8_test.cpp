@@ -48,6 +48,23 @@ TEST(Utf8, LenientDecodingMakesReplacementCharactersAndGoesOn) {
   EXPECT_EQ(got, U"a\uFFFDb\uFFFDcą");
 }
 
+TEST(Utf8, LenientDecodingTakesNoOverlongFormSurrogateOrCodeBeyondUnicode) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a quote in two bytes", "\xC0\xA2"},          {"a quote in three bytes", "\xE0\x80\xA2"},
+      {"a slash in four bytes", "\xF0\x80\x80\xAF"}, {"a surrogate", "\xED\xA0\x80"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80"},
+  };
+  for (const Case& c : cases) {
+    std::size_t i = 0;
+    EXPECT_EQ(utf8::next_lenient(c.bytes, i), U'\uFFFD') << c.name;
+    EXPECT_EQ(i, c.bytes.size()) << c.name << ": the sequence is passed over whole";
+  }
+}
+
 TEST(Utf8, EncodingRoundTripsAndLengthsAgree) {
   for (char32_t c :
        {U'\0', U'z', U'\x7F', U'\x80', U'ż', U'\u07FF', U'\u0800', U'\uFFFD', U'\U00010000', U'\U0010FFFF'}) {
