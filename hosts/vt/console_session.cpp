@@ -40,6 +40,7 @@ constexpr std::size_t vcsa_header = 4;
 struct Record {
   volatile sig_atomic_t modes_taken = 0;      // keyboard, console mode, font, colours, termios
   volatile sig_atomic_t switching_taken = 0;  // VT_PROCESS
+  volatile sig_atomic_t stopped = 0;          // given back for a stop (SIGTSTP), to be taken again
   int fd = -1;
   int vcsa = -1;
   int keyboard_mode = K_UNICODE;
@@ -115,6 +116,29 @@ void on_terminating_signal(int sig) {
   ::raise(sig);
 }
 
+// A stop gives the console back whole, switching too: a stopped process could never answer the
+// kernel's request to switch away, and the console would be stuck in front with a raw keyboard.
+void on_stop(int) {
+  const int saved_errno = errno;
+  // Let go for another console, the switching mode is still ours: given back too.
+  if (record.modes_taken || record.switching_taken) {
+    give_back(false);
+    record.stopped = 1;
+  }
+  ::kill(::getpid(), SIGSTOP);
+  errno = saved_errno;
+}
+
+// Taking the console again is not for a handler (it reads the console's state into memory it
+// allocates): the host is woken to do it.
+void on_continue(int) {
+  const int saved_errno = errno;
+  if (record.stopped && record.wake_write >= 0) {
+    [[maybe_unused]] const ssize_t n = ::write(record.wake_write, "c", 1);
+  }
+  errno = saved_errno;
+}
+
 void on_switch_signal(int sig) {
   const int saved_errno = errno;
   const char c = sig == release_signal ? 'r' : 'a';
@@ -151,6 +175,8 @@ class SignalsHeld {
     for (int s : terminating_signals) sigaddset(&set, s);
     sigaddset(&set, release_signal);
     sigaddset(&set, acquire_signal);
+    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
     ::sigprocmask(SIG_BLOCK, &set, &old_);
   }
   ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
@@ -213,20 +239,24 @@ ConsoleSession::ConsoleSession(int fd) : fd_(fd) {
   for (int s : crash_signals) install(s, on_terminating_signal, SA_RESETHAND | SA_NODEFER);
   install(release_signal, on_switch_signal, SA_RESTART);
   install(acquire_signal, on_switch_signal, SA_RESTART);
+  install(SIGTSTP, on_stop, SA_RESTART);
+  install(SIGCONT, on_continue, SA_RESTART);
   if (!hooks_installed) {
     hooks_installed = true;
     std::atexit(on_exit);
     previous_terminate = std::set_terminate(on_terminate);
   }
-  {
-    // The kernel asks before it switches away, and says when the console is back.
-    SignalsHeld held;
-    vt_mode mode{};
-    mode.mode = VT_PROCESS;
-    mode.relsig = release_signal;
-    mode.acqsig = acquire_signal;
-    if (::ioctl(fd, VT_SETMODE, &mode) == 0) record.switching_taken = 1;
-  }
+  take_switching();
+}
+
+void ConsoleSession::take_switching() {
+  // The kernel asks before it switches away, and says when the console is back.
+  SignalsHeld held;
+  vt_mode mode{};
+  mode.mode = VT_PROCESS;
+  mode.relsig = release_signal;
+  mode.acqsig = acquire_signal;
+  if (::ioctl(fd_, VT_SETMODE, &mode) == 0) record.switching_taken = 1;
 }
 
 ConsoleSession::~ConsoleSession() { restore(); }
@@ -292,6 +322,8 @@ void ConsoleSession::restore() {
     for (int s : crash_signals) uninstall(s);
     uninstall(release_signal);
     uninstall(acquire_signal);
+    uninstall(SIGTSTP);
+    uninstall(SIGCONT);
     if (record.wake_read >= 0) ::close(record.wake_read);
     if (record.wake_write >= 0) ::close(record.wake_write);
     record = Record{};
@@ -366,8 +398,23 @@ ConsoleSession::Events ConsoleSession::take_events() {
       // The last word counts: a release asked for and then called off comes as both.
       if (buf[i] == 'r') e.release = true, e.acquire = false;
       if (buf[i] == 'a') e.acquire = true;
+      if (buf[i] == 'c') e.continued = true;
     }
   return e;
+}
+
+bool ConsoleSession::resume() {
+  {
+    SignalsHeld held;
+    if (!record.stopped) return false;
+    record.stopped = 0;
+  }
+  take_switching();
+  // Another console may have been put in front meanwhile: this one is taken when it is back.
+  vt_stat state{};
+  active_ = ::ioctl(fd_, VT_GETSTATE, &state) != 0 || state.v_active == number_;
+  if (active_) take();
+  return true;
 }
 
 void ConsoleSession::release() {

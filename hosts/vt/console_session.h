@@ -17,7 +17,8 @@
 // scan bytes still unread thrown away. It runs at the session's end, at exit(), on
 // std::terminate, on SIGINT, SIGTERM, SIGQUIT and SIGHUP (then the signal takes its default
 // course), on a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), and, but for the switching
-// mode, before the console is let go for another. The little the handlers must reach is one
+// mode, before the console is let go for another; and on SIGTSTP, whole, before the process
+// stops (SIGCONT has it taken again, the host told by the wake). The little the handlers must reach is one
 // process-wide record in console_session.cpp, which is why only one session may exist at a time.
 #pragma once
 
@@ -75,14 +76,19 @@ class ConsoleSession {
   // Switching. Readable when the kernel asked to switch away or gave the console back.
   int wake_fd() const;
   struct Events {
-    bool release = false;  // another console is wanted: let go (release())
-    bool acquire = false;  // the console is back: take it again (acquire())
+    bool release = false;    // another console is wanted: let go (release())
+    bool acquire = false;    // the console is back: take it again (acquire())
+    bool continued = false;  // continued after a stop: take it again (resume())
   };
   Events take_events();
   // Gives the console back for the switch (all but the switching mode) and lets it go.
   void release();
   // Takes the console again once it is back.
   void acquire();
+  // After a stop (SIGTSTP gave the console back, switching too) and SIGCONT: takes switching
+  // again, and the console if it is in front (else at its acquire()). False when there was no
+  // stop to come back from.
+  bool resume();
   // Whether the console is ours to draw on now.
   bool active() const { return active_; }
   // Asks for console `n` (1-63).
@@ -90,6 +96,7 @@ class ConsoleSession {
 
  private:
   void take();
+  void take_switching();
 
   int fd_;
   int vcsa_ = -1;

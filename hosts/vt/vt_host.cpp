@@ -79,6 +79,18 @@ void VtHost::switch_events(Machine& m) {
     session_.release();
     graphics_ = false;  // the console was given back in its own mode
   }
+  if (e.continued) {
+    // The keys held at the stop were let go meanwhile, as far as anyone knows.
+    input_.feed(raw_keys_.release_all(), m);
+    graphics_ = false;
+    if (session_.resume() && session_.active()) {
+      raw_keys_ = RawKeys(session_.locks());
+      font_shown_ = false;
+      picture_cells_ = false;
+      redraw_ = true;
+      present_soon();
+    }
+  }
   if (e.acquire && !session_.active()) {
     session_.acquire();
     raw_keys_ = RawKeys(session_.locks());

@@ -358,6 +358,31 @@ TEST_F(ConsoleHostInQemu, KeysReachAKeyboardHandlerAsTheWindowsBytes) {
   EXPECT_EQ(run("cat /tmp/out").output, want + "\n");
 }
 
+TEST_F(ConsoleHostInQemu, AStopGivesTheConsoleBackAndTheContinueTakesItAgain) {
+  put_shell_screen();
+  const std::string before = state();
+  const machine::Image before_screen = vm->screendump();
+  start("viewer");
+  wait_raw();
+  vm->sendkey("spc");
+  const machine::Image menu = raster_after(run_viewer, "Space");
+  expect_shows({menu}, "menu-before-the-stop");
+  // Stopped, the console is the shell's again, its keyboard, modes, switching and screen.
+  run("kill -TSTP $(cat /tmp/pid)");
+  EXPECT_TRUE(test::poll_until([&] { return state() == before; }, bound, 100ms)) << state();
+  EXPECT_EQ(run("grep -c 'State:.*stopped' /proc/$(cat /tmp/pid)/status").output, "1\n");
+  expect_screen(before_screen, "while-stopped");
+  // Continued, the magazine takes it again and draws all of it.
+  run("kill -CONT $(cat /tmp/pid)");
+  wait_raw();
+  expect_shows({menu}, "menu-after-the-continue");
+  vm->sendkey("esc");
+  vm->sendkey("ret");
+  EXPECT_EQ(wait_end(), 0) << run("cat /tmp/err").output;
+  EXPECT_EQ(state(), before);
+  expect_screen(before_screen, "after-the-stop");
+}
+
 struct WayOut {
   const char* name;
   const char* how;  // "key:" and sendkey's keys, or "kill:" and the signal
