@@ -4,13 +4,13 @@
 
 namespace hosts::terminal {
 
-namespace {
-
 void append_number(std::string& out, unsigned n) {
   char buf[12];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
   out.append(buf, end);
 }
+
+namespace {
 
 std::size_t number_length(unsigned n) {
   std::size_t len = 1;

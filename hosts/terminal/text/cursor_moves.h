@@ -8,6 +8,9 @@
 
 namespace hosts::terminal {
 
+// n in decimal, as a control sequence's parameter.
+void append_number(std::string& out, unsigned n);
+
 // A cursor move to (x, y) (from 0) as CUP with the defaults left out.
 void append_cup(std::string& out, int x, int y);
 

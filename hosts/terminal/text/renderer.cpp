@@ -1,21 +1,9 @@
 #include "hosts/terminal/text/renderer.h"
 
-#include <charconv>
-
 #include "base/codepage.h"
 #include "hosts/terminal/text/cursor_moves.h"
 
 namespace hosts::terminal {
-
-namespace {
-
-void append_number(std::string& out, unsigned n) {
-  char buf[12];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
-  out.append(buf, end);
-}
-
-}  // namespace
 
 void append_colour(std::string& out, Colour c, bool background) {
   out += background ? "\x1b[48;" : "\x1b[38;";

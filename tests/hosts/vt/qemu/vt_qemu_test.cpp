@@ -247,6 +247,18 @@ class ConsoleHostInQemu : public ::testing::Test {
     return -1;
   }
 
+  // The viewer started on tty1 over the shell's screen and taken to its menu by Space; what the
+  // console was before it, its state and its screen, to be given back.
+  void start_viewer_at_menu(const std::string& what, std::string& before, machine::Image& before_screen) {
+    put_shell_screen();
+    before = state();
+    before_screen = vm->screendump();
+    start("viewer");
+    wait_raw();
+    vm->sendkey("spc");
+    expect_shows({raster_after(run_viewer, "Space")}, what);
+  }
+
   // The console's picture once it is `before` again (the console's own cursor flashes: it is
   // polled for).
   void expect_screen(const machine::Image& before, const std::string& what) {
@@ -359,14 +371,10 @@ TEST_F(ConsoleHostInQemu, KeysReachAKeyboardHandlerAsTheWindowsBytes) {
 }
 
 TEST_F(ConsoleHostInQemu, AStopGivesTheConsoleBackAndTheContinueTakesItAgain) {
-  put_shell_screen();
-  const std::string before = state();
-  const machine::Image before_screen = vm->screendump();
-  start("viewer");
-  wait_raw();
-  vm->sendkey("spc");
+  std::string before;
+  machine::Image before_screen;
+  start_viewer_at_menu("menu-before-the-stop", before, before_screen);
   const machine::Image menu = raster_after(run_viewer, "Space");
-  expect_shows({menu}, "menu-before-the-stop");
   // Stopped, the console is the shell's again, its keyboard, modes, switching and screen.
   run("kill -TSTP $(cat /tmp/pid)");
   EXPECT_TRUE(test::poll_until([&] { return state() == before; }, bound, 100ms)) << state();
@@ -394,13 +402,9 @@ void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
 class ConsoleGivenBack : public ConsoleHostInQemu, public ::testing::WithParamInterface<WayOut> {};
 
 TEST_P(ConsoleGivenBack, AsItWas) {
-  put_shell_screen();
-  const std::string before = state();
-  const machine::Image before_screen = vm->screendump();
-  start("viewer");
-  wait_raw();
-  vm->sendkey("spc");
-  expect_shows({raster_after(run_viewer, "Space")}, "menu-" + std::string(GetParam().name));
+  std::string before;
+  machine::Image before_screen;
+  start_viewer_at_menu("menu-" + std::string(GetParam().name), before, before_screen);
   const std::string how = GetParam().how;
   if (how.starts_with("key:")) {
     for (std::size_t at = 4; at < how.size();) {
