@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "tests/hosts/terminal/pictures/sixel_reading.h"
 #include "tests/support/base64.h"
 
 namespace test {
@@ -148,63 +149,17 @@ void PictureCanvas::sixel(std::string_view s) {
     return;
   }
   Drawn d{true, cursor_column_, cursor_row_, 0, 0, cursor_column_ * cell_width_, cursor_row_ * cell_height_, 0, 0};
-  std::map<int, std::uint32_t> colours;
-  std::size_t i = 6;
-  int x = 0, band = 0, reg = 0;
-  while (i < s.size()) {
-    const char c = s[i];
-    if (c == '"') {
-      ++i;
-      number(s, i);
-      ++i;
-      number(s, i);
-      ++i;
-      d.width = number(s, i);
-      ++i;
-      d.height = number(s, i);
-    } else if (c == '#') {
-      ++i;
-      reg = number(s, i);
-      if (i < s.size() && s[i] == ';') {
-        ++i;
-        EXPECT_EQ(number(s, i), 2) << "an RGB colour";
-        std::uint32_t rgb = 0;
-        for (int k = 0; k < 3; ++k) {
-          ++i;
-          rgb = rgb << 8 | from_percent(number(s, i));
-        }
-        colours[reg] = rgb;
-      }
-    } else if (c == '$') {
-      x = 0;
-      ++i;
-    } else if (c == '-') {
-      x = 0;
-      band += 6;
-      ++i;
-    } else {
-      int repeat = 1;
-      if (c == '!') {
-        ++i;
-        repeat = number(s, i);
-      }
-      if (i >= s.size()) break;
-      const int bits = s[i++] - '?';
-      if (bits < 0 || bits >= 64) {
-        ADD_FAILURE() << "a byte that is no sixel";
+  const SixelImage image = read_sixel(s.substr(6));
+  d.width = image.width;
+  d.height = image.height;
+  if (d.width <= largest_sixel && d.height <= largest_sixel) {  // else dropped whole
+    for (const SixelImage::Pixel& p : image.pixels) {
+      if (p.x >= d.width || p.y >= d.height) {
+        ADD_FAILURE() << "a pixel outside the image's raster attributes";
         return;
       }
-      if (!colours.count(reg)) ADD_FAILURE() << "register " << reg << " drawn with, never defined";
-      if (d.width > largest_sixel || d.height > largest_sixel) continue;  // dropped whole
-      for (int k = 0; k < repeat; ++k, ++x)
-        for (int bit = 0; bit < 6; ++bit)
-          if (bits & (1 << bit)) {
-            if (x >= d.width || band + bit >= d.height) {
-              ADD_FAILURE() << "a pixel outside the image's raster attributes";
-              return;
-            }
-            paint(d.x + x, d.y + band + bit, colours[reg]);
-          }
+      const auto [r, g, b] = p.percents;
+      paint(d.x + p.x, d.y + p.y, from_percent(r) << 16 | from_percent(g) << 8 | from_percent(b));
     }
   }
   drawn_.push_back(d);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hosts/terminal/pictures/sixel.h"
+#include "tests/hosts/terminal/pictures/sixel_reading.h"
 
 namespace {
 
@@ -21,68 +22,20 @@ struct Decoded {
   int painted_twice = 0;
 };
 
-int number(const std::string& s, std::size_t& i) {
-  int v = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
-  return v;
-}
-
 Decoded decode(const std::string& s) {
   Decoded d;
   EXPECT_EQ(s.rfind("\x1bP9;1;0q", 0), 0u) << "not a sixel image with 1:1 pixels and unpainted pixels left alone";
   EXPECT_EQ(s.substr(s.size() - 2), "\x1b\\");
-  std::size_t i = s.find('q') + 1;
-  int x = 0, band = 0, reg = 0;
-  while (i < s.size() - 2) {
-    const char c = s[i];
-    if (c == '"') {
-      ++i;
-      const int pan = number(s, i);
-      ++i;
-      const int pad = number(s, i);
-      ++i;
-      d.width = number(s, i);
-      ++i;
-      d.height = number(s, i);
-      EXPECT_EQ(pan, 1);
-      EXPECT_EQ(pad, 1);
-    } else if (c == '#') {
-      ++i;
-      reg = number(s, i);
-      if (i < s.size() && s[i] == ';') {
-        ++i;
-        EXPECT_EQ(number(s, i), 2) << "an RGB colour";
-        ++i;
-        const int r = number(s, i);
-        ++i;
-        const int g = number(s, i);
-        ++i;
-        const int b = number(s, i);
-        d.colours[reg] = static_cast<std::uint32_t>(r << 16 | g << 8 | b);
-      }
-    } else if (c == '$') {
-      x = 0;
-      ++i;
-    } else if (c == '-') {
-      x = 0;
-      band += 6;
-      ++i;
-    } else {
-      int repeat = 1;
-      if (c == '!') {
-        ++i;
-        repeat = number(s, i);
-      }
-      const int bits = s[i++] - '?';
-      EXPECT_TRUE(bits >= 0 && bits < 64) << "a byte that is no sixel at " << i;
-      for (int k = 0; k < repeat; ++k, ++x)
-        for (int b = 0; b < 6; ++b)
-          if (bits & (1 << b)) {
-            auto [it, fresh] = d.pixels.emplace(std::make_pair(x, band + b), reg);
-            if (!fresh) ++d.painted_twice;
-          }
-    }
-  }
+  const std::size_t q = s.find('q') + 1;
+  const test::SixelImage image = test::read_sixel(std::string_view(s).substr(q, s.size() - 2 - q));
+  EXPECT_EQ(image.pan, 1);
+  EXPECT_EQ(image.pad, 1);
+  d.width = image.width;
+  d.height = image.height;
+  for (const auto& [reg, p] : image.percents)
+    d.colours[reg] = static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+  for (const test::SixelImage::Pixel& p : image.pixels)
+    if (!d.pixels.emplace(std::make_pair(p.x, p.y), p.reg).second) ++d.painted_twice;
   return d;
 }
 
