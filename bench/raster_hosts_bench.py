@@ -205,7 +205,9 @@ def run_window(build, seconds):
 
 def run_page(site, seconds):
     with cdp.Site(site) as server, cdp.Browser() as browser:
-        page = browser.open(server.url('index.html'))
+        # The same game in every run (its pieces are seeded from the calendar time), so that each
+        # run's falling pieces land, and play their tunes, at the same moments of the stretch.
+        page = browser.open(server.url('index.html?time=0'))
         page.wait_for('window.brolik && window.brolik.ready && window.brolik.presents > 0', START_S)
         return stretches(lambda: browser_processes(browser.proc.pid), page.key, seconds,
                          presents=lambda: page.evaluate('[window.brolik.presents, window.brolik.drawnPixels]'))

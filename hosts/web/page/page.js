@@ -466,9 +466,10 @@
   // more than a whole game of falling pieces (well over a per cent of a core here, silent or not),
   // so it is suspended after a quarter second of silence and resumed at the next speaker change:
   // a game's tunes come seconds apart, each a few notes long. Resuming is no later than a running
-  // context's next buffer (its first buffer comes within one buffer's time), and the tone is
-  // placed in the first buffer made after it (tone_timeline.h), so it starts as soon as it would
-  // have; the context is only ever suspended in silence, so no edge of the wave is cut.
+  // context's next buffer (its first buffer comes within one buffer's time), and a tone after a
+  // pause of more than a tenth of a second is placed near the start of the first buffer made after
+  // it (tone_timeline.h), so it starts as soon as it would have; the context is only ever
+  // suspended in silence, so no edge of the wave is cut.
   const audioFrames = 2048;
   const QUIET_S = 0.25;
   let audio = null, processor = null, samples = 0, quietFrames = 0, resumed = false;
