@@ -6,8 +6,9 @@ machine without a GPU driver), each driven through the same three stretches:
     GOTOWY     KWADRO's blinking GOTOWY, waiting for a key (4.4 blink phases a second)
     falling    the game's pieces falling, no key pressed
 
-For each, the CPU time over the stretch, as a share of one core, read from /proc, of what shows
-the picture: for the page the browser's renderer, GPU (its compositor, in software here) and
+For each, the CPU time over the stretch, as a share of one core, of what shows the picture (the
+run time of each of its processes' threads, /proc/PID/task/TID/schedstat, in nanoseconds, where
+the processes' clock ticks would count in steps of an eighth of a per cent over 8 s): for the page the browser's renderer, GPU (its compositor, in software here) and
 audio processes (every Chromium process of the run with --type=renderer, --type=gpu-process or
 the audio service), for the window viewer-sdl and its X server; the median of RUNS runs each (the
 hosts taking turns). Beside the page's figure stands its floor: a minimal page of the bench's own
@@ -21,7 +22,8 @@ shown is the cost of a present of a few changed cells.
         BUILD_DIR: build/release (for viewer-sdl and the issue), SITE: build/web/site
         RUNS (environment): runs of each host, 3 unless given; SECONDS_EACH: each stretch, 8
 
-Goals: the page within 3x of the window in each stretch, and under 0.5 % of a core in GOTOWY.
+Goal: above its floor, the page within 1.5x of the window in each stretch ("above the floor" is
+the page's figure less the floor's, over the window's).
 Everything it starts it ends by process id, and every wait has its bound: a program that does not
 start, a window that never shows or an X server that does not answer ends the run with an error.
 """
@@ -38,7 +40,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'hosts', 'web'))
 import cdp  # noqa: E402
 
-HZ = os.sysconf('SC_CLK_TCK')
 STRETCHES = ('pulse', 'GOTOWY', 'falling')
 GOTOWY_PRESENTS_PER_S = 70.087 / 16  # one present at each blink phase change
 XDOTOOL_KEYS = {'Space': 'space', 'F5': 'F5'}  # the page's key codes as xdotool names them
@@ -74,14 +75,21 @@ if (rate > 0) setInterval(picture, 1000 / rate);
 '''
 
 
-def ticks(pid):
-    """utime + stime of a process, in clock ticks (0 once it is gone)."""
+def run_ns(pid):
+    """The run time of a process's threads, in nanoseconds (0 once it is gone; a thread gone
+    meanwhile takes its time with it, which the steady stretches measured here do not see)."""
+    total = 0
     try:
-        with open('/proc/%d/stat' % pid) as f:
-            fields = f.read().rsplit(')', 1)[1].split()
-        return int(fields[11]) + int(fields[12])
-    except (OSError, IndexError, ValueError):
+        tids = os.listdir('/proc/%d/task' % pid)
+    except OSError:
         return 0
+    for tid in tids:
+        try:
+            with open('/proc/%d/task/%s/schedstat' % (pid, tid)) as f:
+                total += int(f.read().split()[0])
+        except (OSError, IndexError, ValueError):
+            pass
+    return total
 
 
 def descendants(root):
@@ -124,12 +132,12 @@ def cpu_shares(pids_of, seconds):
     """Share of one core, in percent, each group of processes took over `seconds` of wall time:
     ({group: %}, elapsed). `pids_of()` gives {group: [pid]}."""
     groups = pids_of()
-    before = {g: sum(ticks(p) for p in pids) for g, pids in groups.items()}
+    before = {g: sum(run_ns(p) for p in pids) for g, pids in groups.items()}
     t0 = time.monotonic()
     time.sleep(seconds)
     elapsed = time.monotonic() - t0
-    after = {g: sum(ticks(p) for p in pids) for g, pids in groups.items()}
-    return {g: 100.0 * (after[g] - before[g]) / HZ / elapsed for g in groups}, elapsed
+    after = {g: sum(run_ns(p) for p in pids) for g, pids in groups.items()}
+    return {g: 100.0 * (after[g] - before[g]) / 1e9 / elapsed for g in groups}, elapsed
 
 
 def xdotool(env, *args):
@@ -197,7 +205,9 @@ def run_window(build, seconds):
 
 def run_page(site, seconds):
     with cdp.Site(site) as server, cdp.Browser() as browser:
-        page = browser.open(server.url('index.html'))
+        # The same game in every run (its pieces are seeded from the calendar time), so that each
+        # run's falling pieces land, and play their tunes, at the same moments of the stretch.
+        page = browser.open(server.url('index.html?time=0'))
         page.wait_for('window.brolik && window.brolik.ready && window.brolik.presents > 0', START_S)
         return stretches(lambda: browser_processes(browser.proc.pid), page.key, seconds,
                          presents=lambda: page.evaluate('[window.brolik.presents, window.brolik.drawnPixels]'))
@@ -284,14 +294,15 @@ def main():
           % (runs, seconds, os.cpu_count(), os.getloadavg()[0]))
     print('  the window: viewer-sdl + its X server; the page and its floor: the browser\'s renderer + GPU + audio')
     rows = [('during', 'window (sdl + X)', 'page (renderer + GPU + audio)', 'floor (renderer + GPU)', 'ratio',
-             'pictures/s')]
+             'above the floor', 'pictures/s')]
     for name in STRETCHES:
         w, p, f = total(window, name), total(page, name), total(floor, name)
         rows.append((name, '%.2f %% (%.2f + %.2f)' % (w, part(window, name, 'viewer-sdl'), part(window, name, 'X server')),
                      '%.2f %% (%.2f + %.2f + %.2f)' % (p, part(page, name, 'renderer'), part(page, name, 'GPU'),
                                                        part(page, name, 'audio')),
                      '%.2f %% (%.2f + %.2f)' % (f, part(floor, name, 'renderer'), part(floor, name, 'GPU')),
-                     '%.1fx' % (p / w) if w > 0 else 'inf', '%.1f' % median([r[name][1] for r in page])))
+                     '%.1fx' % (p / w) if w > 0 else 'inf', '%.2fx' % ((p - f) / w) if w > 0 else 'inf',
+                     '%.1f' % median([r[name][1] for r in page])))
     widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
     for r in rows:
         print('  ' + '  '.join(cell.rjust(widths[i]) if i else cell.ljust(widths[i]) for i, cell in enumerate(r)))
@@ -302,8 +313,7 @@ def main():
     per_floor = f / 100 * 1000 / rate if rate else float('inf')
     print('  a present in GOTOWY (one blinking word), CPU over pictures: window %.2f ms, page %.2f ms (%.1fx), '
           'floor %.2f ms' % (per_window, per_page, per_page / per_window if per_window > 0 else float('inf'), per_floor))
-    print('  goals: the page within 3x of the window in each, under 0.5 % of a core in GOTOWY; '
-          'a present within 2x of the window\'s')
+    print('  goal: above its floor, the page within 1.5x of the window in each')
     return 0
 
 

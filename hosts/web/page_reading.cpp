@@ -39,6 +39,10 @@ namespace {
 // How long a screen a program polls over (the title's prompt, a game) must stay as it is before
 // the page reads it: a screen that changes at every frame is not read at every frame.
 constexpr std::uint64_t settled_us = 500'000;
+// How often a program that polls has its screen looked at: a game checks for a key every 10 ms,
+// and looking costs a pass over the screen's cells each time. Looks this far apart still see the
+// screen settle within a twentieth of a second of when it did.
+constexpr std::uint64_t poll_look_us = 50'000;
 
 // What the screen's text is made of: the mode (none in graphics) and the character of each cell.
 struct ScreenCells {
@@ -67,6 +71,7 @@ struct ScreenReader {
   std::uint64_t changed_us = 0;
   std::optional<ScreenCells> looked_at;  // the cells at the last look
   std::string looked_text;               // and the text they made
+  std::uint64_t looked_us = 0;           // when
 
   void tell(Machine& m, std::string text, bool waiting) {
     const auto attributes = machine::screen_attributes(m);
@@ -79,30 +84,32 @@ struct ScreenReader {
 }  // namespace
 
 void tell_page_at_key_waits(WebHost& host, const ScreenReading& reading) {
-  host.on_key_wanted(
-      [reader = std::make_shared<ScreenReader>(ScreenReader{&reading, {}, {}, 0, {}, {}})](Machine& m, bool must_wait) {
-        // The same cells as at the last look make the same text: a poll over a screen that stays as
-        // it is (a game's loop, a pulsing prompt, where only colours change) makes no text anew.
-        ScreenCells cells = cells_of(m);
-        if (!reader->looked_at || *reader->looked_at != cells) {
-          reader->looked_at = cells;
-          reader->looked_text = machine::screen_text(m, *reader->reading);
-        }
-        const std::string& text = reader->looked_text;
-        if (must_wait) {
-          reader->tell(m, text, true);
-          return;
-        }
-        // A program that polls for a key: its screen is told once it has settled.
-        if (text == reader->told) {
-          reader->changed.clear();
-        } else if (text != reader->changed) {
-          reader->changed = text;
-          reader->changed_us = m.now_us();
-        } else if (m.now_us() - reader->changed_us >= settled_us) {
-          reader->tell(m, text, false);
-        }
-      });
+  host.on_key_wanted([reader = std::make_shared<ScreenReader>(ScreenReader{&reading, {}, {}, 0, {}, {}, 0})](
+                         Machine& m, bool must_wait) {
+    if (!must_wait && reader->looked_at && m.now_us() - reader->looked_us < poll_look_us) return;
+    reader->looked_us = m.now_us();
+    // The same cells as at the last look make the same text: a poll over a screen that stays as
+    // it is (a game's loop, a pulsing prompt, where only colours change) makes no text anew.
+    ScreenCells cells = cells_of(m);
+    if (!reader->looked_at || *reader->looked_at != cells) {
+      reader->looked_at = cells;
+      reader->looked_text = machine::screen_text(m, *reader->reading);
+    }
+    const std::string& text = reader->looked_text;
+    if (must_wait) {
+      reader->tell(m, text, true);
+      return;
+    }
+    // A program that polls for a key: its screen is told once it has settled.
+    if (text == reader->told) {
+      reader->changed.clear();
+    } else if (text != reader->changed) {
+      reader->changed = text;
+      reader->changed_us = m.now_us();
+    } else if (m.now_us() - reader->changed_us >= settled_us) {
+      reader->tell(m, text, false);
+    }
+  });
 }
 
 int tell_page_file_problems(const char* name, start::FolderCheck check) {

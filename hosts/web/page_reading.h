@@ -13,7 +13,8 @@ class WebHost;
 
 // From now on, each time the program waits for a key with none queued, the page is given the
 // screen's text (read with `reading`, which must outlive the host) and attributes; where the
-// program polls for keys instead, once its screen's text has stayed the same for half a second.
+// program polls for keys instead, once its screen's text has stayed the same for half a second
+// (looked at a twentieth of a second apart, not at every poll).
 void tell_page_at_key_waits(WebHost& host, const machine::ScreenReading& reading);
 
 // Checks the program's files in the current folder with `check`, as the native programs do, and

@@ -38,6 +38,9 @@
     lastKeyMs: null,    // performance.now() at the last key press handed in
     audio: 'off',       // off, running, suspended
     soundBuffers: 0,    // buffers of samples that held a sound
+    // The sound's pauses: how often it was suspended and resumed, the longest silence (in samples)
+    // it played before a suspension, and the resumes whose first buffer did not sound.
+    sound: { suspends: 0, resumes: 0, longestQuiet: 0, resumedSilent: 0 },
     fileProblems: [],   // what is wrong with the program's files, as the page shows it
     worker: null,       // the site's newest service worker: registering, installing, installed, activated, failed
     announced: [],      // what the text layer last announced
@@ -459,10 +462,17 @@
   // --- Sound --------------------------------------------------------------------------------
 
   // The speaker's square wave comes from the module a buffer at a time. A context may only start
-  // after a key or a click (the browsers' autoplay rule); it is suspended after a second of
-  // silence, so a quiet magazine costs no audio work, and resumed at the next speaker change.
+  // after a key or a click (the browsers' autoplay rule). A running context costs the browser
+  // more than a whole game of falling pieces (well over a per cent of a core here, silent or not),
+  // so it is suspended after a quarter second of silence and resumed at the next speaker change:
+  // a game's tunes come seconds apart, each a few notes long. Resuming is no later than a running
+  // context's next buffer (its first buffer comes within one buffer's time), and a tone after a
+  // pause of more than a tenth of a second is placed near the start of the first buffer made after
+  // it (tone_timeline.h), so it starts as soon as it would have; the context is only ever
+  // suspended in silence, so no edge of the wave is cut.
   const audioFrames = 2048;
-  let audio = null, processor = null, samples = 0, quietFrames = 0;
+  const QUIET_S = 0.25;
+  let audio = null, processor = null, samples = 0, quietFrames = 0, resumed = false;
 
   function startSound() {
     if (audio || !state.ready) return;
@@ -483,8 +493,10 @@
       const pcm = new Int16Array(Module.HEAPU8.buffer, samples, out.length);
       for (let i = 0; i < out.length; ++i) out[i] = pcm[i] / 32768;
       if (sounding) ++state.soundBuffers;
+      if (resumed && !sounding) ++state.sound.resumedSilent;
+      resumed = false;
       quietFrames = sounding ? 0 : quietFrames + out.length;
-      if (quietFrames > audio.sampleRate) suspendSound();
+      if (quietFrames > audio.sampleRate * QUIET_S) suspendSound();
     };
     processor.connect(audio.destination);
     state.audio = audio.state === 'running' ? 'running' : 'suspended';
@@ -494,6 +506,8 @@
   function suspendSound() {
     if (!audio || state.audio === 'suspended') return;
     state.audio = 'suspended';
+    ++state.sound.suspends;
+    state.sound.longestQuiet = Math.max(state.sound.longestQuiet, quietFrames);
     audio.suspend();
   }
 
@@ -501,6 +515,8 @@
     if (!audio || state.audio !== 'suspended') return;
     quietFrames = 0;
     state.audio = 'running';
+    ++state.sound.resumes;
+    resumed = true;
     audio.resume();
   }
 
