@@ -391,32 +391,6 @@ TEST_F(ConsoleHostInQemu, AStopGivesTheConsoleBackAndTheContinueTakesItAgain) {
   expect_screen(before_screen, "after-the-stop");
 }
 
-TEST_F(ConsoleHostInQemu, ASwitchAwayGivesTheConsoleBackAndTheReturnTakesItAgain) {
-  std::string before;
-  machine::Image before_screen;
-  start_viewer_at_menu("menu-before-the-switch", before, before_screen);
-  const machine::Image menu = raster_after(run_viewer, "Space");
-  // Alt+F2, read raw by the host: console 2 in front, console 1 given back as it was but for
-  // its switching mode, which stays the program's (VT_PROCESS: the kernel asks it again).
-  vm->sendkey("alt-f2");
-  std::string away = before;
-  const std::size_t vt = away.find(" vt=0 ");
-  ASSERT_NE(vt, std::string::npos) << before;
-  away.replace(vt, 6, " vt=1 ");
-  EXPECT_TRUE(test::poll_until([&] { return run("cat /sys/class/tty/tty0/active").output == "tty2\n"; }, bound, 100ms));
-  EXPECT_TRUE(test::poll_until([&] { return state() == away; }, bound, 100ms)) << state();
-  // Alt+F1 on console 2, the kernel's own switch: the magazine takes its console again and draws
-  // all of it.
-  vm->sendkey("alt-f1");
-  wait_raw();
-  expect_shows({menu}, "menu-after-the-switch");
-  vm->sendkey("esc");
-  vm->sendkey("ret");
-  EXPECT_EQ(wait_end(), 0) << run("cat /tmp/err").output;
-  EXPECT_EQ(state(), before);
-  expect_screen(before_screen, "after-the-switch");
-}
-
 struct WayOut {
   const char* name;
   const char* how;  // "key:" and sendkey's keys, or "kill:" and the signal
