@@ -53,8 +53,6 @@ class Composer {
   // When, after t, the next phase change of what the last frame showed blinking happens.
   std::uint64_t next_blink_change_us(std::uint64_t t_us) const { return machine::next_phase_change_us(seen_, t_us); }
 
-  const TerminalSetup& setup() const { return setup_; }
-
  private:
   // Puts the cells of a terminal of this size: all of them, or (`changes` given) the text cells
   // it found changed.
